@@ -1,0 +1,25 @@
+// Frame files and their pixels: names, captions, loading into the image
+// controls, and reading the pixels back as packed colours.
+#pragma once
+
+#include "platform/forms.h"
+#include "store/run_state.h"
+
+#include <string>
+
+// "I (n).bmp", relative to the current folder.
+std::string frameFileName(int32_t n);
+
+// " T (n) Image ", the caption of the control that shows frame n.
+std::string frameCaption(int32_t n);
+
+// Packed colour of pixel (x, y) of the picture in image; -1 outside it.
+inline TColor readPixel(TImage* image, int x, int y) { return image->Picture()->Bitmap()->Pixel(x, y); }
+
+// Loads frame n into image; raises an error naming the file on failure and
+// leaves the control's picture as it was.
+void loadFrame(TImage* image, int32_t n);
+
+// Fills planeT from Image1 and planeT1 from Image2, one sweep over all cells
+// with the RunState loop variables, the left image read first.
+void fillColourPlanes(Plane* planeT, Plane* planeT1);

@@ -1,0 +1,3 @@
+#include "panel/pass_observer.h"
+
+PassObserver* passObserver = nullptr;

@@ -1,0 +1,178 @@
+#include "platform/forms.h"
+
+#include "platform/menus.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <algorithm>
+
+TComponent::TComponent(TComponent* owner)
+{
+    if (owner) owner->owned_.push_back(this);
+}
+
+TComponent::~TComponent()
+{
+    for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) delete *it;
+}
+
+namespace {
+
+// The client surface: paints the form colour, the controls and the canvas.
+class SurfaceWidget : public QWidget {
+public:
+    explicit SurfaceWidget(TForm* form) : form_(form) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter p(this);
+        form_->PaintSurface(p, event->rect());
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        form_->Canvas()->Resize(event->size());
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    TForm* form_;
+};
+
+} // namespace
+
+TControl::TControl(TForm* form, TBounds bounds) : TComponent(form), form_(form), bounds_(bounds)
+{
+    form->AddControl(this);
+}
+
+int TControl::Left() const { return bounds_.left - form_->ScrollOffset().x(); }
+int TControl::Top() const { return bounds_.top - form_->ScrollOffset().y(); }
+void TControl::Invalidate() { form_->InvalidateSurface(bounds_); }
+
+TLabel::TLabel(TForm* form, int left, int top, std::string caption)
+    : TControl(form, {left, top, 0, 13})
+{
+    SetCaption(std::move(caption));
+}
+
+void TLabel::SetCaption(std::string caption)
+{
+    if (caption == caption_ && bounds_.width != 0) return;
+    Invalidate();
+    caption_ = std::move(caption);
+    bounds_.width = QFontMetrics(form_->Font()).horizontalAdvance(QString::fromStdString(caption_));
+    Invalidate();
+}
+
+void TLabel::Paint(QPainter& painter)
+{
+    painter.setPen(toQColor(clWindowText));
+    painter.setFont(form_->Font());
+    const QFontMetrics metrics(form_->Font());
+    painter.drawText(bounds_.left, bounds_.top + metrics.ascent(), QString::fromStdString(caption_));
+}
+
+void TImage::LoadFromFile(const std::string& fileName)
+{
+    picture_.LoadFromFile(fileName);
+    Invalidate();
+}
+
+void TImage::Paint(QPainter& painter)
+{
+    const QImage& image = picture_.Bitmap()->Image();
+    if (image.isNull()) return;
+    painter.drawImage(QPoint(bounds_.left, bounds_.top), image, QRect(0, 0, bounds_.width, bounds_.height));
+}
+
+TEdit::TEdit(TForm* form, TBounds bounds, const std::string& text) : TControl(form, bounds)
+{
+    edit_ = new QLineEdit(form->Surface());
+    edit_->setFont(form->Font());
+    edit_->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
+    edit_->setText(QString::fromStdString(text));
+}
+
+std::string TEdit::Text() const { return edit_ ? edit_->text().toStdString() : std::string(); }
+void TEdit::SetText(const std::string& text)
+{
+    if (edit_) edit_->setText(QString::fromStdString(text));
+}
+
+TForm::TForm(const std::string& caption, QRect outer, QSize clientRange) : TComponent(nullptr)
+{
+    // Height -11 at 96 dpi: an 11-pixel font; missing glyphs (the Chinese
+    // captions) come from the system's fallback fonts.
+    font_.setFamilies({"MS Sans Serif", "DejaVu Sans", "Noto Sans CJK TC", "sans-serif"});
+    font_.setPixelSize(11);
+
+    window_ = new QMainWindow;
+    window_->setWindowTitle(QString::fromStdString(caption));
+    window_->setAttribute(Qt::WA_DeleteOnClose, false);
+    scroll_ = new QScrollArea;
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    surface_ = new SurfaceWidget(this);
+    surface_->setMinimumSize(clientRange);
+    surface_->setAutoFillBackground(false);
+    surface_->setAttribute(Qt::WA_OpaquePaintEvent);
+    scroll_->setWidget(surface_);
+    window_->setCentralWidget(scroll_);
+    window_->move(outer.topLeft());
+    window_->resize(outer.size());
+    canvas_.Resize(surface_->size().expandedTo(clientRange));
+    const auto followScroll = [this] { canvas_.SetOrigin(ScrollOffset()); };
+    QObject::connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, window_, followScroll);
+    QObject::connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, window_, followScroll);
+}
+
+TForm::~TForm()
+{
+    canvas_.EndPainting();
+    delete window_.data();
+}
+
+void TForm::SetMenu(TMainMenu* menu) { menu->AttachTo(window_->menuBar()); }
+
+void TForm::Show() { window_->show(); }
+
+QPoint TForm::ScrollOffset() const
+{
+    return QPoint(scroll_->horizontalScrollBar()->value(), scroll_->verticalScrollBar()->value());
+}
+
+void TForm::AddControl(TControl* control) { controls_.push_back(control); }
+
+void TForm::InvalidateSurface(const TBounds& a) { surface_->update(a.left, a.top, a.width, a.height); }
+
+void TForm::Refresh()
+{
+    canvas_.Clear();
+    surface_->update();
+}
+
+void TForm::PaintSurface(QPainter& p, const QRect& area)
+{
+    p.fillRect(area, toQColor(clBtnFace));
+    for (TControl* c : controls_) {
+        const TBounds& b = c->SurfaceBounds();
+        if (area.intersects(QRect(b.left, b.top, std::max(b.width, 1), std::max(b.height, 1)))) c->Paint(p);
+    }
+    p.drawImage(area.topLeft(), canvas_.Layer(), area);
+}
+
+QImage TForm::RenderSurface()
+{
+    QImage out(canvas_.Layer().size(), QImage::Format_RGB32);
+    QPainter p(&out);
+    PaintSurface(p, out.rect());
+    return out;
+}

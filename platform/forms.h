@@ -1,0 +1,134 @@
+// Forms and the controls placed on them.
+//
+// A form is a top-level window with a menu bar and a scrolling client area
+// (its surface). Labels and images are drawn by the surface itself, in their
+// order of creation, and the canvas layer over them; an edit box is a real
+// child widget. Positions are client coordinates at 96 dpi: Left/Top follow
+// scrolling, as the controls move with the client area.
+#pragma once
+
+#include "platform/graphics.h"
+
+#include <QFont>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QLineEdit>
+#include <QMainWindow>
+class QScrollArea;
+class QWidget;
+class TForm;
+class TMainMenu;
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* owner);
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+private:
+    std::vector<TComponent*> owned_;
+};
+
+struct TBounds {
+    int left, top, width, height;
+};
+
+class TControl : public TComponent {
+public:
+    TControl(TForm* form, TBounds bounds);
+    int Left() const;
+    int Top() const;
+    int Width() const { return bounds_.width; }
+    int Height() const { return bounds_.height; }
+    // Where the control sits on the form's surface (unscrolled).
+    const TBounds& SurfaceBounds() const { return bounds_; }
+    virtual void Paint(QPainter& painter) { (void)painter; }
+
+protected:
+    void Invalidate();
+    TForm* form_;
+    TBounds bounds_;
+};
+
+class TLabel : public TControl {
+public:
+    // Labels size their width to their caption.
+    TLabel(TForm* form, int left, int top, std::string caption);
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string caption);
+    void Paint(QPainter& painter) override;
+
+private:
+    std::string caption_;
+};
+
+class TImage : public TControl {
+public:
+    TImage(TForm* form, TBounds bounds) : TControl(form, bounds) {}
+    TPicture* Picture() { return &picture_; }
+    // Loads a picture and shows it from the top-left corner at its own size.
+    void LoadFromFile(const std::string& fileName);
+    void Paint(QPainter& painter) override;
+
+private:
+    TPicture picture_;
+};
+
+class TEdit : public TControl {
+public:
+    TEdit(TForm* form, TBounds bounds, const std::string& text);
+    std::string Text() const;
+    void SetText(const std::string& text);
+    QLineEdit* Widget() const { return edit_; }
+
+private:
+    QPointer<QLineEdit> edit_;
+};
+
+class TForm : public TComponent {
+public:
+    TForm(const std::string& caption, QRect outer, QSize clientRange);
+    ~TForm() override;
+
+    TCanvas* Canvas() { return &canvas_; }
+    // Repaints the whole form from its controls; what the canvas drew is gone.
+    void Refresh();
+    void SetDoubleBuffered(bool on) { doubleBuffered_ = on; }
+    bool DoubleBuffered() const { return doubleBuffered_; }
+    void SetMenu(TMainMenu* menu);
+    void Show();
+    const QFont& Font() const { return font_; }
+
+    QMainWindow* Window() const { return window_; }
+    QWidget* Surface() const { return surface_; }
+    QScrollArea* ScrollArea() const { return scroll_; }
+    // Offset that turns client coordinates into surface coordinates.
+    QPoint ScrollOffset() const;
+    void AddControl(TControl* control);
+    void InvalidateSurface(const TBounds& area);
+    void PaintSurface(QPainter& painter, const QRect& area);
+    // The client surface as shown: controls and canvas layer, no child widgets.
+    QImage RenderSurface();
+
+private:
+    QPointer<QMainWindow> window_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* surface_ = nullptr;
+    QFont font_;
+    TCanvas canvas_;
+    std::vector<TControl*> controls_;
+    bool doubleBuffered_ = false;
+};

@@ -1,0 +1,113 @@
+// Colours, pens, pictures and the drawing canvas of a form.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Packed colour: red in bits 0-7, green 8-15, blue 16-23, bits 24-31 zero.
+using TColor = int32_t;
+
+constexpr TColor clBlue = 0xFF0000;
+constexpr TColor clWindowText = 0x000000;
+// The face colour of buttons and forms; fixed, so that saved panels and
+// screenshots look the same on every desktop.
+constexpr TColor clBtnFace = 0xF0F0F0;
+
+inline QColor toQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// Packed colour of a 0xAARRGGBB pixel; the alpha byte is dropped.
+inline TColor fromQRgb(QRgb p)
+{
+    return TColor(((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16));
+}
+
+class TPen {
+public:
+    int Width() const { return width_; }
+    void SetWidth(int w) { width_ = w; }
+    TColor Color() const { return color_; }
+    void SetColor(TColor c) { color_ = c; }
+
+private:
+    int width_ = 1;
+    TColor color_ = clWindowText;
+};
+
+// A decoded bitmap. Pixels outside it read as -1.
+class TBitmap {
+public:
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+    TColor Pixel(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return -1;
+        return fromQRgb(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
+    }
+    const QImage& Image() const { return image_; }
+    void Assign(QImage image) { image_ = std::move(image); }
+
+private:
+    QImage image_; // Format_RGB32 once loaded
+};
+
+class TPicture {
+public:
+    // Reads a BMP file by its name (relative to the current folder). On any
+    // failure the picture keeps what it had and an error naming the file is
+    // raised: EFOpenError when it cannot be opened, EInvalidGraphic when it is
+    // not a bitmap we can decode.
+    void LoadFromFile(const std::string& fileName);
+    TBitmap* Bitmap() { return &bitmap_; }
+    const TBitmap* Bitmap() const { return &bitmap_; }
+
+private:
+    TBitmap bitmap_;
+};
+
+// The canvas of a form: what it draws is kept in a layer over the form's own
+// surface and stays visible until the form is refreshed. Coordinates are
+// client coordinates (they follow scrolling); the layer is in surface
+// coordinates, so a drawing scrolls together with the controls.
+class TCanvas {
+public:
+    TCanvas();
+    ~TCanvas();
+
+    TPen* Pen() { return &pen_; }
+
+    void MoveTo(int x, int y) { pos_ = QPoint(x, y); }
+    // A line from the pen position to (x, y), (x, y) itself not included; a
+    // line of zero length with a pen wider than 1 leaves a dot of the pen's
+    // width centred on (x, y).
+    void LineTo(int x, int y);
+    // Outline with the pen, inside filled with the brush (the form colour);
+    // right and bottom exclusive.
+    void Rectangle(int left, int top, int right, int bottom);
+
+    // Used by the form.
+    void Clear();
+    void Resize(QSize surfaceSize);
+    void SetOrigin(QPoint clientToSurface) { origin_ = clientToSurface; }
+    void EndPainting();
+    const QImage& Layer();
+    // Nothing drawn is kept while discarding (a front end that shows and saves
+    // nothing); positions still move as usual.
+    void SetDiscard(bool discard) { discard_ = discard; }
+    bool Discard() const { return discard_; }
+
+private:
+    QPainter& painter();
+    QPoint toLayer(int x, int y) const { return QPoint(x, y) + origin_; }
+
+    TPen pen_;
+    QPoint pos_;
+    QPoint origin_;
+    QImage layer_;
+    std::unique_ptr<QPainter> painter_;
+    bool discard_ = false;
+};

@@ -1,0 +1,91 @@
+#include "tests/support.h"
+
+#include "demo/demo_sequence.h"
+#include "platform/application.h"
+
+#include <QFile>
+
+FrameFolder::FrameFolder() = default;
+
+std::string FrameFolder::path() const { return dir_.path().toStdString(); }
+
+void FrameFolder::write(int n, const QImage& image)
+{
+    saveFrameBmp(image, path() + "/I (" + std::to_string(n) + ").bmp");
+}
+
+void FrameFolder::writeBytes(int n, const std::string& bytes)
+{
+    QFile f(QString::fromStdString(path() + "/I (" + std::to_string(n) + ").bmp"));
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes.data(), qint64(bytes.size()));
+}
+
+void FrameFolder::confirmDialogs() const
+{
+    const std::string file = path() + "/chosen.txt";
+    TOpenDialog::SetAnswerHook([file]() -> std::optional<std::string> { return file; });
+}
+
+void cancelDialogs()
+{
+    TOpenDialog::SetAnswerHook([]() -> std::optional<std::string> { return std::nullopt; });
+}
+
+std::vector<std::string>& shownErrors()
+{
+    static std::vector<std::string> errors;
+    return errors;
+}
+
+void captureErrors()
+{
+    Application->SetErrorSink([](const std::string& m) { shownErrors().push_back(m); });
+}
+
+QImage distinctFrame(uint32_t seed)
+{
+    QImage img(352, 288, QImage::Format_RGB32);
+    for (int y = 0; y < 288; ++y)
+        for (int x = 0; x < 352; ++x) {
+            // An odd multiplier is a bijection modulo 2^24: all colours differ.
+            const uint32_t c = (uint32_t(y * 352 + x) * 40503u + seed) & 0xFFFFFF;
+            img.setPixel(x, y, 0xFF000000u | c);
+        }
+    return img;
+}
+
+QImage shifted(const QImage& img, int dx, int dy)
+{
+    QImage out(img.size(), QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const int sx = x - dx, sy = y - dy;
+            const bool inside = sx >= 0 && sy >= 0 && sx < img.width() && sy < img.height();
+            // Fresh colours: indexes beyond the frame's own under the same map.
+            const uint32_t fresh = (uint32_t(200000 + y * 352 + x) * 40503u + 1) & 0xFFFFFF;
+            out.setPixel(x, y, inside ? img.pixel(sx, sy) : (0xFF000000u | fresh));
+        }
+    return out;
+}
+
+QImage uniformFrame(QRgb colour, int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(colour);
+    return img;
+}
+
+int runToEnd(TTimer* timer, void (TForm1::*tick)(TObject*), int maxTicks)
+{
+    int ticks = 0;
+    while (timer->Enabled() && ticks < maxTicks) {
+        (Form1->*tick)(timer);
+        ++ticks;
+    }
+    return ticks;
+}
+
+QImage surface() { return Form1->RenderSurface(); }
+
+TColor surfacePixel(const QImage& s, int x, int y) { return fromQRgb(s.pixel(x, y)); }

@@ -1,0 +1,46 @@
+// Helpers shared by the tests: frame folders made on the spot, the dialog
+// answered without a person, and ticks driven by hand.
+#pragma once
+
+#include "app/Unit1.h"
+#include "store/run_state.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+// A temporary folder of frames "I (n).bmp".
+class FrameFolder {
+public:
+    FrameFolder();
+    std::string path() const;
+    void write(int n, const QImage& image);
+    void writeBytes(int n, const std::string& bytes);
+    // Confirms "any file" in this folder whenever a command shows its dialog.
+    void confirmDialogs() const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+void cancelDialogs();
+
+// Every message the application would show, in order.
+std::vector<std::string>& shownErrors();
+void captureErrors();
+
+// A 352x288 frame whose pixels all have different colours.
+QImage distinctFrame(uint32_t seed = 1);
+// img moved by (dx, dy): out(x, y) = img(x - dx, y - dy); uncovered pixels
+// take fresh colours that occur nowhere in img.
+QImage shifted(const QImage& img, int dx, int dy);
+QImage uniformFrame(QRgb colour, int w = 352, int h = 288);
+
+// Calls the tick handler until its timer goes off (at most maxTicks).
+int runToEnd(TTimer* timer, void (TForm1::*tick)(TObject*), int maxTicks = 1000);
+
+// The client surface as the window shows it (controls and canvas).
+QImage surface();
+TColor surfacePixel(const QImage& surface, int x, int y);
