@@ -1,0 +1,89 @@
+#include "tests/support.h"
+
+#include "frames/frame_source.h"
+#include "platform/exceptions.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FrameSource, NamesAndCaptions)
+{
+    EXPECT_EQ(frameFileName(0), "I (0).bmp");
+    EXPECT_EQ(frameFileName(9), "I (9).bmp");
+    EXPECT_EQ(frameFileName(10), "I (10).bmp");
+    EXPECT_EQ(frameCaption(0), " T (0) Image ");
+    EXPECT_EQ(frameCaption(3), " T (3) Image ");
+}
+
+TEST(FrameSource, ReadsPackedColoursWithRedInTheLowByte)
+{
+    FrameFolder folder;
+    QImage img = uniformFrame(qRgb(0, 0, 0));
+    img.setPixel(0, 0, qRgb(255, 0, 0));
+    img.setPixel(1, 0, qRgb(0, 255, 0));
+    img.setPixel(2, 0, qRgb(0, 0, 255));
+    img.setPixel(351, 287, qRgb(255, 255, 255));
+    img.setPixel(5, 7, qRgb(0x12, 0x34, 0x56));
+    folder.write(0, img);
+    QDir::setCurrent(QString::fromStdString(folder.path()));
+    loadFrame(Form1->Image1, 0);
+    EXPECT_EQ(readPixel(Form1->Image1, 0, 0), 255);
+    EXPECT_EQ(readPixel(Form1->Image1, 1, 0), 65280);
+    EXPECT_EQ(readPixel(Form1->Image1, 2, 0), 16711680);
+    EXPECT_EQ(readPixel(Form1->Image1, 351, 287), 16777215);
+    EXPECT_EQ(readPixel(Form1->Image1, 5, 7), 0x563412);
+    EXPECT_EQ(readPixel(Form1->Image1, 3, 0), 0);
+    EXPECT_EQ(readPixel(Form1->Image1, 352, 0), -1);
+    EXPECT_EQ(readPixel(Form1->Image1, 0, 288), -1);
+    EXPECT_EQ(readPixel(Form1->Image1, -1, 0), -1);
+}
+
+TEST(FrameSource, FillsPlanesFromBothImagesWithMinusOneBeyondASmallFrame)
+{
+    FrameFolder folder;
+    folder.write(0, uniformFrame(qRgb(1, 2, 3), 100, 50));     // smaller
+    folder.write(1, distinctFrame().copy(0, 0, 400, 300)); // larger: only the top-left part counts
+    QImage big = distinctFrame().scaled(400, 300);
+    folder.write(1, big);
+    QDir::setCurrent(QString::fromStdString(folder.path()));
+    loadFrame(Form1->Image1, 0);
+    loadFrame(Form1->Image2, 1);
+    fillColourPlanes(RunState.currentPlane, RunState.nextPlane);
+    EXPECT_EQ(RunState.currentPlane->at(99, 49), 0x030201);
+    EXPECT_EQ(RunState.currentPlane->at(100, 49), -1);
+    EXPECT_EQ(RunState.currentPlane->at(99, 50), -1);
+    EXPECT_EQ(RunState.currentPlane->at(351, 287), -1);
+    for (int y : {0, 150, 287})
+        for (int x : {0, 200, 351}) EXPECT_EQ(RunState.nextPlane->at(x, y), fromQRgb(big.pixel(x, y)));
+    EXPECT_EQ(RunState.sampleX, 352);
+    EXPECT_EQ(RunState.sampleY, 288);
+}
+
+TEST(FrameSource, FailedLoadsNameTheFileAndKeepThePicture)
+{
+    FrameFolder folder;
+    folder.write(0, uniformFrame(qRgb(9, 9, 9)));
+    folder.writeBytes(1, "");
+    folder.writeBytes(2, "\x89PNG\r\n\x1a\n not a bitmap");
+    QDir::setCurrent(QString::fromStdString(folder.path()));
+    loadFrame(Form1->Image1, 0);
+    struct Case {
+        int frame;
+        bool openError;
+    };
+    for (const Case c : {Case{1, false}, Case{2, false}, Case{3, true}}) {
+        try {
+            loadFrame(Form1->Image1, c.frame);
+            ADD_FAILURE() << "frame " << c.frame << " loaded";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message().find(frameFileName(c.frame)), std::string::npos) << e.Message();
+            EXPECT_EQ(dynamic_cast<const EFOpenError*>(&e) != nullptr, c.openError) << e.Message();
+        }
+        EXPECT_EQ(readPixel(Form1->Image1, 0, 0), 0x090909);
+    }
+}
+
+} // namespace

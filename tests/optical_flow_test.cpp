@@ -1,0 +1,108 @@
+#include "tests/support.h"
+
+#include "methods/methods.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(OpticalFlow, LuminanceTruncatesTheExactWeightedSum)
+{
+    struct Case {
+        uint32_t r, g, b;
+        int32_t y;
+    };
+    const Case cases[] = {{0, 0, 0, 0},     {255, 255, 255, 254}, {128, 128, 128, 127}, {1, 1, 1, 0},
+                          {255, 0, 0, 76},  {0, 255, 0, 149},     {0, 0, 255, 29},      {0, 10, 45, 10}};
+    for (const Case& c : cases) EXPECT_EQ(pixelLuminance(c.r, c.g, c.b), c.y) << c.r << "," << c.g << "," << c.b;
+    for (uint32_t v = 1; v <= 255; ++v) ASSERT_EQ(pixelLuminance(v, v, v), int32_t(v - 1));
+}
+
+// The window at (70, 140) with chosen sums: each sum is put in one cell.
+class FlowWindow : public testing::Test {
+protected:
+    QPoint solve(int sxx, int syy, int sxy, int stx, int sty)
+    {
+        Plane* planes[] = {RunState.diffXX, RunState.diffYY, RunState.diffXY, RunState.diffTX, RunState.diffTY};
+        const int sums[] = {sxx, syy, sxy, stx, sty};
+        for (int i = 0; i < 5; ++i) {
+            for (int32_t& v : planes[i]->cell) v = 0;
+            planes[i]->at(70 + i, 147) = sums[i];
+        }
+        RunState.sampleX = 70;
+        RunState.sampleY = 140;
+        RecordingObserver seen;
+        opticalFlowWindow();
+        drawn = seen.samples.at(0).drawn;
+        return QPoint(RunState.matchPos[0] - 70, RunState.matchPos[1] - 140);
+    }
+    bool drawn = false;
+};
+
+TEST_F(FlowWindow, SolvesByCramersRuleTruncatingTowardZero)
+{
+    EXPECT_EQ(solve(2, 3, 1, 4, -5), QPoint(-3, 2)); // det 5, u = -17/5, v = 14/5
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(solve(4, 1, 2, 9, -7), QPoint(0, 0)); // det 0: nothing drawn
+    EXPECT_FALSE(drawn);
+    EXPECT_EQ(solve(1, 1, 0, 0, 0), QPoint(0, 0)); // solvable, no motion: a dot at the corner
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(solve(1, 1, 0, -30000, 0), QPoint(30000, 0)); // far outside the panel, drawn anyway
+    EXPECT_TRUE(drawn);
+}
+
+TEST(OpticalFlow, IdenticalFramesDrawDotsOnlyAndUniformFramesNothing)
+{
+    for (bool uniform : {false, true}) {
+        FrameFolder folder;
+        const QImage frame = uniform ? uniformFrame(qRgb(90, 90, 90)) : distinctFrame();
+        folder.write(0, frame);
+        folder.write(1, frame);
+        RecordingObserver seen;
+        runOnePass(folder, &TForm1::OpticalFlow1Click, &TForm1::Timer4Timer);
+        ASSERT_EQ(seen.samples.size(), 2050u);
+        EXPECT_EQ(seen.samples.back().x, 343);
+        EXPECT_EQ(seen.samples.back().y, 280);
+        int drawn = 0;
+        for (const SampleRecord& s : seen.samples) {
+            ASSERT_EQ(s.mx, s.x);
+            ASSERT_EQ(s.my, s.y);
+            drawn += s.drawn;
+        }
+        if (uniform)
+            EXPECT_EQ(drawn, 0);
+        else
+            EXPECT_GT(drawn, 1000);
+    }
+}
+
+TEST(OpticalFlow, DifferencePlanesReadZeroBeyondWhatTheSweepsWrite)
+{
+    FrameFolder folder;
+    folder.write(0, distinctFrame(1));
+    folder.write(1, distinctFrame(2));
+    runOnePass(folder, &TForm1::OpticalFlow1Click, &TForm1::Timer4Timer);
+    const TRunState& s = RunState;
+    EXPECT_EQ(s.frameIndex, 1);
+    EXPECT_EQ(s.currentPlane->at(0, 0), pixelLuminance(distinctFrame(1).pixel(0, 0) >> 16 & 0xFF,
+                                                        distinctFrame(1).pixel(0, 0) >> 8 & 0xFF,
+                                                        distinctFrame(1).pixel(0, 0) & 0xFF));
+    for (int x : {0, 1, 200, 350}) {
+        EXPECT_EQ(s.diffT->at(x, 287), 0);
+        EXPECT_EQ(s.diffX->at(x, 287), 0);
+        EXPECT_EQ(s.diffXX->at(x, 0), 0);
+    }
+    for (int y : {0, 100, 287}) EXPECT_EQ(s.diffT->at(351, y), 0);
+    for (int x : {1, 200, 350}) {
+        EXPECT_EQ(s.diffTY->at(x, 286), s.diffT->at(x, 286));
+        EXPECT_EQ(s.diffXY->at(x, 286), s.diffX->at(x, 286));
+    }
+    for (int y : {1, 100, 286}) EXPECT_EQ(s.diffTX->at(350, y), s.diffT->at(350, y));
+    EXPECT_EQ(s.diffX->at(10, 20), s.nextPlane->at(10, 20) - s.nextPlane->at(11, 20));
+    EXPECT_EQ(s.diffT->at(10, 20), s.currentPlane->at(10, 20) - s.nextPlane->at(10, 20));
+    // The scratch holds frame T+1's bytes reversed: blue in byte 0, red in byte 2.
+    const QRgb p = distinctFrame(2).pixel(10, 20);
+    EXPECT_EQ(s.colourScratch->at(10, 20) & 0xFFFFFF, int32_t(qBlue(p) | qGreen(p) << 8 | qRed(p) << 16));
+}
+
+} // namespace

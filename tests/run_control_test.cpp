@@ -1,0 +1,257 @@
+// Commands, the dialog gate, the tick frame, run summaries and failures.
+#include "tests/support.h"
+
+#include "app/method_table.h"
+#include "frames/frame_source.h"
+#include "platform/conversions.h"
+#include "platform/application.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TTimer* timerOf(const MethodEntry& m) { return Form1->*m.timer; }
+void click(const MethodEntry& m) { (Form1->*m.menuItem)->Click(); }
+
+TEST(Commands, ResetWhatTheyOwnBeforeTheDialogAndStartOnlyOnConfirmation)
+{
+    FrameFolder folder;
+    for (const MethodEntry& m : methodTable()) {
+        SCOPED_TRACE(m.caption);
+        RunState.centerCount = 5;
+        RunState.noncenterCount = 6;
+        RunState.distanceTotal = 1.5f;
+        RunState.frequencyTotal = 2.5f;
+        RunState.frameIndex = 7;
+        Form1->Label12->SetCaption("x");
+        Form1->Label14->SetCaption("y");
+        Form1->Timer4->SetEnabled(true); // a run of another method in progress
+
+        cancelDialogs();
+        click(m);
+        const bool ownsCounts = m.kind != MethodKind::opticalFlow;
+        const bool ownsAverages = m.kind == MethodKind::ntss || m.kind == MethodKind::tss;
+        EXPECT_EQ(RunState.centerCount, ownsCounts ? 0 : 5);
+        EXPECT_EQ(RunState.noncenterCount, ownsCounts ? 0 : 6);
+        EXPECT_EQ(RunState.distanceTotal, ownsAverages ? 0.0f : 1.5f);
+        EXPECT_EQ(RunState.frequencyTotal, ownsAverages ? 0.0f : 2.5f);
+        EXPECT_EQ(Form1->Label12->Caption(), ownsAverages ? "0.0" : "x");
+        EXPECT_EQ(Form1->Label14->Caption(), ownsAverages ? "0.0" : "y");
+        EXPECT_EQ(RunState.frameIndex, 7);
+        for (const MethodEntry& other : methodTable()) EXPECT_FALSE(timerOf(other)->Enabled());
+
+        folder.confirmDialogs();
+        click(m);
+        EXPECT_EQ(RunState.frameIndex, 0);
+        EXPECT_EQ(QDir::currentPath().toStdString(), QDir(QString::fromStdString(folder.path())).canonicalPath().toStdString());
+        for (const MethodEntry& other : methodTable()) {
+            EXPECT_EQ(timerOf(other)->Enabled(), &other == &m);
+            if (&other == &m) EXPECT_EQ(timerOf(other)->Interval(), 10);
+        }
+    }
+}
+
+TEST(Ticks, CountZeroEndsEveryRunAtItsFirstTick)
+{
+    FrameFolder folder;
+    folder.confirmDialogs();
+    for (const MethodEntry& m : methodTable()) {
+        SCOPED_TRACE(m.caption);
+        Form1->Label17->SetCaption("before");
+        Form1->Label18->SetCaption("before");
+        click(m);
+        EXPECT_EQ(runToEnd(timerOf(m), m.tick), 1);
+        EXPECT_FALSE(timerOf(m)->Enabled());
+        EXPECT_EQ(Form1->Label5->Caption(), "   (T)  Image   "); // nothing loaded
+        const char* counts = m.keepsCounts ? "0" : "before";
+        EXPECT_EQ(Form1->Label17->Caption(), counts);
+        EXPECT_EQ(Form1->Label18->Caption(), counts);
+        // The average of no pass over a count of 0 is left as the command set it.
+        if (m.keepsStatistics) EXPECT_EQ(Form1->Label14->Caption(), "0.0");
+    }
+}
+
+TEST(Ticks, CountOneRunsOnePassThenShowsTheSummary)
+{
+    FrameFolder folder;
+    folder.write(0, distinctFrame());
+    folder.write(1, distinctFrame());
+    folder.confirmDialogs();
+    Form1->Edit1->SetText("1");
+    Form1->NTSSClick(nullptr);
+    EXPECT_EQ(runToEnd(Form1->Timer1, &TForm1::Timer1Timer), 2);
+    EXPECT_EQ(RunState.frameIndex, 1);
+    EXPECT_EQ(Form1->Label5->Caption(), " T (0) Image ");
+    EXPECT_EQ(Form1->Label6->Caption(), " T (1) Image ");
+    EXPECT_EQ(Form1->Label9->Caption(), "17");
+    EXPECT_EQ(Form1->Label15->Caption(), "0");
+    EXPECT_EQ(Form1->Label14->Caption(), "17");
+    EXPECT_EQ(Form1->Label12->Caption(), "0");
+    EXPECT_EQ(Form1->Label17->Caption(), "3864");
+    EXPECT_EQ(Form1->Label18->Caption(), "0");
+}
+
+TEST(Ticks, CountEditedDuringTheRunEndsItAndDividesByTheNewCount)
+{
+    FrameFolder folder;
+    for (int n = 0; n <= 5; ++n) folder.write(n, distinctFrame());
+    folder.confirmDialogs();
+    Form1->Edit1->SetText("10");
+    Form1->NTSSClick(nullptr);
+    for (int i = 0; i < 5; ++i) Form1->Timer1Timer(nullptr);
+    ASSERT_EQ(RunState.frameIndex, 5);
+    Form1->Edit1->SetText("3");
+    Form1->Timer1Timer(nullptr);
+    EXPECT_FALSE(Form1->Timer1->Enabled());
+    EXPECT_EQ(RunState.frameIndex, 5);
+    EXPECT_EQ(Form1->Label14->Caption(), "28.3333333333333"); // 5 passes of 17 over 3
+}
+
+TEST(Ticks, ACountThatIsNotAnIntegerFailsEveryTickUntilItIsFixed)
+{
+    captureErrors();
+    FrameFolder folder;
+    folder.write(0, distinctFrame());
+    folder.write(1, distinctFrame());
+    folder.confirmDialogs();
+    Form1->Edit1->SetText("2.5");
+    Form1->NTSSClick(nullptr);
+    for (int i = 0; i < 3; ++i) Form1->Timer1->Fire();
+    // One report while the same error repeats; the run stays on.
+    ASSERT_EQ(shownErrors().size(), 1u);
+    EXPECT_NE(shownErrors()[0].find("'2.5'"), std::string::npos);
+    EXPECT_EQ(RunState.frameIndex, 0);
+    EXPECT_TRUE(Form1->Timer1->Enabled());
+
+    Form1->Edit1->SetText("1");
+    Form1->Timer1->Fire();
+    EXPECT_EQ(RunState.frameIndex, 1);
+    Form1->Edit1->SetText("");
+    Form1->Timer1->Fire();
+    ASSERT_EQ(shownErrors().size(), 2u); // a new failure after a good tick is shown again
+    EXPECT_NE(shownErrors()[1].find("''"), std::string::npos);
+}
+
+TEST(Ticks, AMissingFrameFailsThePassWithoutAdvancingAndTheRunResumesOnceItAppears)
+{
+    captureErrors();
+    FrameFolder folder;
+    folder.write(0, distinctFrame(1));
+    folder.write(1, distinctFrame(2));
+    folder.confirmDialogs();
+    Form1->Edit1->SetText("2");
+    Form1->NTSSClick(nullptr);
+    Form1->Timer1->Fire();
+    ASSERT_EQ(RunState.frameIndex, 1);
+    const int32_t planeBefore = RunState.nextPlane->at(10, 10);
+
+    Form1->Timer1->Fire(); // frame 2 is missing; frame 1 did load into Image1
+    ASSERT_EQ(shownErrors().size(), 1u);
+    EXPECT_NE(shownErrors()[0].find("I (2).bmp"), std::string::npos) << shownErrors()[0];
+    EXPECT_EQ(RunState.frameIndex, 1);
+    EXPECT_TRUE(Form1->Timer1->Enabled());
+    EXPECT_EQ(readPixel(Form1->Image1, 10, 10), fromQRgb(distinctFrame(2).pixel(10, 10)));
+    EXPECT_EQ(RunState.nextPlane->at(10, 10), planeBefore);
+    EXPECT_EQ(Form1->Label5->Caption(), " T (0) Image ");
+    EXPECT_EQ(Form1->Label6->Caption(), " T (1) Image ");
+
+    folder.write(2, distinctFrame(3));
+    Form1->Timer1->Fire();
+    EXPECT_EQ(RunState.frameIndex, 2);
+    EXPECT_EQ(Form1->Label6->Caption(), " T (2) Image ");
+}
+
+TEST(Ticks, AnInvalidBitmapIsReportedByNameAndTheControlKeepsItsPicture)
+{
+    captureErrors();
+    FrameFolder folder;
+    folder.write(0, distinctFrame(1));
+    folder.write(1, distinctFrame(2));
+    folder.confirmDialogs();
+    Form1->Edit1->SetText("1");
+    Form1->Full1Click(nullptr);
+    Form1->Timer3->Fire();
+    ASSERT_EQ(RunState.frameIndex, 1);
+
+    folder.writeBytes(0, "BM this is not a bitmap at all");
+    Form1->Full1Click(nullptr);
+    Form1->Timer3->Fire();
+    ASSERT_EQ(shownErrors().size(), 1u);
+    EXPECT_NE(shownErrors()[0].find("I (0).bmp"), std::string::npos) << shownErrors()[0];
+    EXPECT_EQ(RunState.frameIndex, 0);
+    EXPECT_EQ(readPixel(Form1->Image1, 3, 3), fromQRgb(distinctFrame(1).pixel(3, 3)));
+}
+
+TEST(ErrorReporter, ShowsOneReportAtATimeAndNotAgainWhileTheSameErrorRepeats)
+{
+    std::vector<std::string> shown;
+    bool visible = false;
+    ErrorReporter r({[&](const std::string& m) { shown.push_back(m); visible = true; }, [&] { return visible; }});
+    r.Report("a");
+    r.Report("a"); // still on screen: nothing new
+    EXPECT_EQ(shown, std::vector<std::string>{"a"});
+    r.Report("b"); // on screen: its text changes, no second box
+    EXPECT_EQ(shown, (std::vector<std::string>{"a", "b"}));
+    visible = false; // dismissed
+    r.Report("b");
+    EXPECT_EQ(shown.size(), 2u);
+    r.HandlerSucceeded();
+    r.Report("b");
+    EXPECT_EQ(shown.size(), 3u);
+}
+
+TEST(Commands, AChoiceDuringARunStopsItAndConfirmingRestartsAtTheFirstPair)
+{
+    FrameFolder folder;
+    for (int n = 0; n <= 3; ++n) folder.write(n, distinctFrame());
+    folder.confirmDialogs();
+    Form1->Edit1->SetText("3");
+    Form1->TSSClick(nullptr);
+    Form1->Timer2Timer(nullptr);
+    Form1->Timer2Timer(nullptr);
+    ASSERT_EQ(RunState.frameIndex, 2);
+
+    cancelDialogs();
+    Form1->TSSClick(nullptr);
+    EXPECT_FALSE(Form1->Timer2->Enabled());
+    EXPECT_EQ(RunState.frameIndex, 2);
+    EXPECT_EQ(Form1->Label17->Caption(), "0.0"); // a stopped run shows no summary
+
+    folder.confirmDialogs();
+    Form1->TSSClick(nullptr);
+    EXPECT_EQ(RunState.frameIndex, 0);
+    EXPECT_EQ(runToEnd(Form1->Timer2, &TForm1::Timer2Timer), 4);
+    EXPECT_EQ(Form1->Label17->Caption(), "11592"); // 3 passes of 3,864, all still
+}
+
+TEST(RunWideValues, OpticalFlowAndFullSearchLeaveWhatTheyDoNotOwn)
+{
+    FrameFolder folder;
+    folder.write(0, distinctFrame());
+    folder.write(1, shifted(distinctFrame(), 1, 0));
+    folder.confirmDialogs();
+    Form1->Edit1->SetText("1");
+    Form1->NTSSClick(nullptr);
+    runToEnd(Form1->Timer1, &TForm1::Timer1Timer);
+    const TLabel* kept[] = {Form1->Label9, Form1->Label12, Form1->Label14, Form1->Label15, Form1->Label17, Form1->Label18};
+    std::vector<std::string> ntss;
+    for (const TLabel* l : kept) ntss.push_back(l->Caption());
+    EXPECT_EQ(ntss, (std::vector<std::string>{"20", "1", "20", "1", "3864", "0"}));
+    const float distance = RunState.distanceTotal;
+
+    Form1->OpticalFlow1Click(nullptr);
+    runToEnd(Form1->Timer4, &TForm1::Timer4Timer);
+    for (size_t i = 0; i < ntss.size(); ++i) EXPECT_EQ(kept[i]->Caption(), ntss[i]);
+    EXPECT_EQ(RunState.centerCount, 3864);
+
+    Form1->Full1Click(nullptr);
+    runToEnd(Form1->Timer3, &TForm1::Timer3Timer);
+    EXPECT_EQ(RunState.centerCount + RunState.noncenterCount, 1872);
+    EXPECT_EQ(Form1->Label17->Caption(), IntToStr(RunState.centerCount));
+    for (int i : {0, 1, 2, 3}) EXPECT_EQ(kept[i]->Caption(), ntss[i]);
+    EXPECT_EQ(RunState.distanceTotal, distance);
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+// The program right after start-up, before any command.
+#include "tests/support.h"
+
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StartUp, NoTimerRunsAndEveryControlShowsItsStoredText)
+{
+    for (TTimer* t : {Form1->Timer1, Form1->Timer2, Form1->Timer3, Form1->Timer4}) {
+        EXPECT_FALSE(t->Enabled());
+        EXPECT_EQ(t->Interval(), 1000);
+    }
+    EXPECT_TRUE(Form1->DoubleBuffered());
+    EXPECT_EQ(Form1->Edit1->Text(), "0");
+    const std::pair<TLabel*, const char*> captions[] = {
+        {Form1->Label1, " 開起至 "}, {Form1->Label2, "張  "},
+        {Form1->Label8, " Search frequency: "}, {Form1->Label9, " 0.0 "},
+        {Form1->Label10, "Distance per frame: "}, {Form1->Label15, " 0.0 "},
+        {Form1->Label13, " Average Search  Frequency "}, {Form1->Label14, " 0.0  "},
+        {Form1->Label11, " Average Distance "}, {Form1->Label12, " 0.0  "},
+        {Form1->Label19, " center  "}, {Form1->Label17, "0.0"},
+        {Form1->Label20, " noncenter"}, {Form1->Label18, "0.0"},
+        {Form1->Label5, "   (T)  Image   "}, {Form1->Label6, "   (T+1)  Image   "},
+        {Form1->Label7, ""},
+    };
+    for (const auto& [label, text] : captions) EXPECT_EQ(label->Caption(), text);
+}
+
+TEST(StartUp, ControlsSitAtTheirClientPositions)
+{
+    struct Place {
+        TControl* control;
+        int left, top;
+    };
+    const Place places[] = {{Form1->Label1, 24, 8},   {Form1->Edit1, 72, 0},    {Form1->Label2, 112, 8},
+                            {Form1->Label8, 152, 8},  {Form1->Label9, 248, 8},  {Form1->Label10, 152, 32},
+                            {Form1->Label15, 248, 32}, {Form1->Label13, 384, 8}, {Form1->Label14, 528, 8},
+                            {Form1->Label11, 384, 32}, {Form1->Label12, 528, 32}, {Form1->Label19, 640, 8},
+                            {Form1->Label17, 704, 8}, {Form1->Label20, 640, 32}, {Form1->Label18, 704, 32},
+                            {Form1->Label5, 8, 56},   {Form1->Label6, 376, 56}, {Form1->Image1, 16, 72},
+                            {Form1->Image2, 376, 72}, {Form1->Label7, 72, 992}};
+    for (const Place& p : places) {
+        EXPECT_EQ(p.control->Left(), p.left);
+        EXPECT_EQ(p.control->Top(), p.top);
+    }
+    EXPECT_EQ(Form1->Image1->Width(), 352);
+    EXPECT_EQ(Form1->Image1->Height(), 288);
+    EXPECT_EQ(Form1->Edit1->Widget()->geometry(), QRect(72, 0, 33, 21));
+}
+
+TEST(StartUp, MenuHoldsTheFourMethods)
+{
+    const QList<QAction*> top = Form1->Window()->menuBar()->actions();
+    ASSERT_EQ(top.size(), 1);
+    EXPECT_EQ(top[0]->text().toStdString(), "演算法");
+    std::vector<std::string> commands;
+    for (QAction* a : top[0]->menu()->actions()) commands.push_back(a->text().toStdString());
+    EXPECT_EQ(commands, (std::vector<std::string>{"NTSS", "TSS", "Full Search", "Optical Flow"}));
+}
+
+TEST(StartUp, ClientAreaScrollsVerticallyToTheBottomOfTheLowestControl)
+{
+    Form1->Show();
+    QCoreApplication::processEvents();
+    QScrollArea* area = Form1->ScrollArea();
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(area->verticalScrollBar()->maximum() + area->viewport()->height(), 1005);
+
+    // Scrolling moves the controls, and the panel follows Image1.
+    area->verticalScrollBar()->setValue(100);
+    EXPECT_EQ(Form1->Image1->Top(), 72 - 100);
+}
+
+TEST(StartUp, WorkStoreIsAllocatedAndZero)
+{
+    const TRunState& s = RunState;
+    EXPECT_EQ(s.frameIndex, 0);
+    EXPECT_EQ(s.centerCount + s.noncenterCount, 0);
+    EXPECT_EQ(s.distanceTotal + s.frequencyTotal, 0.0f);
+    for (Plane* p : {s.fullNextPlane, s.fullCurrentPlane, s.diffT, s.diffX, s.diffTY, s.diffTX, s.diffXX, s.diffYY,
+                     s.diffXY, s.currentPlane, s.nextPlane, s.colourScratch}) {
+        ASSERT_NE(p, nullptr);
+        for (int32_t v : p->cell) ASSERT_EQ(v, 0);
+    }
+    for (int i = 0; i < 17; ++i) EXPECT_EQ(s.costs[i], 0);
+    for (int i = 0; i < 49; ++i) EXPECT_EQ(s.candidateSums[i], 0);
+}
+
+} // namespace

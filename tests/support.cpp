@@ -89,3 +89,11 @@ int runToEnd(TTimer* timer, void (TForm1::*tick)(TObject*), int maxTicks)
 QImage surface() { return Form1->RenderSurface(); }
 
 TColor surfacePixel(const QImage& s, int x, int y) { return fromQRgb(s.pixel(x, y)); }
+
+void runOnePass(const FrameFolder& folder, void (TForm1::*command)(TObject*), void (TForm1::*tick)(TObject*))
+{
+    folder.confirmDialogs();
+    Form1->Edit1->SetText("1");
+    (Form1->*command)(nullptr);
+    (Form1->*tick)(nullptr);
+}

@@ -44,3 +44,24 @@ int runToEnd(TTimer* timer, void (TForm1::*tick)(TObject*), int maxTicks = 1000)
 // The client surface as the window shows it (controls and canvas).
 QImage surface();
 TColor surfacePixel(const QImage& surface, int x, int y);
+
+#include "panel/pass_observer.h"
+
+// Collects every sample of the passes while it lives.
+struct SampleRecord {
+    int32_t pass, x, y, mx, my;
+    bool drawn;
+};
+class RecordingObserver : public PassObserver {
+public:
+    RecordingObserver() { passObserver = this; }
+    ~RecordingObserver() override { passObserver = nullptr; }
+    void SampleDone(int32_t pass, int32_t x, int32_t y, int32_t mx, int32_t my, bool drawn) override
+    {
+        samples.push_back({pass, x, y, mx, my, drawn});
+    }
+    std::vector<SampleRecord> samples;
+};
+
+// Runs one pass of a method on frames 0 and 1 of folder, from its command.
+void runOnePass(const FrameFolder& folder, void (TForm1::*command)(TObject*), void (TForm1::*tick)(TObject*));
