@@ -12,6 +12,7 @@ struct MethodEntry {
     const char* key;     // runner name: ntss, tss, full, flow
     const char* caption; // menu caption
     TMenuItem* TForm1::*menuItem;
+    void (TForm1::*command)(TObject*);
     TTimer* TForm1::*timer;
     void (TForm1::*tick)(TObject*);
     bool keepsStatistics; // search frequency, distance and their averages

@@ -57,3 +57,14 @@ void showFrameStatistics()
     s.distanceTotal = float((long double)s.distanceTotal + (long double)s.frameDistance / samples);
     s.frequencyTotal = float((long double)s.frequencyTotal + (long double)s.searchPointCount / samples);
 }
+
+QImage panelSnapshot()
+{
+    QImage out(frameWidth, frameHeight, QImage::Format_RGB32);
+    out.fill(toQColor(clBtnFace));
+    const TBounds& image1 = Form1->Image1->SurfaceBounds();
+    QPainter p(&out);
+    p.drawImage(QPoint(0, 0), Form1->Canvas()->Layer(),
+                QRect(image1.left, image1.top + panelOffsetY, frameWidth, frameHeight));
+    return out;
+}

@@ -2,6 +2,7 @@
 // sample is (RunState.sampleX, sampleY) and its match RunState.matchPos.
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 
 // Offset of the panel's top edge below the top of Image1.
@@ -26,3 +27,7 @@ void classifyVector();
 
 // Label9/Label15 from the pass's counts, and the run totals grow by them.
 void showFrameStatistics();
+
+// The panel as the window shows it: 352 x 288, the blue frame, the lines and
+// dots of the last pass on the form colour.
+QImage panelSnapshot();

@@ -1,0 +1,153 @@
+#include "runner/method_run.h"
+
+#include "platform/conversions.h"
+#include "runner/recorders.h"
+#include "store/run_state.h"
+
+#include <chrono>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+std::string fileFor(const RunnerOptions& o, const std::string& path, const MethodEntry& m)
+{
+    return o.all ? withMethodName(path, m.key) : path;
+}
+
+// Where the person-readable lines go: standard error when the CSV takes
+// standard output.
+FILE* humanOut(const RunnerOptions& o) { return o.vectors == "-" ? stderr : stdout; }
+
+class Progress {
+public:
+    Progress(bool on, const MethodEntry& m, const std::string& countText) : on_(on && isatty(2)), m_(m)
+    {
+        try {
+            total_ = StrToInt(countText);
+        } catch (const Exception&) {
+            on_ = false;
+        }
+        if (total_ <= 0) on_ = false;
+    }
+    void show(int done)
+    {
+        if (!on_) return;
+        const int width = 30, filled = int(int64_t(width) * done / total_);
+        std::fprintf(stderr, "\r%-12s [%s%s] %d/%d", m_.caption, std::string(size_t(filled), '#').c_str(),
+                     std::string(size_t(width - filled), ' ').c_str(), done, total_);
+        std::fflush(stderr);
+    }
+    void clear()
+    {
+        if (on_) std::fputs("\r\033[K", stderr);
+    }
+
+private:
+    bool on_;
+    const MethodEntry& m_;
+    int total_ = 0;
+};
+
+void printPass(FILE* out, const MethodEntry& m, int k, int drawn, double ms)
+{
+    std::fprintf(out, "%-12s pass %d (frames %d, %d):", m.caption, k, k, k + 1);
+    if (m.keepsStatistics)
+        std::fprintf(out, " search frequency %s, distance per frame %s,", Form1->Label9->Caption().c_str(),
+                     Form1->Label15->Caption().c_str());
+    if (m.keepsCounts)
+        std::fprintf(out, " center %d, noncenter %d so far,", RunState.centerCount, RunState.noncenterCount);
+    std::fprintf(out, " %d drawn, %.2f ms\n", drawn, ms);
+}
+
+void takeClosingFigures(MethodResult& r)
+{
+    if (r.method->keepsStatistics) {
+        r.frequency = Form1->Label14->Caption();
+        r.length = Form1->Label12->Caption();
+    }
+    if (r.method->keepsCounts) {
+        r.center = Form1->Label17->Caption();
+        r.noncenter = Form1->Label18->Caption();
+    }
+}
+
+void printSummary(FILE* out, const MethodResult& r)
+{
+    const MethodEntry& m = *r.method;
+    std::fprintf(out, "%-12s %d passes", m.caption, r.passes);
+    if (m.keepsStatistics)
+        std::fprintf(out, ", average search frequency %s, average distance %s", r.frequency.c_str(), r.length.c_str());
+    if (m.keepsCounts) std::fprintf(out, ", center %s, noncenter %s", r.center.c_str(), r.noncenter.c_str());
+    if (r.passes > 0) std::fprintf(out, ", %.2f ms per pass", r.passMilliseconds / r.passes);
+    std::fputc('\n', out);
+}
+
+} // namespace
+
+MethodResult runMethod(const MethodEntry& m, const RunnerOptions& o, const std::string& folder,
+                       const std::string& countText)
+{
+    MethodResult r;
+    r.method = &m;
+    SampleRecorder samples;
+    LabelRecorder labels;
+    auto fail = [&](std::string message) {
+        r.failed = true;
+        r.message = std::move(message);
+        return r;
+    };
+    if (!o.vectors.empty() && !samples.open(fileFor(o, o.vectors, m)))
+        return fail("Cannot write \"" + fileFor(o, o.vectors, m) + "\".");
+    if (!o.labels.empty() && !labels.open(fileFor(o, o.labels, m)))
+        return fail("Cannot write \"" + fileFor(o, o.labels, m) + "\".");
+
+    Form1->Edit1->SetText(countText);
+    TOpenDialog::SetAnswerHook([folder]() -> std::optional<std::string> { return folder + "/I (0).bmp"; });
+    TTimer* timer = Form1->*m.timer;
+    FILE* out = humanOut(o);
+    Progress progress(!o.quiet, m, countText);
+    try {
+        (Form1->*m.command)(nullptr);
+        for (int tick = 1; timer->Enabled(); ++tick) {
+            const int32_t k = RunState.frameIndex;
+            const auto start = std::chrono::steady_clock::now();
+            (Form1->*m.tick)(timer);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            labels.writeTick(tick);
+            if (RunState.frameIndex == k) continue; // the summary tick
+            ++r.passes;
+            r.passMilliseconds += ms;
+            const int drawn = samples.takeDrawnCount();
+            if (!o.panelDir.empty()) {
+                const std::string name = o.all ? "panel-" + std::string(m.key) + "-" + std::to_string(k) + ".png"
+                                               : "panel-" + std::to_string(k) + ".png";
+                if (!savePanel(o.panelDir, name)) return fail("Cannot write \"" + o.panelDir + "/" + name + "\".");
+            }
+            if (!o.quiet) {
+                progress.clear();
+                printPass(out, m, k, drawn, ms);
+                progress.show(r.passes);
+            }
+        }
+    } catch (const Exception& e) {
+        progress.clear();
+        return fail(e.Message());
+    }
+    progress.clear();
+    takeClosingFigures(r);
+    if (!o.quiet) printSummary(out, r);
+    return r;
+}
+
+void printComparisonTable(const std::vector<MethodResult>& results)
+{
+    std::printf("%-13s %7s %21s %18s %8s %10s %9s\n", "method", "passes", "search points/sample", "vector length",
+                "center", "noncenter", "ms/pass");
+    for (const MethodResult& r : results) {
+        char ms[32] = "-";
+        if (r.passes > 0) std::snprintf(ms, sizeof ms, "%.2f", r.passMilliseconds / r.passes);
+        std::printf("%-13s %7d %21s %18s %8s %10s %9s\n", r.method->caption, r.passes, r.frequency.c_str(),
+                    r.length.c_str(), r.center.c_str(), r.noncenter.c_str(), ms);
+    }
+}

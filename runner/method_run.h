@@ -1,0 +1,28 @@
+// One method run driven by hand: the command as if its dialog were
+// confirmed in FOLDER, then its tick handler until its timer goes off.
+#pragma once
+
+#include "app/method_table.h"
+#include "runner/options.h"
+
+#include <string>
+
+struct MethodResult {
+    const MethodEntry* method = nullptr;
+    int passes = 0;
+    double passMilliseconds = 0; // time spent in passes, all together
+    bool failed = false;
+    std::string message; // what the window would have shown
+    // The run's figures as its closing labels show them; "-" where the
+    // method keeps no such figure (the label still shows an earlier run's).
+    std::string frequency = "-", length = "-", center = "-", noncenter = "-";
+};
+
+// folder must be absolute; countText goes into Edit1 as it stands.
+MethodResult runMethod(const MethodEntry& method, const RunnerOptions& options, const std::string& folder,
+                       const std::string& countText);
+
+// One line per method: passes, mean search points per sample, mean vector
+// length, center, noncenter and milliseconds per pass, from the labels the
+// run left; "-" where the method keeps no such figure.
+void printComparisonTable(const std::vector<MethodResult>& results);

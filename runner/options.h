@@ -1,0 +1,25 @@
+// The runner's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct RunnerOptions {
+    std::vector<std::string> methods; // keys of the method table, in run order
+    bool all = false;
+    std::optional<std::string> count; // the text for Edit1, as given
+    std::string vectors;              // "" none, "-" standard output
+    std::string labels;
+    std::string panelDir;
+    bool quiet = false;
+    std::string folder;
+};
+
+extern const char* const runnerUsage;
+
+// Parses argv; on a usage error returns nothing and sets error.
+std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::string& error);
+
+// "out/vectors.csv" + "ntss" -> "out/vectors-ntss.csv"
+std::string withMethodName(const std::string& path, const std::string& method);

@@ -1,0 +1,173 @@
+// The headless runner through its real binary, on generated frames, and the
+// window's own timers giving the same label texts.
+#include "tests/support.h"
+
+#include "app/method_table.h"
+#include "demo/demo_sequence.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RunnerResult {
+    int exitCode;
+    std::string out, err;
+};
+
+RunnerResult runner(const QStringList& args)
+{
+    QProcess p;
+    p.start(MECOMPARE_RUN, args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput().toStdString(),
+            p.readAllStandardError().toStdString()};
+}
+
+std::vector<std::string> lines(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    std::vector<std::string> out;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (!l.isEmpty()) out.push_back(l.toStdString());
+    return out;
+}
+
+class Runner : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(writeDemoSequence(folder.path(), 4)); }
+    QString dir() const { return QString::fromStdString(folder.path()); }
+    QString file(const char* name) const { return QString::fromStdString(out.path().toStdString()) + "/" + name; }
+    FrameFolder folder; // frames 0..3: three pairs
+    QTemporaryDir out;
+};
+
+TEST_F(Runner, WritesEverySampleAsCsvAndEveryTickAsJsonLines)
+{
+    const RunnerResult r = runner({"--method", "ntss", "--quiet", "--vectors", file("v.csv"), "--labels", file("l.jsonl"), dir()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+
+    const std::vector<std::string> csv = lines(file("v.csv"));
+    ASSERT_EQ(csv.size(), 1 + 3 * 3864u);
+    EXPECT_EQ(csv[0], "pass,x,y,mx,my,drawn");
+    int center = 0, noncenter = 0;
+    for (size_t i = 1; i < csv.size(); ++i) {
+        int pass, x, y, mx, my, drawn;
+        ASSERT_EQ(std::sscanf(csv[i].c_str(), "%d,%d,%d,%d,%d,%d", &pass, &x, &y, &mx, &my, &drawn), 6) << csv[i];
+        ASSERT_EQ(pass, int(i - 1) / 3864);
+        ASSERT_EQ(drawn, mx != x || my != y);
+        (std::abs(mx - x) + std::abs(my - y) <= 2 ? center : noncenter)++;
+    }
+
+    const std::vector<std::string> jsonl = lines(file("l.jsonl"));
+    ASSERT_EQ(jsonl.size(), 4u); // three passes and the summary
+    for (size_t t = 0; t < jsonl.size(); ++t) {
+        const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(jsonl[t])).object();
+        EXPECT_EQ(o["tick"].toInt(), int(t + 1));
+        EXPECT_EQ(o["frameIndex"].toInt(), std::min(int(t + 1), 3));
+        EXPECT_EQ(o.size(), 10);
+    }
+    const QJsonObject last = QJsonDocument::fromJson(QByteArray::fromStdString(jsonl.back())).object();
+    EXPECT_EQ(last["Label17"].toString().toStdString(), std::to_string(center));
+    EXPECT_EQ(last["Label18"].toString().toStdString(), std::to_string(noncenter));
+    EXPECT_EQ(last["Label5"].toString().toStdString(), " T (2) Image ");
+}
+
+TEST_F(Runner, CountTextsAndUsage)
+{
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* inError;
+    };
+    const Case cases[] = {
+        {{"--count", "0"}, 0, ""},
+        {{"--count", "-1"}, 0, ""},
+        {{"--count", "9"}, 1, "I (4).bmp"},
+        {{"--count", "abc"}, 1, "'abc'"},
+        {{"--count", " 2"}, 1, "' 2'"},
+        {{"--method", "nope"}, 2, "unknown method"},
+        {{"--bogus"}, 2, "usage:"},
+    };
+    for (const Case& c : cases) {
+        QStringList args = c.args;
+        if (!args.contains("--method")) args << "--method" << "tss";
+        args << "--quiet" << dir();
+        const RunnerResult r = runner(args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << args.join(' ').toStdString() << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(runner({"--method", "ntss", "--quiet"}).exitCode, 2); // no folder
+}
+
+TEST_F(Runner, AllMethodsGiveAComparisonTableAndFilesNamedByMethod)
+{
+    const RunnerResult r = runner({"--method", "all", "--quiet", "--labels", file("labels.jsonl"), "--panel", file("panels"), dir()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* row : {"NTSS ", "TSS ", "Full Search ", "Optical Flow "}) EXPECT_NE(r.out.find(row), std::string::npos);
+    EXPECT_NE(r.out.find("search points/sample"), std::string::npos);
+    for (const char* key : {"ntss", "tss", "full", "flow"}) {
+        EXPECT_EQ(lines(file("labels-") + key + ".jsonl").size(), 4u) << key;
+        EXPECT_TRUE(QFile::exists(file("panels/panel-") + key + "-2.png")) << key;
+    }
+}
+
+TEST_F(Runner, SavesThePanelAsTheWindowShowsIt)
+{
+    ASSERT_EQ(runner({"--method", "full", "--quiet", "--count", "1", "--panel", file("p"), dir()}).exitCode, 0);
+    const QImage panel(file("p/panel-0.png"));
+    ASSERT_EQ(panel.size(), QSize(352, 288));
+    EXPECT_EQ(fromQRgb(panel.pixel(0, 0)), clBlue);
+    EXPECT_EQ(fromQRgb(panel.pixel(351, 287)), clBlue);
+    int blue = 0, face = 0;
+    for (int y = 1; y < 287; ++y)
+        for (int x = 1; x < 351; ++x) {
+            blue += fromQRgb(panel.pixel(x, y)) == clBlue;
+            face += fromQRgb(panel.pixel(x, y)) == clBtnFace;
+        }
+    EXPECT_GT(blue, 1872 * 4); // lines and dots of the moved samples
+    EXPECT_EQ(fromQRgb(panel.pixel(5, 5)), clBlue); // the dot of sample (5, 5)
+    EXPECT_EQ(blue + face, 350 * 286);
+}
+
+TEST_F(Runner, TheWindowShowsTheSameLabelsAsTheRunner)
+{
+    const RunnerResult r = runner({"--method", "all", "--quiet", "--labels", file("labels.jsonl"), dir()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    // The window: each command from its menu, its timer ticking in the event loop.
+    folder.confirmDialogs();
+    Form1->Edit1->SetText("3");
+    for (const MethodEntry& m : methodTable()) {
+        (Form1->*m.menuItem)->Click();
+        TTimer* timer = Form1->*m.timer;
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!timer->Enabled()) loop.quit();
+        });
+        poll.start(5);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        ASSERT_FALSE(timer->Enabled());
+
+        const QJsonObject last =
+            QJsonDocument::fromJson(QByteArray::fromStdString(lines(file("labels-") + m.key + ".jsonl").back())).object();
+        const std::pair<const char*, TLabel*> labels[] = {
+            {"Label5", Form1->Label5},   {"Label6", Form1->Label6},   {"Label9", Form1->Label9},
+            {"Label12", Form1->Label12}, {"Label14", Form1->Label14}, {"Label15", Form1->Label15},
+            {"Label17", Form1->Label17}, {"Label18", Form1->Label18}};
+        for (const auto& [name, label] : labels)
+            EXPECT_EQ(label->Caption(), last[name].toString().toStdString()) << m.key << " " << name;
+    }
+}
+
+} // namespace
