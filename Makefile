@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build setup test run demo clean
+.PHONY: all build setup test test-sanitize run demo clean
 
 all: build
 
@@ -21,17 +21,31 @@ test: setup
 	$(MAKE) build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-demo: build
-	@test -f "$(BUILD)/demo/I (0).bmp" || $(BUILD)/mecompare-demo "$(BUILD)/demo"
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: setup
+	cmake -S . -B $(BUILD)-sanitize -DMECOMPARE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+	cmake --build $(BUILD)-sanitize -j $(JOBS)
+	cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+DEMO := $(BUILD)/demo
+
+demo: build
+	@test -f "$(DEMO)/I (30).bmp" || $(BUILD)/mecompare-demo "$(DEMO)" 31 >/dev/null
+	@echo "Demo frames in $(DEMO): $$($(BUILD)/mecompare-demo --describe)"
+
+# With a display: the window, its open-file dialog starting in the demo
+# folder. Without one: all four methods over the demo in the headless runner.
 run: setup
-	$(MAKE) demo
+	@$(MAKE) --no-print-directory demo
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  echo "Opening the window; choose a method and confirm any file in $(BUILD)/demo."; \
-	  cd "$(BUILD)/demo" && ../mecompare; \
+	  echo "Opening the window: choose a method under 演算法 and confirm any file of the demo folder."; \
+	  cd "$(DEMO)" && "$(CURDIR)/$(BUILD)/mecompare"; \
 	else \
-	  echo "No display: the window needs one (try: xvfb-run make run)."; \
+	  echo "No display: running the four methods headless (the window needs a display, e.g. xvfb-run make run)."; \
+	  $(BUILD)/mecompare-run --method all --quiet "$(DEMO)" && \
+	  $(BUILD)/mecompare-run --method all --quiet --count 1 --panel "$(BUILD)/demo-panels" "$(DEMO)" >/dev/null && \
+	  echo "Vector panels of the first pass: $(BUILD)/demo-panels/panel-{ntss,tss,full,flow}-0.png"; \
 	fi
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-sanitize

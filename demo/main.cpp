@@ -1,5 +1,6 @@
 // mecompare-demo FOLDER [FRAMES]: writes a synthetic frame sequence with
-// known motion and says what the motion is.
+// known motion and says what the motion is. mecompare-demo --describe only
+// says it.
 #include "demo/demo_sequence.h"
 
 #include <cstdio>
@@ -8,8 +9,12 @@
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "--describe") {
+        std::printf("%s\n", demoMotionText().c_str());
+        return 0;
+    }
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: mecompare-demo FOLDER [FRAMES]\n");
+        std::fprintf(stderr, "usage: mecompare-demo FOLDER [FRAMES] | --describe\n");
         return 2;
     }
     const int frames = argc == 3 ? std::atoi(argv[2]) : 31;

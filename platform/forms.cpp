@@ -111,7 +111,7 @@ TForm::TForm(const std::string& caption, QRect outer, QSize clientRange) : TComp
 {
     // Height -11 at 96 dpi: an 11-pixel font; missing glyphs (the Chinese
     // captions) come from the system's fallback fonts.
-    font_.setFamilies({"MS Sans Serif", "DejaVu Sans", "Noto Sans CJK TC", "sans-serif"});
+    font_.setFamilies({"MS Sans Serif", "Liberation Sans", "Noto Sans CJK TC", "sans-serif"});
     font_.setPixelSize(11);
 
     window_ = new QMainWindow;
