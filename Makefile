@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build setup test test-sanitize run demo clean
+.PHONY: all build setup test test-sanitize bench run demo clean
 
 all: build
 
@@ -28,6 +28,13 @@ test-sanitize: setup
 	cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 DEMO := $(BUILD)/demo
+# Real frames when the shared folder is there, else the demo sequence.
+BENCH_FRAMES ?= $(if $(wildcard ../shared/frames/street/I\ (30).bmp),../shared/frames/street,$(DEMO))
+
+bench: setup
+	@$(MAKE) --no-print-directory demo
+	MECOMPARE_BENCH_FRAMES="$(BENCH_FRAMES)" $(BUILD)/mecompare-bench --benchmark_repetitions=$${REPS:-3} \
+	  --benchmark_report_aggregates_only=true $(BENCH_ARGS)
 
 demo: build
 	@test -f "$(DEMO)/I (30).bmp" || $(BUILD)/mecompare-demo "$(DEMO)" 31 >/dev/null

@@ -1,0 +1,209 @@
+// mecompare-bench: where a pass's time goes, as ratios to the floor (reading
+// two frame files and spreading them into two planes, nothing more).
+//
+// Frames: the folder in MECOMPARE_BENCH_FRAMES ("I (0).bmp" .. at least
+// "I (30).bmp"); `make bench` points it at the real street frames when they
+// are there, else at the demo frames.
+#include "app/method_table.h"
+#include "methods/methods.h"
+#include "frames/frame_source.h"
+#include "store/run_state.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string framesDir;
+double floorNanoseconds = 0; // per pass, measured first
+
+using Clock = std::chrono::steady_clock;
+
+std::string framePath(int n) { return framesDir + "/" + frameFileName(n); }
+
+// The least a pass can cost: the bytes of a 24-bit bottom-up BMP read into a
+// buffer and spread into a plane of packed colours (red in the low byte).
+void readFramePlain(const std::string& path, Plane& plane)
+{
+    static std::vector<unsigned char> bytes(1 << 20);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) std::abort();
+    const size_t size = std::fread(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    if (size < 54) std::abort();
+    const uint32_t offset = bytes[10] | bytes[11] << 8 | bytes[12] << 16 | uint32_t(bytes[13]) << 24;
+    const size_t stride = (frameWidth * 3 + 3) & ~size_t(3);
+    if (size < offset + stride * frameHeight) std::abort();
+    for (int y = 0; y < frameHeight; ++y) {
+        const unsigned char* row = bytes.data() + offset + stride * size_t(frameHeight - 1 - y);
+        int32_t* out = &plane.at(0, y);
+        for (int x = 0; x < frameWidth; ++x)
+            out[x] = int32_t(row[3 * x + 2] | row[3 * x + 1] << 8 | uint32_t(row[3 * x]) << 16);
+    }
+}
+
+// Runs body once per iteration, reports its mean and its ratio to the floor.
+template <class Body>
+void timed(benchmark::State& state, Body body, int passesPerIteration = 1)
+{
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        body();
+        total += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    }
+    const double perPass = total / double(state.iterations()) / passesPerIteration;
+    state.counters["ms_per_pass"] = perPass / 1e6;
+    if (floorNanoseconds > 0) state.counters["x_floor"] = perPass / floorNanoseconds;
+}
+
+void BM_Floor(benchmark::State& state)
+{
+    static Plane a, b;
+    int k = 0;
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        readFramePlain(framePath(k), a);
+        readFramePlain(framePath(k + 1), b);
+        total += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+        benchmark::DoNotOptimize(a.cell[0] + b.cell[0]);
+        k = (k + 1) % 30;
+    }
+    floorNanoseconds = total / double(state.iterations());
+    state.counters["ms_per_pass"] = floorNanoseconds / 1e6;
+}
+
+// Frames 0 and 1 loaded into the controls and every method's planes.
+void loadPair()
+{
+    QDir::setCurrent(QString::fromStdString(framesDir));
+    loadFrame(Form1->Image1, 0);
+    loadFrame(Form1->Image2, 1);
+    fillColourPlanes(RunState.currentPlane, RunState.nextPlane);
+    fillColourPlanes(RunState.fullCurrentPlane, RunState.fullNextPlane);
+    for (int y = 0; y < frameHeight; ++y)
+        for (int x = 0; x < frameWidth; ++x) {
+            tssPlaneA.at(x, y) = RunState.currentPlane->at(x, y);
+            tssPlaneB.at(x, y) = RunState.nextPlane->at(x, y);
+        }
+}
+
+void BM_SearchNtss(benchmark::State& state)
+{
+    loadPair();
+    timed(state, [] {
+        for (RunState.sampleY = 5; RunState.sampleY < 283; RunState.sampleY += 5)
+            for (RunState.sampleX = 5; RunState.sampleX < 347; RunState.sampleX += 5) ntssSearchSample();
+    });
+}
+
+void BM_SearchTss(benchmark::State& state)
+{
+    loadPair();
+    timed(state, [] { tssSearchFrame(3); });
+}
+
+void BM_SearchFull(benchmark::State& state)
+{
+    loadPair();
+    timed(state, [] {
+        for (RunState.sampleY = 5; RunState.sampleY <= 272; RunState.sampleY += 7)
+            for (RunState.sampleX = 5; RunState.sampleX <= 336; RunState.sampleX += 7) fullSearchSample();
+    });
+}
+
+void BM_SearchFlow(benchmark::State& state)
+{
+    loadPair();
+    // Luminance planes as a pass makes them.
+    for (int32_t* p : {RunState.currentPlane->cell, RunState.nextPlane->cell})
+        for (int i = 0; i < planeCells; ++i) p[i] = pixelLuminance(p[i] & 0xFF, (p[i] >> 8) & 0xFF, (p[i] >> 16) & 0xFF);
+    timed(state, [] {
+        opticalFlowDifferences();
+        for (RunState.sampleY = 0; RunState.sampleY < 281; RunState.sampleY += 7)
+            for (RunState.sampleX = 0; RunState.sampleX < 345; RunState.sampleX += 7) opticalFlowWindow();
+    });
+}
+
+// The whole tick as the window runs it, frames 0..30 over and over.
+void BM_Tick(benchmark::State& state, const char* key)
+{
+    const MethodEntry& m = *findMethod(key);
+    Form1->Canvas()->SetDiscard(false);
+    TOpenDialog::SetAnswerHook([]() -> std::optional<std::string> { return framesDir + "/I (0).bmp"; });
+    Form1->Edit1->SetText("1000000");
+    (Form1->*m.command)(nullptr);
+    TTimer* timer = Form1->*m.timer;
+    timed(state, [&] {
+        if (RunState.frameIndex >= 30) RunState.frameIndex = 0;
+        (Form1->*m.tick)(timer);
+    });
+    timer->SetEnabled(false);
+}
+
+// mecompare-run --quiet over 300 pairs: the folder links to the frames
+// back and forth (0 .. 30 .. 0 ..).
+void BM_Runner(benchmark::State& state, const char* key)
+{
+    static std::string sequence;
+    if (sequence.empty()) {
+        sequence = QDir::tempPath().toStdString() + "/mecompare-bench-300";
+        QDir().mkpath(QString::fromStdString(sequence));
+        for (int n = 0; n <= 300; ++n) {
+            const int f = n % 60 <= 30 ? n % 60 : 60 - n % 60;
+            const QString link = QString::fromStdString(sequence + "/" + frameFileName(n));
+            QFile::remove(link);
+            QFile::link(QString::fromStdString(framePath(f)), link);
+        }
+    }
+    const std::string command = std::string(MECOMPARE_RUN) + " --quiet --method " + key + " --count 300 '" + sequence + "'";
+    timed(
+        state,
+        [&] {
+            if (std::system(command.c_str()) != 0) state.SkipWithError("mecompare-run failed");
+        },
+        300);
+    state.counters["passes_per_s"] = 1e3 / state.counters["ms_per_pass"];
+}
+
+} // namespace
+
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchNtss)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchTss)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchFlow)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Tick, ntss, "ntss")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Tick, tss, "tss")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Tick, full, "full")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Tick, flow, "flow")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Runner, ntss, "ntss")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Runner, tss, "tss")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Runner, full, "full")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Runner, flow, "flow")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const char* dir = std::getenv("MECOMPARE_BENCH_FRAMES");
+    if (!dir || !QFile::exists(QString::fromStdString(std::string(dir) + "/I (30).bmp"))) {
+        std::fprintf(stderr, "mecompare-bench: set MECOMPARE_BENCH_FRAMES to a folder with \"I (0).bmp\" .. \"I (30).bmp\"\n");
+        return 2;
+    }
+    framesDir = QDir(dir).absolutePath().toStdString();
+    Application->Initialize();
+    Application->CreateForm(&Form1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
