@@ -2,18 +2,31 @@
 
 #include "app/Unit1.h"
 
+#include <algorithm>
+
 std::string frameFileName(int32_t n) { return "I (" + std::to_string(n) + ").bmp"; }
 
 std::string frameCaption(int32_t n) { return " T (" + std::to_string(n) + ") Image "; }
 
 void loadFrame(TImage* image, int32_t n) { image->LoadFromFile(frameFileName(n)); }
 
+void readPixelRow(TImage* image, int y, int32_t* out)
+{
+    const TBitmap* bitmap = image->Picture()->Bitmap();
+    const QRgb* line = bitmap->ScanLine(y);
+    const int inside = line ? std::min(bitmap->Width(), frameWidth) : 0;
+    for (int x = 0; x < inside; ++x) out[x] = fromQRgb(line[x]);
+    for (int x = inside; x < frameWidth; ++x) out[x] = -1;
+}
+
 void fillColourPlanes(Plane* planeT, Plane* planeT1)
 {
+    // Row by row, the same cells and values as the sweep of readPixel over
+    // (sampleX, sampleY); the loop variables end where that sweep leaves them.
     TRunState& s = RunState;
-    for (s.sampleY = 0; s.sampleY <= frameHeight - 1; ++s.sampleY)
-        for (s.sampleX = 0; s.sampleX <= frameWidth - 1; ++s.sampleX) {
-            planeT->at(s.sampleX, s.sampleY) = readPixel(Form1->Image1, s.sampleX, s.sampleY);
-            planeT1->at(s.sampleX, s.sampleY) = readPixel(Form1->Image2, s.sampleX, s.sampleY);
-        }
+    for (s.sampleY = 0; s.sampleY <= frameHeight - 1; ++s.sampleY) {
+        readPixelRow(Form1->Image1, s.sampleY, &planeT->at(0, s.sampleY));
+        readPixelRow(Form1->Image2, s.sampleY, &planeT1->at(0, s.sampleY));
+    }
+    s.sampleX = frameWidth;
 }

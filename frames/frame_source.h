@@ -16,6 +16,11 @@ std::string frameCaption(int32_t n);
 // Packed colour of pixel (x, y) of the picture in image; -1 outside it.
 inline TColor readPixel(TImage* image, int x, int y) { return image->Picture()->Bitmap()->Pixel(x, y); }
 
+// The 352 packed colours of row y of the picture in image, -1 beyond it:
+// exactly what readPixel gives for (0, y) .. (351, y), a row at a time,
+// because a call per pixel costs more than the rest of a pass.
+void readPixelRow(TImage* image, int y, int32_t* out);
+
 // Loads frame n into image; raises an error naming the file on failure and
 // leaves the control's picture as it was.
 void loadFrame(TImage* image, int32_t n);

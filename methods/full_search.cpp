@@ -28,16 +28,29 @@ void fullSearchSample()
 
     // The reference block is summed one entry per candidate, so it is complete
     // only after the last candidate; hence the selection is a second loop.
-    for (s.candidateY = y - 3; s.candidateY <= y + 3; ++s.candidateY)
-        for (s.candidateX = x - 3; s.candidateX <= x + 3; ++s.candidateX) {
-            s.candidateSum = 0;
-            for (s.windowRow = 0; s.windowRow <= 6; ++s.windowRow)
-                for (s.windowCol = 0; s.windowCol <= 6; ++s.windowCol)
-                    s.candidateSum += s.fullNextPlane->at(s.candidateX + s.windowCol, s.candidateY + s.windowRow);
-            s.candidateSums[s.candidateIndex] = s.candidateSum;
-            s.referenceSum += s.fullCurrentPlane->at(s.candidateX + 3, s.candidateY + 3);
-            ++s.candidateIndex;
+    // The sums run in locals over plain pointers (the compiler cannot keep
+    // RunState fields in registers next to plane stores); the fields end
+    // with the values the loops over them would leave.
+    const int32_t* next = s.fullNextPlane->cell;
+    const int32_t* current = s.fullCurrentPlane->cell;
+    int32_t* sums = s.candidateSums;
+    int32_t reference = 0, sum = 0;
+    int index = 0;
+    for (int cy = y - 3; cy <= y + 3; ++cy)
+        for (int cx = x - 3; cx <= x + 3; ++cx) {
+            const int32_t* block = next + cy * frameWidth + cx;
+            sum = 0;
+            for (int row = 0; row <= 6; ++row, block += frameWidth)
+                for (int col = 0; col <= 6; ++col) sum += block[col];
+            sums[index++] = sum;
+            reference += current[(cy + 3) * frameWidth + cx + 3];
         }
+    s.candidateSum = sum;
+    s.referenceSum = reference;
+    s.candidateIndex = index;
+    s.candidateX = x + 4;
+    s.candidateY = y + 4;
+    s.windowRow = s.windowCol = 7;
 
     s.candidateIndex = 0;
     for (int cy = y - 3; cy <= y + 3; ++cy)

@@ -38,28 +38,31 @@ int32_t pixelLuminance(uint32_t r, uint32_t g, uint32_t b)
 
 void opticalFlowDifferences()
 {
+    // Loops in locals (see the window below); sampleX and sampleY end as the
+    // sweeps over them would leave them.
     TRunState& s = RunState;
-    Plane &cur = *s.currentPlane, &next = *s.nextPlane;
+    const Plane &cur = *s.currentPlane, &next = *s.nextPlane;
     Plane &dX = *s.diffX, &dT = *s.diffT;
     // Sweep 1: first differences (an entry minus its right neighbour) and
     // frame T minus frame T+1.
-    for (s.sampleY = 0; s.sampleY <= 286; ++s.sampleY)
-        for (s.sampleX = 0; s.sampleX <= 350; ++s.sampleX) {
-            const int x = s.sampleX, y = s.sampleY;
+    for (int y = 0; y <= 286; ++y)
+        for (int x = 0; x <= 350; ++x) {
             dX.at(x, y) = next.at(x, y) - next.at(x + 1, y);
             dT.at(x, y) = cur.at(x, y) - next.at(x, y);
         }
     // Sweep 2: second differences. Row 287 and column 351 of diffT and diffX
     // are never written and read as 0.
-    for (s.sampleY = 1; s.sampleY <= 286; ++s.sampleY)
-        for (s.sampleX = 1; s.sampleX <= 350; ++s.sampleX) {
-            const int x = s.sampleX, y = s.sampleY;
-            s.diffXX->at(x, y) = next.at(x - 1, y) - 2 * next.at(x, y) + next.at(x + 1, y);
-            s.diffYY->at(x, y) = next.at(x, y - 1) - 2 * next.at(x, y) + next.at(x, y + 1);
-            s.diffTY->at(x, y) = dT.at(x, y) - dT.at(x, y + 1);
-            s.diffTX->at(x, y) = dT.at(x, y) - dT.at(x + 1, y);
-            s.diffXY->at(x, y) = dX.at(x, y) - dX.at(x, y + 1);
+    Plane &dXX = *s.diffXX, &dYY = *s.diffYY, &dTY = *s.diffTY, &dTX = *s.diffTX, &dXY = *s.diffXY;
+    for (int y = 1; y <= 286; ++y)
+        for (int x = 1; x <= 350; ++x) {
+            dXX.at(x, y) = next.at(x - 1, y) - 2 * next.at(x, y) + next.at(x + 1, y);
+            dYY.at(x, y) = next.at(x, y - 1) - 2 * next.at(x, y) + next.at(x, y + 1);
+            dTY.at(x, y) = dT.at(x, y) - dT.at(x, y + 1);
+            dTX.at(x, y) = dT.at(x, y) - dT.at(x + 1, y);
+            dXY.at(x, y) = dX.at(x, y) - dX.at(x, y + 1);
         }
+    s.sampleX = 351;
+    s.sampleY = 287;
 }
 
 void opticalFlowWindow()
@@ -68,20 +71,28 @@ void opticalFlowWindow()
     const int x = s.sampleX, y = s.sampleY;
     s.matchPos[0] = x;
     s.matchPos[1] = y;
-    int32_t* sums = s.flowSums;
-    for (int i = 0; i < 5; ++i) sums[i] = 0;
-    for (s.windowRow = y; s.windowRow <= y + 7; ++s.windowRow)
-        for (s.windowCol = x; s.windowCol <= x + 7; ++s.windowCol) {
-            sums[0] += s.diffXX->at(s.windowCol, s.windowRow);
-            sums[1] += s.diffYY->at(s.windowCol, s.windowRow);
-            sums[2] += s.diffXY->at(s.windowCol, s.windowRow);
-            sums[3] += s.diffTX->at(s.windowCol, s.windowRow);
-            sums[4] += s.diffTY->at(s.windowCol, s.windowRow);
+    // The five sums in locals, stored once into flowSums: RunState fields
+    // would be written back to memory at every one of the 320 additions.
+    int32_t sxx = 0, syy = 0, sxy = 0, stx = 0, sty = 0;
+    for (int row = y; row <= y + 7; ++row)
+        for (int col = x; col <= x + 7; ++col) {
+            sxx += s.diffXX->at(col, row);
+            syy += s.diffYY->at(col, row);
+            sxy += s.diffXY->at(col, row);
+            stx += s.diffTX->at(col, row);
+            sty += s.diffTY->at(col, row);
         }
+    int32_t* sums = s.flowSums;
+    sums[0] = sxx;
+    sums[1] = syy;
+    sums[2] = sxy;
+    sums[3] = stx;
+    sums[4] = sty;
+    s.windowRow = y + 8;
+    s.windowCol = x + 8;
     const QPoint corner = panelPoint(x, y);
     Form1->Canvas()->MoveTo(corner.x(), corner.y());
 
-    const int32_t sxx = sums[0], syy = sums[1], sxy = sums[2], stx = sums[3], sty = sums[4];
     const int32_t det = sxx * syy - sxy * sxy;
     if (det == 0) {
         reportSample(false);
@@ -104,14 +115,21 @@ void opticalFlowFramePass()
     const int32_t k = s.frameIndex;
     loadFrame(Form1->Image1, k);
     loadFrame(Form1->Image2, k + 1);
-    for (s.sampleY = 0; s.sampleY <= frameHeight - 1; ++s.sampleY)
+    // Both frames a row at a time (the values readPixel gives), then the
+    // pixels of the row in order, frame T first, through pixelColour and the
+    // scratch cell.
+    static int32_t rowT[frameWidth], rowT1[frameWidth];
+    for (s.sampleY = 0; s.sampleY <= frameHeight - 1; ++s.sampleY) {
+        readPixelRow(Form1->Image1, s.sampleY, rowT);
+        readPixelRow(Form1->Image2, s.sampleY, rowT1);
         for (s.sampleX = 0; s.sampleX <= frameWidth - 1; ++s.sampleX) {
             int32_t& cell = s.colourScratch->at(s.sampleX, s.sampleY);
-            pixelColour = readPixel(Form1->Image1, s.sampleX, s.sampleY);
+            pixelColour = rowT[s.sampleX];
             s.currentPlane->at(s.sampleX, s.sampleY) = luminanceThroughScratch(cell);
-            pixelColour = readPixel(Form1->Image2, s.sampleX, s.sampleY);
+            pixelColour = rowT1[s.sampleX];
             s.nextPlane->at(s.sampleX, s.sampleY) = luminanceThroughScratch(cell);
         }
+    }
     Form1->Label5->SetCaption(frameCaption(k));
     Form1->Label6->SetCaption(frameCaption(k + 1));
     clearVectorPanel();

@@ -18,12 +18,16 @@ namespace {
 constexpr int8_t slotDx[9] = {-1, 0, 1, -1, 1, -1, 0, 1, 0};
 constexpr int8_t slotDy[9] = {-1, -1, -1, 0, 0, 1, 1, 1, 0};
 
+// Row by row (a row read at once, then spread into the column-major plane):
+// the same values as readPixel at every (sampleX, sampleY).
 void fillTssPlane(TssPlane& plane, TImage* image)
 {
+    static int32_t row[frameWidth];
     TRunState& s = RunState;
-    for (s.sampleY = 0; s.sampleY <= frameHeight - 1; ++s.sampleY)
-        for (s.sampleX = 0; s.sampleX <= frameWidth - 1; ++s.sampleX)
-            plane.at(s.sampleX, s.sampleY) = readPixel(image, s.sampleX, s.sampleY);
+    for (s.sampleY = 0; s.sampleY <= frameHeight - 1; ++s.sampleY) {
+        readPixelRow(image, s.sampleY, row);
+        for (s.sampleX = 0; s.sampleX <= frameWidth - 1; ++s.sampleX) plane.at(s.sampleX, s.sampleY) = row[s.sampleX];
+    }
 }
 
 // Start from slot 8, replace only on a strictly smaller cost.
@@ -98,11 +102,9 @@ void tssFramePass()
         s.tssLoadMode = 3;
         loadFrame(Form1->Image1, k);
         loadFrame(Form1->Image2, k + 1);
-        for (s.sampleY = 0; s.sampleY <= frameHeight - 1; ++s.sampleY)
-            for (s.sampleX = 0; s.sampleX <= frameWidth - 1; ++s.sampleX) {
-                tssPlaneA.at(s.sampleX, s.sampleY) = readPixel(Form1->Image1, s.sampleX, s.sampleY);
-                tssPlaneB.at(s.sampleX, s.sampleY) = readPixel(Form1->Image2, s.sampleX, s.sampleY);
-            }
+        // Two sweeps instead of one interleaved: the planes are independent.
+        fillTssPlane(tssPlaneA, Form1->Image1);
+        fillTssPlane(tssPlaneB, Form1->Image2);
         Form1->Label5->SetCaption(frameCaption(k));
         Form1->Label6->SetCaption(frameCaption(k + 1));
     } else {

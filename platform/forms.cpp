@@ -129,7 +129,10 @@ TForm::TForm(const std::string& caption, QRect outer, QSize clientRange) : TComp
     window_->move(outer.topLeft());
     window_->resize(outer.size());
     canvas_.Resize(surface_->size().expandedTo(clientRange));
-    const auto followScroll = [this] { canvas_.SetOrigin(ScrollOffset()); };
+    const auto followScroll = [this] {
+        scrollOffset_ = QPoint(scroll_->horizontalScrollBar()->value(), scroll_->verticalScrollBar()->value());
+        canvas_.SetOrigin(scrollOffset_);
+    };
     QObject::connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, window_, followScroll);
     QObject::connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, window_, followScroll);
 }
@@ -143,11 +146,6 @@ TForm::~TForm()
 void TForm::SetMenu(TMainMenu* menu) { menu->AttachTo(window_->menuBar()); }
 
 void TForm::Show() { window_->show(); }
-
-QPoint TForm::ScrollOffset() const
-{
-    return QPoint(scroll_->horizontalScrollBar()->value(), scroll_->verticalScrollBar()->value());
-}
 
 void TForm::AddControl(TControl* control) { controls_.push_back(control); }
 

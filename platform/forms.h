@@ -116,7 +116,7 @@ public:
     QWidget* Surface() const { return surface_; }
     QScrollArea* ScrollArea() const { return scroll_; }
     // Offset that turns client coordinates into surface coordinates.
-    QPoint ScrollOffset() const;
+    QPoint ScrollOffset() const { return scrollOffset_; }
     void AddControl(TControl* control);
     void InvalidateSurface(const TBounds& area);
     void PaintSurface(QPainter& painter, const QRect& area);
@@ -131,4 +131,5 @@ private:
     TCanvas canvas_;
     std::vector<TControl*> controls_;
     bool doubleBuffered_ = false;
+    QPoint scrollOffset_; // kept up to date from the scroll bars
 };

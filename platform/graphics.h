@@ -48,6 +48,12 @@ public:
         if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return -1;
         return fromQRgb(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
     }
+    // Row y as 0xAARRGGBB pixels, Width() of them; nullptr outside the bitmap.
+    const QRgb* ScanLine(int y) const
+    {
+        if (y < 0 || y >= image_.height()) return nullptr;
+        return reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+    }
     const QImage& Image() const { return image_; }
     void Assign(QImage image) { image_ = std::move(image); }
 

@@ -6,6 +6,7 @@
 #include "demo/demo_sequence.h"
 
 #include <QEventLoop>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -167,6 +168,48 @@ TEST_F(Runner, TheWindowShowsTheSameLabelsAsTheRunner)
             {"Label17", Form1->Label17}, {"Label18", Form1->Label18}};
         for (const auto& [name, label] : labels)
             EXPECT_EQ(label->Caption(), last[name].toString().toStdString()) << m.key << " " << name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every vector and label text of all four methods over a 5-frame demo
+// sequence, as digests taken from the plain implementation before any speed
+// work: a faster path must give exactly these files.
+TEST(Golden, EveryVectorAndLabelStaysAsTheReferenceImplementationGaveThem)
+{
+    FrameFolder folder;
+    ASSERT_TRUE(writeDemoSequence(folder.path(), 5));
+    QTemporaryDir out;
+    struct Digest {
+        const char* method;
+        const char* vectors;
+        const char* labels;
+    };
+    const Digest digests[] = {
+        {"ntss", "60cc915921549240c8e74e7cedf4ee91ee6e758a7800df8ea29b0ec1974cf5db",
+         "176a265d2cb7ff7ec4d6e31c8a821270e1b1fce2499be2b7ca99ee463b44294c"},
+        {"tss", "f3973ec408ae150060898eb54794e629d86f26b11645d942196b0380da24a68e",
+         "5c146a38f9fc8d6848acafa241195c08d3e2dda7a2de99cbad0635e108dace5e"},
+        {"full", "15d6f0cca688312d2401021e36ec7a17edc1d87744857831c2a013bfa8fae36d",
+         "c577dac4b207e6fedbfcf9285b691f6cff55bcd684e5c0770069afb957bdf937"},
+        {"flow", "999235366fb2fd486515321e33ce610a4bac974764409d9bdceb409cb9651590",
+         "7e9eeb98e2761315a15e289d0d61446ab9040205db17e4d713121e75c662464c"},
+    };
+    auto sha256 = [](const QString& path) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex().toStdString();
+    };
+    for (const Digest& d : digests) {
+        const QString csv = out.path() + "/v.csv", jsonl = out.path() + "/l.jsonl";
+        const RunnerResult r = runner({"--method", d.method, "--quiet", "--vectors", csv, "--labels", jsonl,
+                                       QString::fromStdString(folder.path())});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(sha256(csv), d.vectors) << d.method;
+        EXPECT_EQ(sha256(jsonl), d.labels) << d.method;
     }
 }
 
