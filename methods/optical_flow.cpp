@@ -18,15 +18,33 @@ constexpr uint64_t weightR = 21545220617340452ULL;
 constexpr uint64_t weightG = 42297807700263696ULL;
 constexpr uint64_t weightB = 8214565720323785ULL;
 
-// Splits a colour into the scratch cell in reversed byte order (byte 0 blue,
-// 1 green, 2 red; byte 3 untouched) and forms the luminance from that cell.
-int32_t luminanceThroughScratch(int32_t& cell)
+// The products byte * weight for every byte value: a sum of three table
+// entries is exactly the sum of the three products (the vectorised 64-bit
+// multiplications cost more than the lookups).
+struct WeightTables {
+    uint64_t r[256], g[256], b[256];
+    constexpr WeightTables() : r(), g(), b()
+    {
+        for (uint64_t v = 0; v < 256; ++v) {
+            r[v] = v * weightR;
+            g[v] = v * weightG;
+            b[v] = v * weightB;
+        }
+    }
+};
+constexpr WeightTables weighted;
+
+inline int32_t luminance(uint32_t r, uint32_t g, uint32_t b)
 {
-    const uint32_t colour = uint32_t(pixelColour);
-    const uint32_t red = colour & 0xFF, green = (colour >> 8) & 0xFF, blue = (colour >> 16) & 0xFF;
-    cell = int32_t((uint32_t(cell) & 0xFF000000u) | blue | (green << 8) | (red << 16));
-    const uint32_t c = uint32_t(cell);
-    return pixelLuminance((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+    return int32_t((weighted.r[r] + weighted.g[g] + weighted.b[b]) >> 56);
+}
+
+// A colour's three bytes in reversed order (blue in byte 0, red in byte 2),
+// as the scratch cell holds them.
+inline uint32_t reversedBytes(int32_t colour)
+{
+    const uint32_t c = uint32_t(colour);
+    return ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
 }
 
 } // namespace
@@ -115,21 +133,28 @@ void opticalFlowFramePass()
     const int32_t k = s.frameIndex;
     loadFrame(Form1->Image1, k);
     loadFrame(Form1->Image2, k + 1);
-    // Both frames a row at a time (the values readPixel gives), then the
-    // pixels of the row in order, frame T first, through pixelColour and the
-    // scratch cell.
+    // Both frames a row at a time (the values readPixel gives). Each pixel's
+    // colour passes through pixelColour and the scratch cell, frame T first:
+    // the luminance is that of the cell's bytes 2, 1, 0 (red, green, blue),
+    // and the cell keeps frame T+1's bytes and its own byte 3. The same values
+    // are formed here from the colours directly, and the cell and pixelColour
+    // are left as that sweep leaves them.
     static int32_t rowT[frameWidth], rowT1[frameWidth];
     for (s.sampleY = 0; s.sampleY <= frameHeight - 1; ++s.sampleY) {
         readPixelRow(Form1->Image1, s.sampleY, rowT);
         readPixelRow(Form1->Image2, s.sampleY, rowT1);
-        for (s.sampleX = 0; s.sampleX <= frameWidth - 1; ++s.sampleX) {
-            int32_t& cell = s.colourScratch->at(s.sampleX, s.sampleY);
-            pixelColour = rowT[s.sampleX];
-            s.currentPlane->at(s.sampleX, s.sampleY) = luminanceThroughScratch(cell);
-            pixelColour = rowT1[s.sampleX];
-            s.nextPlane->at(s.sampleX, s.sampleY) = luminanceThroughScratch(cell);
+        int32_t* cur = &s.currentPlane->at(0, s.sampleY);
+        int32_t* next = &s.nextPlane->at(0, s.sampleY);
+        int32_t* scratch = &s.colourScratch->at(0, s.sampleY);
+        for (int x = 0; x < frameWidth; ++x) {
+            const uint32_t t = uint32_t(rowT[x]), t1 = uint32_t(rowT1[x]);
+            cur[x] = luminance(t & 0xFF, (t >> 8) & 0xFF, (t >> 16) & 0xFF);
+            next[x] = luminance(t1 & 0xFF, (t1 >> 8) & 0xFF, (t1 >> 16) & 0xFF);
+            scratch[x] = int32_t((uint32_t(scratch[x]) & 0xFF000000u) | reversedBytes(rowT1[x]));
         }
     }
+    s.sampleX = frameWidth;
+    pixelColour = rowT1[frameWidth - 1];
     Form1->Label5->SetCaption(frameCaption(k));
     Form1->Label6->SetCaption(frameCaption(k + 1));
     clearVectorPanel();

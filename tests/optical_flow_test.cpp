@@ -18,6 +18,25 @@ TEST(OpticalFlow, LuminanceTruncatesTheExactWeightedSum)
     for (uint32_t v = 1; v <= 255; ++v) ASSERT_EQ(pixelLuminance(v, v, v), int32_t(v - 1));
 }
 
+TEST(OpticalFlow, ThePassFormsTheSameLuminanceForEveryColourComponent)
+{
+    // Frame T+1 holds each red, green and blue value once per row; the pass
+    // must give pixelLuminance of exactly those bytes, whatever path it takes.
+    QImage next(352, 288, QImage::Format_RGB32);
+    for (int y = 0; y < 288; ++y)
+        for (int x = 0; x < 352; ++x) next.setPixel(x, y, qRgb((x * 7 + y) & 0xFF, (x * 13 + 3 * y) & 0xFF, (x + 5 * y) & 0xFF));
+    FrameFolder folder;
+    folder.write(0, distinctFrame());
+    folder.write(1, next);
+    runOnePass(folder, &TForm1::OpticalFlow1Click, &TForm1::Timer4Timer);
+    for (int y = 0; y < 288; y += 41)
+        for (int x = 0; x < 352; ++x) {
+            const QRgb p = next.pixel(x, y);
+            ASSERT_EQ(RunState.nextPlane->at(x, y), pixelLuminance(qRed(p), qGreen(p), qBlue(p))) << x << "," << y;
+        }
+    EXPECT_EQ(pixelColour, fromQRgb(next.pixel(351, 287)));
+}
+
 // The window at (70, 140) with chosen sums: each sum is put in one cell.
 class FlowWindow : public testing::Test {
 protected:
