@@ -42,11 +42,12 @@ void TPicture::LoadFromFile(const std::string& fileName)
     if (size.width() > maxPictureSide || size.height() > maxPictureSide)
         throw EInvalidGraphic("Bitmap image is too large (" + std::to_string(size.width()) + " x " +
                               std::to_string(size.height()) + "): " + describe(fileName) + ".");
-    QImage image;
-    if (!reader.read(&image) || image.isNull())
+    // The reader reuses spare_'s memory when it has the size and format of
+    // the new picture, as it does from frame to frame.
+    if (!reader.read(&spare_) || spare_.isNull())
         throw EInvalidGraphic("Bitmap image is not valid: " + describe(fileName) + ".");
-    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
-    bitmap_.Assign(std::move(image));
+    if (spare_.format() != QImage::Format_RGB32) spare_ = spare_.convertToFormat(QImage::Format_RGB32);
+    bitmap_.Swap(spare_);
 }
 
 TCanvas::TCanvas() = default;

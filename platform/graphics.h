@@ -56,6 +56,8 @@ public:
     }
     const QImage& Image() const { return image_; }
     void Assign(QImage image) { image_ = std::move(image); }
+    // Makes image the bitmap and hands back the one it replaces.
+    void Swap(QImage& image) { image_.swap(image); }
 
 private:
     QImage image_; // Format_RGB32 once loaded
@@ -73,6 +75,7 @@ public:
 
 private:
     TBitmap bitmap_;
+    QImage spare_; // decoded into first, so that a failed load keeps the picture
 };
 
 // The canvas of a form: what it draws is kept in a layer over the form's own

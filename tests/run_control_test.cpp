@@ -48,7 +48,9 @@ TEST(Commands, ResetWhatTheyOwnBeforeTheDialogAndStartOnlyOnConfirmation)
         EXPECT_EQ(QDir::currentPath().toStdString(), QDir(QString::fromStdString(folder.path())).canonicalPath().toStdString());
         for (const MethodEntry& other : methodTable()) {
             EXPECT_EQ(timerOf(other)->Enabled(), &other == &m);
-            if (&other == &m) EXPECT_EQ(timerOf(other)->Interval(), 10);
+            if (&other == &m) {
+                EXPECT_EQ(timerOf(other)->Interval(), 10);
+            }
         }
     }
 }
@@ -69,7 +71,9 @@ TEST(Ticks, CountZeroEndsEveryRunAtItsFirstTick)
         EXPECT_EQ(Form1->Label17->Caption(), counts);
         EXPECT_EQ(Form1->Label18->Caption(), counts);
         // The average of no pass over a count of 0 is left as the command set it.
-        if (m.keepsStatistics) EXPECT_EQ(Form1->Label14->Caption(), "0.0");
+        if (m.keepsStatistics) {
+            EXPECT_EQ(Form1->Label14->Caption(), "0.0");
+        }
     }
 }
 
