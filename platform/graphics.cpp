@@ -1,6 +1,9 @@
 #include "platform/graphics.h"
 
+#include "platform/bitmap_check.h"
 #include "platform/exceptions.h"
+
+#include <QBuffer>
 
 #include <QDir>
 #include <QFile>
@@ -9,14 +12,27 @@
 
 namespace {
 
-// Frames are 352 x 288; anything far beyond is refused before decoding so that
-// a hostile header cannot make us allocate gigabytes.
-constexpr int maxPictureSide = 16384;
+// Bigger files are refused before they are read: no frame comes near it.
+constexpr qint64 maxBitmapFileBytes = qint64(256) << 20;
 
 std::string describe(const std::string& fileName)
 {
     const QString abs = QDir::current().absoluteFilePath(QString::fromStdString(fileName));
     return "\"" + abs.toStdString() + "\"";
+}
+
+// An 8-bit picture whose pixels point past its colour table.
+bool indexBeyondPalette(const QImage& image)
+{
+    if (image.format() != QImage::Format_Indexed8) return false;
+    const int colours = int(image.colorCount());
+    if (colours >= 256) return false;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] >= colours) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -29,23 +45,32 @@ void TPicture::LoadFromFile(const std::string& fileName)
         throw EFOpenError("Cannot open file " + describe(fileName) + ". No such file.");
     if (info.isDir())
         throw EFOpenError("Cannot open file " + describe(fileName) + ". It is a folder.");
+    // Pipes and devices could block or never end.
+    if (!info.isFile())
+        throw EFOpenError("Cannot open file " + describe(fileName) + ". It is not a regular file.");
+    if (info.size() > maxBitmapFileBytes)
+        throw EInvalidGraphic("Bitmap image is not valid: " + describe(fileName) + " (the file is too large).");
 
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError("Cannot open file " + describe(fileName) + ". " + file.errorString().toStdString() + ".");
+    const QByteArray bytes = file.readAll();
+    const std::string problem = bitmapProblem(bytes);
+    if (!problem.empty())
+        throw EInvalidGraphic("Bitmap image is not valid: " + describe(fileName) + " (" + problem + ").");
 
-    QImageReader reader(&file, "bmp");
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
     reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() <= 0 || size.height() <= 0)
-        throw EInvalidGraphic("Bitmap image is not valid: " + describe(fileName) + ".");
-    if (size.width() > maxPictureSide || size.height() > maxPictureSide)
-        throw EInvalidGraphic("Bitmap image is too large (" + std::to_string(size.width()) + " x " +
-                              std::to_string(size.height()) + "): " + describe(fileName) + ".");
     // The reader reuses spare_'s memory when it has the size and format of
     // the new picture, as it does from frame to frame.
     if (!reader.read(&spare_) || spare_.isNull())
         throw EInvalidGraphic("Bitmap image is not valid: " + describe(fileName) + ".");
+    if (indexBeyondPalette(spare_))
+        throw EInvalidGraphic("Bitmap image is not valid: " + describe(fileName) +
+                              " (its pixels use colours beyond its palette).");
     if (spare_.format() != QImage::Format_RGB32) spare_ = spare_.convertToFormat(QImage::Format_RGB32);
     bitmap_.Swap(spare_);
 }
