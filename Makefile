@@ -1,10 +1,11 @@
 # Front door: `make` builds, `make test` sets up, builds and tests,
 # `make run` sets up, builds, makes the demo frames and opens the window.
+SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build setup test test-sanitize bench run demo clean
+.PHONY: all build setup test test-sanitize fuzz bench run demo clean
 
 all: build
 
@@ -17,9 +18,24 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The suite, after a short fuzzing run so that every test run fuzzes a little.
 test: setup
 	$(MAKE) build
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+TEST_FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 600
+
+# Arbitrary bytes through the frame path under libFuzzer (clang, ASan, UBSan),
+# starting from the seed bitmaps in fuzz/seeds; findings go to build-fuzz/.
+fuzz: setup
+	cmake -S . -B $(BUILD)-fuzz -DMECOMPARE_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target mecompare-fuzz
+	mkdir -p $(BUILD)-fuzz/corpus $(BUILD)-fuzz/findings
+	QT_QPA_PLATFORM=offscreen $(BUILD)-fuzz/mecompare-fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=20 \
+	  -rss_limit_mb=3072 -print_final_stats=1 -artifact_prefix=$(CURDIR)/$(BUILD)-fuzz/findings/ \
+	  $(CURDIR)/$(BUILD)-fuzz/corpus $(CURDIR)/fuzz/seeds 2>&1 | grep -vE '^#[0-9]+.*(NEW|REDUCE|pulse)'; exit $${PIPESTATUS[0]}
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: setup
@@ -55,4 +71,4 @@ run: setup
 	fi
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz

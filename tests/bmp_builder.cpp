@@ -179,7 +179,7 @@ std::vector<BitmapVariant> bitmapVariants()
     out.push_back(plain24("24bit-topdown-13x7", 13, 7, true, 40));
     out.push_back(plain24("24bit-os2-header-13x7", 13, 7, false, 12));
     out.push_back(plain24("24bit-smaller-100x50", 100, 50, false, 40));
-    out.push_back(plain24("24bit-larger-360x292", 360, 292, false, 40));
+    out.push_back(indexed("8bit-larger-360x292", 360, 292, 8, pal256, [](int x, int y) { return (x + 3 * y) % 256; }));
     // 32 bits: plain (blue, green, red, unused) and bit fields in a V4 header.
     for (bool fields : {false, true}) {
         BitmapVariant v{fields ? "32bit-fields-v4-13x7" : "32bit-13x7", {}, 13, 7, {}};
