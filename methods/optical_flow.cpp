@@ -54,33 +54,63 @@ int32_t pixelLuminance(uint32_t r, uint32_t g, uint32_t b)
     return int32_t((uint64_t(r) * weightR + uint64_t(g) * weightG + uint64_t(b) * weightB) >> 56);
 }
 
+namespace {
+
+// Sweep 1 at row y: first differences (an entry minus its right neighbour)
+// and frame T minus frame T+1, columns 0..350.
+void firstDifferences(int y)
+{
+    const int32_t* __restrict cur = &RunState.currentPlane->at(0, y);
+    const int32_t* __restrict next = &RunState.nextPlane->at(0, y);
+    int32_t* __restrict dX = &RunState.diffX->at(0, y);
+    int32_t* __restrict dT = &RunState.diffT->at(0, y);
+    for (int x = 0; x <= 350; ++x) {
+        dX[x] = next[x] - next[x + 1];
+        dT[x] = cur[x] - next[x];
+    }
+}
+
+// Sweep 2 at row y: second differences, columns 1..350. Reads rows y - 1..y + 1
+// of frame T+1 and rows y, y + 1 of diffT and diffX (row 287 of those is
+// never written and reads 0).
+void secondDifferences(int y)
+{
+    TRunState& s = RunState;
+    const int32_t* __restrict up = &s.nextPlane->at(0, y - 1);
+    const int32_t* __restrict next = &s.nextPlane->at(0, y);
+    const int32_t* __restrict down = &s.nextPlane->at(0, y + 1);
+    const int32_t* __restrict dT = &s.diffT->at(0, y);
+    const int32_t* __restrict dTBelow = &s.diffT->at(0, y + 1);
+    const int32_t* __restrict dX = &s.diffX->at(0, y);
+    const int32_t* __restrict dXBelow = &s.diffX->at(0, y + 1);
+    int32_t* __restrict dXX = &s.diffXX->at(0, y);
+    int32_t* __restrict dYY = &s.diffYY->at(0, y);
+    int32_t* __restrict dTY = &s.diffTY->at(0, y);
+    int32_t* __restrict dTX = &s.diffTX->at(0, y);
+    int32_t* __restrict dXY = &s.diffXY->at(0, y);
+    for (int x = 1; x <= 350; ++x) {
+        dXX[x] = next[x - 1] - 2 * next[x] + next[x + 1];
+        dYY[x] = up[x] - 2 * next[x] + down[x];
+        dTY[x] = dT[x] - dTBelow[x];
+        dTX[x] = dT[x] - dT[x + 1];
+        dXY[x] = dX[x] - dXBelow[x];
+    }
+}
+
+} // namespace
+
 void opticalFlowDifferences()
 {
-    // Loops in locals (see the window below); sampleX and sampleY end as the
-    // sweeps over them would leave them.
-    TRunState& s = RunState;
-    const Plane &cur = *s.currentPlane, &next = *s.nextPlane;
-    Plane &dX = *s.diffX, &dT = *s.diffT;
-    // Sweep 1: first differences (an entry minus its right neighbour) and
-    // frame T minus frame T+1.
-    for (int y = 0; y <= 286; ++y)
-        for (int x = 0; x <= 350; ++x) {
-            dX.at(x, y) = next.at(x, y) - next.at(x + 1, y);
-            dT.at(x, y) = cur.at(x, y) - next.at(x, y);
-        }
-    // Sweep 2: second differences. Row 287 and column 351 of diffT and diffX
-    // are never written and read as 0.
-    Plane &dXX = *s.diffXX, &dYY = *s.diffYY, &dTY = *s.diffTY, &dTX = *s.diffTX, &dXY = *s.diffXY;
-    for (int y = 1; y <= 286; ++y)
-        for (int x = 1; x <= 350; ++x) {
-            dXX.at(x, y) = next.at(x - 1, y) - 2 * next.at(x, y) + next.at(x + 1, y);
-            dYY.at(x, y) = next.at(x, y - 1) - 2 * next.at(x, y) + next.at(x, y + 1);
-            dTY.at(x, y) = dT.at(x, y) - dT.at(x, y + 1);
-            dTX.at(x, y) = dT.at(x, y) - dT.at(x + 1, y);
-            dXY.at(x, y) = dX.at(x, y) - dX.at(x, y + 1);
-        }
-    s.sampleX = 351;
-    s.sampleY = 287;
+    // Sweep 2 of a row needs sweep 1 of that row and the next, so the two
+    // sweeps run interleaved, one row apart: the same cells get the same
+    // values as two whole sweeps, while the rows are still in the cache.
+    for (int y = 0; y <= 286; ++y) {
+        firstDifferences(y);
+        if (y >= 2) secondDifferences(y - 1);
+    }
+    secondDifferences(286);
+    RunState.sampleX = 351;
+    RunState.sampleY = 287;
 }
 
 void opticalFlowWindow()
