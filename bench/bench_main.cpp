@@ -82,9 +82,11 @@ void BM_Floor(benchmark::State& state)
     state.counters["ms_per_pass"] = floorNanoseconds / 1e6;
 }
 
-// Frames 0 and 1 loaded into the controls and every method's planes.
+// Frames 0 and 1 loaded into the controls and every method's planes; the
+// searches are timed without drawing (the ticks below draw).
 void loadPair()
 {
+    Form1->Canvas()->SetDiscard(true);
     QDir::setCurrent(QString::fromStdString(framesDir));
     loadFrame(Form1->Image1, 0);
     loadFrame(Form1->Image2, 1);

@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <optional>
+#include <sys/stat.h>
+
 namespace {
 
 // Bigger files are refused before they are read: no frame comes near it.
@@ -19,6 +22,37 @@ std::string describe(const std::string& fileName)
 {
     const QString abs = QDir::current().absoluteFilePath(QString::fromStdString(fileName));
     return "\"" + abs.toStdString() + "\"";
+}
+
+// The file a picture was last decoded from, as the file system tells it
+// apart: a pass reads frame k + 1 that the pass before has just decoded
+// (frame k + 1 of pass k is frame k of pass k + 1), and decoding costs more
+// than all the rest of a pass. Any change to the file (device, inode, size,
+// modification or change time to the nanosecond) makes it decode anew.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{}, changed{};
+    bool operator==(const FileIdentity& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+struct LastDecoded {
+    FileIdentity file;
+    QImage image; // shared with the picture that shows it, not copied
+};
+LastDecoded lastDecoded;
+
+std::optional<FileIdentity> identify(const QString& name)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(name).constData(), &st) != 0) return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
 // An 8-bit picture whose pixels point past its colour table.
@@ -51,6 +85,17 @@ void TPicture::LoadFromFile(const std::string& fileName)
     if (info.size() > maxBitmapFileBytes)
         throw EInvalidGraphic("Bitmap image is not valid: " + describe(fileName) + " (the file is too large).");
 
+    const std::optional<FileIdentity> identity = identify(name);
+    if (identity && *identity == lastDecoded.file) {
+        // Opening still has to succeed, as it would for a decode.
+        QFile check(name);
+        if (!check.open(QIODevice::ReadOnly))
+            throw EFOpenError("Cannot open file " + describe(fileName) + ". " + check.errorString().toStdString() + ".");
+        QImage same = lastDecoded.image;
+        bitmap_.Swap(same);
+        return;
+    }
+
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError("Cannot open file " + describe(fileName) + ". " + file.errorString().toStdString() + ".");
@@ -73,6 +118,8 @@ void TPicture::LoadFromFile(const std::string& fileName)
                               " (its pixels use colours beyond its palette).");
     if (spare_.format() != QImage::Format_RGB32) spare_ = spare_.convertToFormat(QImage::Format_RGB32);
     bitmap_.Swap(spare_);
+    lastDecoded.file = identity.value_or(FileIdentity{});
+    lastDecoded.image = bitmap_.Image();
 }
 
 TCanvas::TCanvas() = default;
@@ -87,7 +134,19 @@ QPainter& TCanvas::painter()
     return *painter_;
 }
 
-void TCanvas::EndPainting() { painter_.reset(); }
+void TCanvas::EndPainting()
+{
+    painter_.reset();
+    painterPen_ = -1;
+}
+
+void TCanvas::usePen(QPainter& p, int width, Qt::PenCapStyle cap)
+{
+    const int64_t key = int64_t(uint32_t(pen_.Color())) | int64_t(width) << 32 | int64_t(cap) << 48;
+    if (key == painterPen_) return;
+    p.setPen(QPen(toQColor(pen_.Color()), width, Qt::SolidLine, cap));
+    painterPen_ = key;
+}
 
 const QImage& TCanvas::Layer()
 {
@@ -129,11 +188,11 @@ void TCanvas::LineTo(int x, int y)
     }
     if (w == 1) {
         // A flat cap leaves the end point out, as a line to a point should.
-        p.setPen(QPen(colour, 0, Qt::SolidLine, Qt::FlatCap));
+        usePen(p, 0, Qt::FlatCap);
         p.drawLine(from, to);
         return;
     }
-    p.setPen(QPen(colour, w, Qt::SolidLine, Qt::RoundCap));
+    usePen(p, w, Qt::RoundCap);
     p.drawLine(from, to);
 }
 

@@ -111,6 +111,9 @@ public:
 
 private:
     QPainter& painter();
+    // Sets the painter's pen only when it changes: a pen made per line would
+    // cost an allocation for every vector.
+    void usePen(QPainter& p, int width, Qt::PenCapStyle cap);
     QPoint toLayer(int x, int y) const { return QPoint(x, y) + origin_; }
 
     TPen pen_;
@@ -118,5 +121,6 @@ private:
     QPoint origin_;
     QImage layer_;
     std::unique_ptr<QPainter> painter_;
+    int64_t painterPen_ = -1; // colour, width and cap of the painter's pen
     bool discard_ = false;
 };

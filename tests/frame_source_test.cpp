@@ -87,3 +87,23 @@ TEST(FrameSource, FailedLoadsNameTheFileAndKeepThePicture)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FrameSource, AFrameRewrittenInPlaceIsReadAgain)
+{
+    FrameFolder folder;
+    QDir::setCurrent(QString::fromStdString(folder.path()));
+    folder.write(0, uniformFrame(qRgb(1, 1, 1)));
+    loadFrame(Form1->Image1, 0);
+    loadFrame(Form1->Image2, 0); // the same file again
+    EXPECT_EQ(readPixel(Form1->Image2, 0, 0), 0x010101);
+    folder.write(0, uniformFrame(qRgb(2, 2, 2))); // same size, new content
+    loadFrame(Form1->Image1, 0);
+    EXPECT_EQ(readPixel(Form1->Image1, 0, 0), 0x020202);
+    EXPECT_EQ(readPixel(Form1->Image2, 0, 0), 0x010101); // the other control keeps its picture
+    QFile::remove(QString::fromStdString(folder.path() + "/I (0).bmp"));
+    EXPECT_THROW(loadFrame(Form1->Image1, 0), EFOpenError);
+}
+
+} // namespace
