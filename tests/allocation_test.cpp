@@ -19,6 +19,9 @@ std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 } // namespace
 
+// The sanitizers bring their own operator new, and this one would confuse
+// their bookkeeping; there the test is skipped.
+#ifndef MECOMPARE_SANITIZED
 void* operator new(std::size_t size)
 {
     if (counting) ++allocations;
@@ -30,6 +33,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -45,6 +49,9 @@ long allocationsIn(F work)
 
 TEST(Allocation, FillsAndSearchesOfEveryMethodAllocateNothing)
 {
+#ifdef MECOMPARE_SANITIZED
+    GTEST_SKIP() << "operator new belongs to the sanitizers here";
+#endif
     FrameFolder folder;
     folder.write(0, distinctFrame(1));
     folder.write(1, shifted(distinctFrame(1), 2, 1));
@@ -75,6 +82,8 @@ TEST(Allocation, FillsAndSearchesOfEveryMethodAllocateNothing)
                       for (s.sampleX = 5; s.sampleX <= 336; s.sampleX += 7) fullSearchSample();
               }),
               0);
+    for (Plane* p : {s.currentPlane, s.nextPlane}) // luminance, as a flow pass fills them
+        for (int32_t& v : p->cell) v = pixelLuminance(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
     EXPECT_EQ(allocationsIn([&] {
                   opticalFlowDifferences();
                   for (s.sampleY = 0; s.sampleY < 281; s.sampleY += 7)
