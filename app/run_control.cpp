@@ -72,25 +72,24 @@ void showRunSummary(MethodKind method)
     Form1->Label18->SetCaption(IntToStr(RunState.noncenterCount));
 }
 
-void TForm1::NTSSClick(TObject*)
+namespace {
+
+// NTSS and TSS own the counts, the averages' labels and the run totals.
+void startPixelSearchRun(TTimer* timer)
 {
     resetCounts();
     resetAverages();
     allTimersOff();
     RunState.frequencyTotal = 0.0f;
     RunState.distanceTotal = 0.0f;
-    startRunOnConfirmation(Timer1);
+    startRunOnConfirmation(timer);
 }
 
-void TForm1::TSSClick(TObject*)
-{
-    resetCounts();
-    resetAverages();
-    allTimersOff();
-    RunState.frequencyTotal = 0.0f;
-    RunState.distanceTotal = 0.0f;
-    startRunOnConfirmation(Timer2);
-}
+} // namespace
+
+void TForm1::NTSSClick(TObject*) { startPixelSearchRun(Timer1); }
+
+void TForm1::TSSClick(TObject*) { startPixelSearchRun(Timer2); }
 
 void TForm1::Full1Click(TObject*)
 {

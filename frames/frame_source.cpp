@@ -10,6 +10,18 @@ std::string frameCaption(int32_t n) { return " T (" + std::to_string(n) + ") Ima
 
 void loadFrame(TImage* image, int32_t n) { image->LoadFromFile(frameFileName(n)); }
 
+void loadFramePair(int32_t k)
+{
+    loadFrame(Form1->Image1, k);
+    loadFrame(Form1->Image2, k + 1);
+}
+
+void captionFramePair(int32_t k)
+{
+    Form1->Label5->SetCaption(frameCaption(k));
+    Form1->Label6->SetCaption(frameCaption(k + 1));
+}
+
 void readPixelRow(TImage* image, int y, int32_t* out)
 {
     const TBitmap* bitmap = image->Picture()->Bitmap();

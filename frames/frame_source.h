@@ -25,6 +25,11 @@ void readPixelRow(TImage* image, int y, int32_t* out);
 // leaves the control's picture as it was.
 void loadFrame(TImage* image, int32_t n);
 
+// The frame steps that begin a pass: frame k into Image1, then frame k + 1
+// into Image2; and, once the planes are filled, the two captions.
+void loadFramePair(int32_t k);
+void captionFramePair(int32_t k);
+
 // Fills planeT from Image1 and planeT1 from Image2, one sweep over all cells
 // with the RunState loop variables, the left image read first.
 void fillColourPlanes(Plane* planeT, Plane* planeT1);

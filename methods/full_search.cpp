@@ -77,11 +77,9 @@ void fullSearchFramePass()
 {
     TRunState& s = RunState;
     const int32_t k = s.frameIndex;
-    loadFrame(Form1->Image1, k);
-    loadFrame(Form1->Image2, k + 1);
+    loadFramePair(k);
     fillColourPlanes(s.fullCurrentPlane, s.fullNextPlane);
-    Form1->Label5->SetCaption(frameCaption(k));
-    Form1->Label6->SetCaption(frameCaption(k + 1));
+    captionFramePair(k);
     clearVectorPanel();
     for (s.sampleY = 5; s.sampleY <= 272; s.sampleY += 7)
         for (s.sampleX = 5; s.sampleX <= 336; s.sampleX += 7) fullSearchSample();

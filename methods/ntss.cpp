@@ -5,7 +5,6 @@
 
 #include "app/Unit1.h"
 #include "frames/frame_source.h"
-#include "panel/pass_observer.h"
 #include "panel/vector_panel.h"
 #include "store/run_state.h"
 
@@ -119,24 +118,16 @@ void ntssSearchSample()
         }
     }
 
-    const bool moved = s.matchPos[0] != x || s.matchPos[1] != y;
-    if (moved) {
-        drawVector(s.matchPos[0], s.matchPos[1]);
-        addVectorLength();
-    }
-    classifyVector();
-    reportSample(moved);
+    finishPixelSearchSample();
 }
 
 void ntssFramePass()
 {
     TRunState& s = RunState;
     const int32_t k = s.frameIndex;
-    loadFrame(Form1->Image1, k);
-    loadFrame(Form1->Image2, k + 1);
+    loadFramePair(k);
     fillColourPlanes(s.currentPlane, s.nextPlane);
-    Form1->Label5->SetCaption(frameCaption(k));
-    Form1->Label6->SetCaption(frameCaption(k + 1));
+    captionFramePair(k);
     clearVectorPanel();
     s.frameDistance = 0.0f;
     s.sampleCount = 0.0f;

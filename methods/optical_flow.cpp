@@ -161,8 +161,7 @@ void opticalFlowFramePass()
 {
     TRunState& s = RunState;
     const int32_t k = s.frameIndex;
-    loadFrame(Form1->Image1, k);
-    loadFrame(Form1->Image2, k + 1);
+    loadFramePair(k);
     // Both frames a row at a time (the values readPixel gives). Each pixel's
     // colour passes through pixelColour and the scratch cell, frame T first:
     // the luminance is that of the cell's bytes 2, 1, 0 (red, green, blue),
@@ -185,8 +184,7 @@ void opticalFlowFramePass()
     }
     s.sampleX = frameWidth;
     pixelColour = rowT1[frameWidth - 1];
-    Form1->Label5->SetCaption(frameCaption(k));
-    Form1->Label6->SetCaption(frameCaption(k + 1));
+    captionFramePair(k);
     clearVectorPanel();
     opticalFlowDifferences();
     for (s.sampleY = 0; s.sampleY < 281; s.sampleY += 7)

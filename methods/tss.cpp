@@ -6,7 +6,6 @@
 
 #include "app/Unit1.h"
 #include "frames/frame_source.h"
-#include "panel/pass_observer.h"
 #include "panel/vector_panel.h"
 #include "store/run_state.h"
 
@@ -73,13 +72,7 @@ void tssSearchSample(int32_t mode)
         s.matchPos[1] += slotDy[s.bestSlot];
     }
 
-    const bool moved = s.matchPos[0] != x || s.matchPos[1] != y;
-    if (moved) {
-        drawVector(s.matchPos[0], s.matchPos[1]);
-        addVectorLength();
-    }
-    classifyVector();
-    reportSample(moved);
+    finishPixelSearchSample();
 }
 
 void tssSearchFrame(int32_t mode)
@@ -100,13 +93,11 @@ void tssFramePass()
     const int32_t k = s.frameIndex;
     if (k == 0) {
         s.tssLoadMode = 3;
-        loadFrame(Form1->Image1, k);
-        loadFrame(Form1->Image2, k + 1);
+        loadFramePair(k);
         // Two sweeps instead of one interleaved: the planes are independent.
         fillTssPlane(tssPlaneA, Form1->Image1);
         fillTssPlane(tssPlaneB, Form1->Image2);
-        Form1->Label5->SetCaption(frameCaption(k));
-        Form1->Label6->SetCaption(frameCaption(k + 1));
+        captionFramePair(k);
     } else {
         s.tssLoadMode = k % 2;
         if (s.tssLoadMode == 1) {

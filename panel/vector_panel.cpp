@@ -1,6 +1,7 @@
 #include "panel/vector_panel.h"
 
 #include "app/Unit1.h"
+#include "panel/pass_observer.h"
 #include "platform/conversions.h"
 #include "store/run_state.h"
 
@@ -46,6 +47,18 @@ void classifyVector()
         ++s.centerCount;
     else
         ++s.noncenterCount;
+}
+
+void finishPixelSearchSample()
+{
+    const TRunState& s = RunState;
+    const bool moved = s.matchPos[0] != s.sampleX || s.matchPos[1] != s.sampleY;
+    if (moved) {
+        drawVector(s.matchPos[0], s.matchPos[1]);
+        addVectorLength();
+    }
+    classifyVector();
+    reportSample(moved);
 }
 
 void showFrameStatistics()

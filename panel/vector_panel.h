@@ -25,6 +25,10 @@ void addVectorLength();
 // City-block length at most 2: center, otherwise noncenter.
 void classifyVector();
 
+// The end of an NTSS or TSS sample: when matchPos moved off the sample, the
+// vector to it and its length; for every sample its class.
+void finishPixelSearchSample();
+
 // Label9/Label15 from the pass's counts, and the run totals grow by them.
 void showFrameStatistics();
 
