@@ -116,7 +116,12 @@ void TPicture::LoadFromFile(const std::string& fileName)
     if (indexBeyondPalette(spare_))
         throw EInvalidGraphic("Bitmap image is not valid: " + describe(fileName) +
                               " (its pixels use colours beyond its palette).");
-    if (spare_.format() != QImage::Format_RGB32) spare_ = spare_.convertToFormat(QImage::Format_RGB32);
+    // A picture with an alpha channel: its colours are stored as they are, and
+    // the alpha byte is not read, so the same memory serves without a copy.
+    if (spare_.format() == QImage::Format_ARGB32)
+        spare_.reinterpretAsFormat(QImage::Format_RGB32);
+    else if (spare_.format() != QImage::Format_RGB32)
+        spare_ = spare_.convertToFormat(QImage::Format_RGB32);
     bitmap_.Swap(spare_);
     lastDecoded.file = identity.value_or(FileIdentity{});
     lastDecoded.image = bitmap_.Image();

@@ -180,12 +180,14 @@ std::vector<BitmapVariant> bitmapVariants()
     out.push_back(plain24("24bit-os2-header-13x7", 13, 7, false, 12));
     out.push_back(plain24("24bit-smaller-100x50", 100, 50, false, 40));
     out.push_back(indexed("8bit-larger-360x292", 360, 292, 8, pal256, [](int x, int y) { return (x + 3 * y) % 256; }));
-    // 32 bits: plain (blue, green, red, unused) and bit fields in a V4 header.
-    for (bool fields : {false, true}) {
-        BitmapVariant v{fields ? "32bit-fields-v4-13x7" : "32bit-13x7", {}, 13, 7, {}};
+    // 32 bits: plain (blue, green, red, unused), bit fields in a V4 header,
+    // and with an alpha mask whose alpha bytes vary (colours read as stored).
+    for (int kind : {0, 1, 2}) {
+        const bool fields = kind > 0;
+        BitmapVariant v{kind == 0 ? "32bit-13x7" : kind == 1 ? "32bit-fields-v4-13x7" : "32bit-alpha-v4-13x7", {}, 13, 7, {}};
         BmpSpec s{.width = 13, .height = 7, .bitsPerPixel = 32, .compression = fields ? 3u : 0u};
         if (fields) {
-            s.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0};
+            s.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, kind == 2 ? 0xFF000000u : 0u};
             s.infoHeaderSize = 108;
         }
         for (int row = 6; row >= 0; --row)
@@ -194,7 +196,7 @@ std::vector<BitmapVariant> bitmapVariants()
                 s.pixels += char(c & 0xFF);
                 s.pixels += char(c >> 8 & 0xFF);
                 s.pixels += char(c >> 16 & 0xFF);
-                s.pixels += '\0';
+                s.pixels += char(kind == 2 ? (x * 20) & 0xFF : 0);
             }
         for (int y = 0; y < 7; ++y)
             for (int x = 0; x < 13; ++x) v.expected.push_back(colour24(x, y));
