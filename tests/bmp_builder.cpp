@@ -12,40 +12,40 @@ void put32(std::string& s, uint32_t v)
 }
 } // namespace
 
-std::string buildBmp(const BmpSpec& spec)
+std::string buildBmp(const BmpLayout& layout)
 {
     std::string info;
-    put32(info, spec.infoHeaderSize);
-    put32(info, uint32_t(spec.width));
-    put32(info, uint32_t(spec.height));
+    put32(info, layout.infoHeaderSize);
+    put32(info, uint32_t(layout.width));
+    put32(info, uint32_t(layout.height));
     put16(info, 1);
-    put16(info, spec.bitsPerPixel);
-    put32(info, spec.compression);
-    put32(info, uint32_t(spec.pixels.size()));
+    put16(info, layout.bitsPerPixel);
+    put32(info, layout.compression);
+    put32(info, uint32_t(layout.pixels.size()));
     put32(info, 2835);
     put32(info, 2835);
-    put32(info, spec.colorsUsed.value_or(uint32_t(spec.palette.size())));
+    put32(info, layout.colorsUsed.value_or(uint32_t(layout.palette.size())));
     put32(info, 0);
-    const bool masksInHeader = spec.infoHeaderSize >= 52;
+    const bool masksInHeader = layout.infoHeaderSize >= 52;
     std::string masks;
-    for (uint32_t m : spec.masks) put32(masks, m);
+    for (uint32_t m : layout.masks) put32(masks, m);
     if (masksInHeader) {
         info += masks;
-        while (info.size() < spec.infoHeaderSize) info += '\0';
+        while (info.size() < layout.infoHeaderSize) info += '\0';
     }
     std::string palette;
-    for (uint32_t c : spec.palette) put32(palette, c & 0xFFFFFF);
-    const uint32_t offset = spec.pixelOffset.value_or(
+    for (uint32_t c : layout.palette) put32(palette, c & 0xFFFFFF);
+    const uint32_t offset = layout.pixelOffset.value_or(
         uint32_t(14 + info.size() + (masksInHeader ? 0 : masks.size()) + palette.size()));
 
     std::string out = "BM";
-    put32(out, uint32_t(14 + info.size() + masks.size() + palette.size() + spec.pixels.size()));
+    put32(out, uint32_t(14 + info.size() + masks.size() + palette.size() + layout.pixels.size()));
     put32(out, 0);
     put32(out, offset);
     out += info;
     if (!masksInHeader) out += masks;
     out += palette;
-    out += spec.pixels;
+    out += layout.pixels;
     return out;
 }
 
@@ -80,7 +80,7 @@ BitmapVariant indexed(const std::string& name, int w, int h, int bpp, const std:
                       int (*index)(int, int))
 {
     BitmapVariant v{name, {}, w, h, {}};
-    BmpSpec s{.width = w, .height = h, .bitsPerPixel = uint16_t(bpp), .palette = palette};
+    BmpLayout s{.width = w, .height = h, .bitsPerPixel = uint16_t(bpp), .palette = palette};
     for (int row = h - 1; row >= 0; --row) {
         std::vector<int> idx;
         for (int x = 0; x < w; ++x) idx.push_back(index(x, row));
@@ -108,7 +108,7 @@ std::vector<BitmapVariant> bitmapVariants()
     // RLE8, every row: 5 of index 3, 4 stored as they are (7, 8, 9, 10), 4 of index 1.
     {
         BitmapVariant v{"rle8-13x7", {}, 13, 7, {}};
-        BmpSpec s{.width = 13, .height = 7, .bitsPerPixel = 8, .compression = 1, .palette = pal256};
+        BmpLayout s{.width = 13, .height = 7, .bitsPerPixel = 8, .compression = 1, .palette = pal256};
         for (int row = 0; row < 7; ++row) s.pixels += std::string("\x05\x03\x00\x04\x07\x08\x09\x0A\x04\x01\x00\x00", 12);
         s.pixels += std::string("\x00\x01", 2);
         const int idx[13] = {3, 3, 3, 3, 3, 7, 8, 9, 10, 1, 1, 1, 1};
@@ -120,7 +120,7 @@ std::vector<BitmapVariant> bitmapVariants()
     // RLE4, every row: 6 alternating 1 and 2, 3 stored (3, 4, 5), 4 of index 6.
     {
         BitmapVariant v{"rle4-13x7", {}, 13, 7, {}};
-        BmpSpec s{.width = 13, .height = 7, .bitsPerPixel = 4, .compression = 2, .palette = pal16};
+        BmpLayout s{.width = 13, .height = 7, .bitsPerPixel = 4, .compression = 2, .palette = pal16};
         for (int row = 0; row < 7; ++row) s.pixels += std::string("\x06\x12\x00\x03\x34\x50\x04\x66\x00\x00", 10);
         s.pixels += std::string("\x00\x01", 2);
         const int idx[13] = {1, 2, 1, 2, 1, 2, 3, 4, 5, 6, 6, 6, 6};
@@ -132,7 +132,7 @@ std::vector<BitmapVariant> bitmapVariants()
     // 16 bits, 5-5-5 and (bit fields) 5-6-5, channels either off or full.
     for (bool fields : {false, true}) {
         BitmapVariant v{fields ? "16bit-565-fields-13x7" : "16bit-555-13x7", {}, 13, 7, {}};
-        BmpSpec s{.width = 13, .height = 7, .bitsPerPixel = 16, .compression = fields ? 3u : 0u};
+        BmpLayout s{.width = 13, .height = 7, .bitsPerPixel = 16, .compression = fields ? 3u : 0u};
         if (fields) s.masks = {0xF800, 0x07E0, 0x001F};
         auto colour = [](int x, int y) { return uint32_t((x % 2 ? 0xFF0000 : 0) | (y % 2 ? 0xFF00 : 0) | ((x + y) % 3 ? 0xFF : 0)); };
         for (int row = 6; row >= 0; --row) {
@@ -158,7 +158,7 @@ std::vector<BitmapVariant> bitmapVariants()
     auto colour24 = [](int x, int y) { return uint32_t((x * 37 + y * 11) & 0xFF) << 16 | uint32_t((x * 5 + 3 * y) & 0xFF) << 8 | uint32_t((x ^ y) * 9 & 0xFF); };
     auto plain24 = [&](const std::string& name, int w, int h, bool topDown, uint32_t infoSize) {
         BitmapVariant v{name, {}, w, h, {}};
-        BmpSpec s{.width = w, .height = topDown ? -h : h, .infoHeaderSize = infoSize, .pixels = rows24(w, topDown ? -h : h, colour24)};
+        BmpLayout s{.width = w, .height = topDown ? -h : h, .infoHeaderSize = infoSize, .pixels = rows24(w, topDown ? -h : h, colour24)};
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) v.expected.push_back(colour24(x, y));
         v.bytes = buildBmp(s);
@@ -185,7 +185,7 @@ std::vector<BitmapVariant> bitmapVariants()
     for (int kind : {0, 1, 2}) {
         const bool fields = kind > 0;
         BitmapVariant v{kind == 0 ? "32bit-13x7" : kind == 1 ? "32bit-fields-v4-13x7" : "32bit-alpha-v4-13x7", {}, 13, 7, {}};
-        BmpSpec s{.width = 13, .height = 7, .bitsPerPixel = 32, .compression = fields ? 3u : 0u};
+        BmpLayout s{.width = 13, .height = 7, .bitsPerPixel = 32, .compression = fields ? 3u : 0u};
         if (fields) {
             s.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, kind == 2 ? 0xFF000000u : 0u};
             s.infoHeaderSize = 108;
@@ -206,7 +206,7 @@ std::vector<BitmapVariant> bitmapVariants()
     // Much larger than a frame, kept small by RLE8: rows of 8 runs of 250.
     {
         BitmapVariant v{"rle8-much-larger-2000x1500", {}, 2000, 1500, {}};
-        BmpSpec s{.width = 2000, .height = 1500, .bitsPerPixel = 8, .compression = 1, .palette = pal256};
+        BmpLayout s{.width = 2000, .height = 1500, .bitsPerPixel = 8, .compression = 1, .palette = pal256};
         for (int row = 0; row < 1500; ++row) {
             for (int run = 0; run < 8; ++run) {
                 s.pixels += char(250);

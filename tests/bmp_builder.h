@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct BmpSpec {
+struct BmpLayout {
     int32_t width = 352;
     int32_t height = 288; // negative: top-down rows
     uint16_t bitsPerPixel = 24;
@@ -20,7 +20,7 @@ struct BmpSpec {
     std::string pixels;                   // the pixel data as stored
 };
 
-std::string buildBmp(const BmpSpec& spec);
+std::string buildBmp(const BmpLayout& layout);
 
 // Rows of 24-bit pixels (bottom-up unless the height is negative), each
 // padded to 4 bytes; colour(x, y) gives 0x00RRGGBB with y counted from the top.

@@ -17,7 +17,7 @@
 
 namespace {
 
-BmpSpec valid24() { return {.pixels = rows24(352, 288, [](int x, int y) { return uint32_t(x * 7 + y * 1000); })}; }
+BmpLayout valid24() { return {.pixels = rows24(352, 288, [](int x, int y) { return uint32_t(x * 7 + y * 1000); })}; }
 
 struct HostileCase {
     const char* name;
@@ -29,34 +29,34 @@ std::vector<HostileCase> hostileFiles()
     std::vector<HostileCase> cases;
     cases.push_back({"empty file", ""});
     {
-        BmpSpec s = valid24();
+        BmpLayout s = valid24();
         s.pixels.clear();
         cases.push_back({"header only", buildBmp(s)});
     }
     {
-        BmpSpec s = valid24();
+        BmpLayout s = valid24();
         s.pixels.resize(s.pixels.size() / 2);
         cases.push_back({"truncated pixel data", buildBmp(s)});
     }
     for (auto [w, h] : {std::pair<int64_t, int64_t>{0, 288}, {352, 0}, {-352, 288}, {100000, 100000},
                         {int64_t(1) << 31, 288}, {352, -(int64_t(1) << 31)}}) {
-        BmpSpec s = valid24();
+        BmpLayout s = valid24();
         s.width = int32_t(uint32_t(w));
         s.height = int32_t(uint32_t(h));
         cases.push_back({"dimensions", buildBmp(s)});
     }
     {
-        BmpSpec s = valid24();
+        BmpLayout s = valid24();
         s.pixelOffset = 1u << 30;
         cases.push_back({"pixel offset beyond the end", buildBmp(s)});
     }
     {
-        BmpSpec s{.width = 352, .height = 288, .bitsPerPixel = 8, .palette = {0x000000, 0xFFFFFF}};
+        BmpLayout s{.width = 352, .height = 288, .bitsPerPixel = 8, .palette = {0x000000, 0xFFFFFF}};
         s.pixels.assign(352 * 288, char(200));
         cases.push_back({"palette index beyond the palette", buildBmp(s)});
     }
     {
-        BmpSpec s{.width = 352, .height = 288, .bitsPerPixel = 8, .compression = 1};
+        BmpLayout s{.width = 352, .height = 288, .bitsPerPixel = 8, .compression = 1};
         s.palette.resize(256);
         s.pixels = std::string("\xFF\x01\xFF\x01\xFF\x01\xFF\x01", 8) + std::string("\x00\x01", 2); // 4 runs of 255 in a 352-wide row? no: overrun below
         s.pixels.clear();
@@ -68,6 +68,22 @@ std::vector<HostileCase> hostileFiles()
     return cases;
 }
 
+// The first NTSS tick over folder: one report naming "I (0).bmp", and
+// nothing of the pass done.
+void expectFirstFrameRefused(const FrameFolder& folder)
+{
+    folder.confirmDialogs();
+    Form1->Edit1->SetText("1");
+    Form1->NTSSClick(nullptr);
+    shownErrors().clear();
+    Application->Reporter()->HandlerSucceeded();
+    Form1->Timer1->Fire();
+    ASSERT_EQ(shownErrors().size(), 1u);
+    EXPECT_NE(shownErrors()[0].find("I (0).bmp"), std::string::npos) << shownErrors()[0];
+    EXPECT_EQ(RunState.frameIndex, 0);
+    EXPECT_EQ(Form1->Label5->Caption(), "   (T)  Image   ");
+}
+
 TEST(HostileFrames, EachIsRefusedByNameAndNothingAdvances)
 {
     captureErrors();
@@ -76,16 +92,7 @@ TEST(HostileFrames, EachIsRefusedByNameAndNothingAdvances)
         FrameFolder folder;
         folder.writeBytes(0, c.bytes);
         folder.write(1, distinctFrame());
-        folder.confirmDialogs();
-        Form1->Edit1->SetText("1");
-        Form1->NTSSClick(nullptr);
-        shownErrors().clear();
-        Form1->Timer1->Fire();
-        ASSERT_EQ(shownErrors().size(), 1u);
-        EXPECT_NE(shownErrors()[0].find("I (0).bmp"), std::string::npos) << shownErrors()[0];
-        EXPECT_EQ(RunState.frameIndex, 0);
-        EXPECT_EQ(Form1->Label5->Caption(), "   (T)  Image   ");
-        Application->Reporter()->HandlerSucceeded();
+        expectFirstFrameRefused(folder);
     }
 }
 
@@ -104,15 +111,7 @@ TEST(HostileFrames, FoldersPipesAndDevicesAreRefusedWithoutWaiting)
         QDir(frame0).removeRecursively();
         QFile::remove(frame0);
         make();
-        folder.confirmDialogs();
-        Form1->Edit1->SetText("1");
-        Form1->NTSSClick(nullptr);
-        shownErrors().clear();
-        Form1->Timer1->Fire();
-        ASSERT_EQ(shownErrors().size(), 1u);
-        EXPECT_NE(shownErrors()[0].find("I (0).bmp"), std::string::npos) << shownErrors()[0];
-        EXPECT_EQ(RunState.frameIndex, 0);
-        Application->Reporter()->HandlerSucceeded();
+        expectFirstFrameRefused(folder);
     }
 }
 
