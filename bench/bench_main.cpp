@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -65,21 +66,36 @@ void timed(benchmark::State& state, Body body, int passesPerIteration = 1)
     if (floorNanoseconds > 0) state.counters["x_floor"] = perPass / floorNanoseconds;
 }
 
-void BM_Floor(benchmark::State& state)
+// One floor pass over the pair (k, k + 1).
+void floorPass(int k)
 {
     static Plane a, b;
-    int k = 0;
-    double total = 0;
-    for (auto _ : state) {
+    readFramePlain(framePath(k), a);
+    readFramePlain(framePath(k + 1), b);
+    benchmark::DoNotOptimize(a.cell[0] + b.cell[0]);
+}
+
+// The divisor of every ratio: the median of many floor passes, measured once
+// before the benchmarks, so that all ratios of a run share it.
+double medianFloorNanoseconds()
+{
+    std::vector<double> times;
+    for (int i = 0; i < 600; ++i) {
         const auto start = Clock::now();
-        readFramePlain(framePath(k), a);
-        readFramePlain(framePath(k + 1), b);
-        total += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-        benchmark::DoNotOptimize(a.cell[0] + b.cell[0]);
-        k = (k + 1) % 30;
+        floorPass(i % 30);
+        times.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count());
     }
-    floorNanoseconds = total / double(state.iterations());
-    state.counters["ms_per_pass"] = floorNanoseconds / 1e6;
+    std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
+    return times[times.size() / 2];
+}
+
+void BM_Floor(benchmark::State& state)
+{
+    int k = 0;
+    timed(state, [&] {
+        floorPass(k);
+        k = (k + 1) % 30;
+    });
 }
 
 // Frames 0 and 1 loaded into the controls and every method's planes; the
@@ -204,6 +220,8 @@ int main(int argc, char** argv)
     framesDir = QDir(dir).absolutePath().toStdString();
     Application->Initialize();
     Application->CreateForm(&Form1);
+    floorNanoseconds = medianFloorNanoseconds();
+    std::printf("floor: %.3f ms per pass (median of 600), the divisor of every x_floor\n", floorNanoseconds / 1e6);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
