@@ -185,10 +185,9 @@ void TCanvas::LineTo(int x, int y)
     pos_ = QPoint(x, y);
     if (discard_ || layer_.isNull()) return;
     QPainter& p = painter();
-    const QColor colour = toQColor(pen_.Color());
     const int w = pen_.Width() < 1 ? 1 : pen_.Width();
     if (from == to) {
-        if (w > 1) p.fillRect(to.x() - w / 2, to.y() - w / 2, w, w, colour);
+        if (w > 1) p.fillRect(to.x() - w / 2, to.y() - w / 2, w, w, toQColor(pen_.Color()));
         return;
     }
     if (w == 1) {

@@ -79,7 +79,7 @@ void printSummary(FILE* out, const MethodResult& r)
     if (m.keepsStatistics)
         std::fprintf(out, ", average search frequency %s, average distance %s", r.frequency.c_str(), r.length.c_str());
     if (m.keepsCounts) std::fprintf(out, ", center %s, noncenter %s", r.center.c_str(), r.noncenter.c_str());
-    if (r.passes > 0) std::fprintf(out, ", %.2f ms per pass", r.passMilliseconds / r.passes);
+    if (r.passes > 0) std::fprintf(out, ", %.2f ms per pass", r.msPerPass());
     std::fputc('\n', out);
 }
 
@@ -146,7 +146,7 @@ void printComparisonTable(const std::vector<MethodResult>& results)
                 "center", "noncenter", "ms/pass");
     for (const MethodResult& r : results) {
         char ms[32] = "-";
-        if (r.passes > 0) std::snprintf(ms, sizeof ms, "%.2f", r.passMilliseconds / r.passes);
+        if (r.passes > 0) std::snprintf(ms, sizeof ms, "%.2f", r.msPerPass());
         std::printf("%-13s %7d %21s %18s %8s %10s %9s\n", r.method->caption, r.passes, r.frequency.c_str(),
                     r.length.c_str(), r.center.c_str(), r.noncenter.c_str(), ms);
     }

@@ -16,6 +16,8 @@ struct MethodResult {
     // The run's figures as its closing labels show them; "-" where the
     // method keeps no such figure (the label still shows an earlier run's).
     std::string frequency = "-", length = "-", center = "-", noncenter = "-";
+
+    double msPerPass() const { return passes > 0 ? passMilliseconds / passes : 0; }
 };
 
 // folder must be absolute; countText goes into Edit1 as it stands.
