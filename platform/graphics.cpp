@@ -133,7 +133,7 @@ TCanvas::~TCanvas() { EndPainting(); }
 QPainter& TCanvas::painter()
 {
     if (!painter_) {
-        painter_ = std::make_unique<QPainter>(&layer_);
+        painter_ = std::make_unique<QPainter>(&layer());
         painter_->setRenderHint(QPainter::Antialiasing, false);
     }
     return *painter_;
@@ -153,29 +153,39 @@ void TCanvas::usePen(QPainter& p, int width, Qt::PenCapStyle cap)
     painterPen_ = key;
 }
 
+QImage& TCanvas::layer()
+{
+    if (layer_.isNull() && !layerSize_.isEmpty()) {
+        layer_ = QImage(layerSize_, QImage::Format_ARGB32_Premultiplied);
+        layer_.fill(Qt::transparent);
+    }
+    return layer_;
+}
+
 const QImage& TCanvas::Layer()
 {
     EndPainting();
-    return layer_;
+    return layer();
 }
 
 void TCanvas::Resize(QSize surfaceSize)
 {
-    if (layer_.size() == surfaceSize) return;
+    if (layerSize_ == surfaceSize) return;
     EndPainting();
+    layerSize_ = surfaceSize;
+    if (layer_.isNull()) return; // nothing drawn yet: made at the new size when used
     QImage grown(surfaceSize, QImage::Format_ARGB32_Premultiplied);
     grown.fill(Qt::transparent);
-    if (!layer_.isNull()) {
-        QPainter p(&grown);
-        p.drawImage(0, 0, layer_);
-    }
+    QPainter p(&grown);
+    p.drawImage(0, 0, layer_);
+    p.end();
     layer_ = std::move(grown);
 }
 
 void TCanvas::Clear()
 {
     EndPainting();
-    layer_.fill(Qt::transparent);
+    if (!layer_.isNull()) layer_.fill(Qt::transparent);
 }
 
 void TCanvas::LineTo(int x, int y)
@@ -183,7 +193,7 @@ void TCanvas::LineTo(int x, int y)
     const QPoint from = toLayer(pos_.x(), pos_.y());
     const QPoint to = toLayer(x, y);
     pos_ = QPoint(x, y);
-    if (discard_ || layer_.isNull()) return;
+    if (discard_ || layerSize_.isEmpty()) return;
     QPainter& p = painter();
     const int w = pen_.Width() < 1 ? 1 : pen_.Width();
     if (from == to) {
@@ -202,7 +212,7 @@ void TCanvas::LineTo(int x, int y)
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom)
 {
-    if (discard_ || layer_.isNull() || right <= left || bottom <= top) return;
+    if (discard_ || layerSize_.isEmpty() || right <= left || bottom <= top) return;
     QPainter& p = painter();
     const QPoint tl = toLayer(left, top);
     const int w = right - left, h = bottom - top;

@@ -111,6 +111,10 @@ public:
 
 private:
     QPainter& painter();
+    // The layer is made on first use: a front end that only discards never
+    // pays for a surface-sized image (allocating and clearing it costs more
+    // than several passes).
+    QImage& layer();
     // Sets the painter's pen only when it changes: a pen made per line would
     // cost an allocation for every vector.
     void usePen(QPainter& p, int width, Qt::PenCapStyle cap);
@@ -119,7 +123,8 @@ private:
     TPen pen_;
     QPoint pos_;
     QPoint origin_;
-    QImage layer_;
+    QSize layerSize_;
+    QImage layer_; // null until first used, then layerSize_ big
     std::unique_ptr<QPainter> painter_;
     int64_t painterPen_ = -1; // colour, width and cap of the painter's pen
     bool discard_ = false;
