@@ -8,7 +8,12 @@ std::string frameFileName(int32_t n) { return "I (" + std::to_string(n) + ").bmp
 
 std::string frameCaption(int32_t n) { return " T (" + std::to_string(n) + ") Image "; }
 
-void loadFrame(TImage* image, int32_t n) { image->LoadFromFile(frameFileName(n)); }
+void loadFrame(TImage* image, int32_t n)
+{
+    image->LoadFromFile(frameFileName(n));
+    // Passes read the frames in order: frame n + 1 is the next one asked for.
+    TPicture::LoadAhead(frameFileName(n + 1));
+}
 
 void loadFramePair(int32_t k)
 {

@@ -22,7 +22,7 @@ inline TColor readPixel(TImage* image, int x, int y) { return image->Picture()->
 void readPixelRow(TImage* image, int y, int32_t* out);
 
 // Loads frame n into image; raises an error naming the file on failure and
-// leaves the control's picture as it was.
+// leaves the control's picture as it was. Frame n + 1 is then decoded ahead.
 void loadFrame(TImage* image, int32_t n);
 
 // The frame steps that begin a pass: frame k into Image1, then frame k + 1

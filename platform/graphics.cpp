@@ -1,22 +1,17 @@
 #include "platform/graphics.h"
 
-#include "platform/bitmap_check.h"
+#include "platform/bitmap_decode.h"
+#include "platform/decode_ahead.h"
 #include "platform/exceptions.h"
-
-#include <QBuffer>
+#include "platform/file_identity.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <optional>
-#include <sys/stat.h>
 
 namespace {
-
-// Bigger files are refused before they are read: no frame comes near it.
-constexpr qint64 maxBitmapFileBytes = qint64(256) << 20;
 
 std::string describe(const std::string& fileName)
 {
@@ -24,50 +19,15 @@ std::string describe(const std::string& fileName)
     return "\"" + abs.toStdString() + "\"";
 }
 
-// The file a picture was last decoded from, as the file system tells it
-// apart: a pass reads frame k + 1 that the pass before has just decoded
-// (frame k + 1 of pass k is frame k of pass k + 1), and decoding costs more
-// than all the rest of a pass. Any change to the file (device, inode, size,
-// modification or change time to the nanosecond) makes it decode anew.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = -1;
-    timespec modified{}, changed{};
-    bool operator==(const FileIdentity& o) const
-    {
-        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
-               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
-               changed.tv_nsec == o.changed.tv_nsec;
-    }
-};
-
+// The file a picture was last decoded from: a pass reads frame k + 1 that
+// the pass before has just decoded (frame k + 1 of pass k is frame k of
+// pass k + 1), and decoding costs more than all the rest of a pass. Any
+// change to the file makes it decode anew.
 struct LastDecoded {
     FileIdentity file;
     QImage image; // shared with the picture that shows it, not copied
 };
 LastDecoded lastDecoded;
-
-std::optional<FileIdentity> identify(const QString& name)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(name).constData(), &st) != 0) return std::nullopt;
-    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-}
-
-// An 8-bit picture whose pixels point past its colour table.
-bool indexBeyondPalette(const QImage& image)
-{
-    if (image.format() != QImage::Format_Indexed8) return false;
-    const int colours = int(image.colorCount());
-    if (colours >= 256) return false;
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* line = image.constScanLine(y);
-        for (int x = 0; x < image.width(); ++x)
-            if (line[x] >= colours) return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -99,32 +59,26 @@ void TPicture::LoadFromFile(const std::string& fileName)
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError("Cannot open file " + describe(fileName) + ". " + file.errorString().toStdString() + ".");
-    const QByteArray bytes = file.readAll();
-    const std::string problem = bitmapProblem(bytes);
-    if (!problem.empty())
-        throw EInvalidGraphic("Bitmap image is not valid: " + describe(fileName) + " (" + problem + ").");
-
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
-    reader.setDecideFormatFromContent(false);
-    // The reader reuses spare_'s memory when it has the size and format of
-    // the new picture, as it does from frame to frame.
-    if (!reader.read(&spare_) || spare_.isNull())
-        throw EInvalidGraphic("Bitmap image is not valid: " + describe(fileName) + ".");
-    if (indexBeyondPalette(spare_))
-        throw EInvalidGraphic("Bitmap image is not valid: " + describe(fileName) +
-                              " (its pixels use colours beyond its palette).");
-    // A picture with an alpha channel: its colours are stored as they are, and
-    // the alpha byte is not read, so the same memory serves without a copy.
-    if (spare_.format() == QImage::Format_ARGB32)
-        spare_.reinterpretAsFormat(QImage::Format_RGB32);
-    else if (spare_.format() != QImage::Format_RGB32)
-        spare_ = spare_.convertToFormat(QImage::Format_RGB32);
+    std::optional<QImage> ahead;
+    if (identity) ahead = decode_ahead::take(QDir::current().absoluteFilePath(name), *identity, spare_);
+    if (ahead) {
+        spare_ = std::move(*ahead);
+    } else {
+        // Decoding into a picture still shown elsewhere would copy it first.
+        if (!spare_.isDetached()) spare_ = QImage();
+        const QByteArray bytes = file.readAll();
+        if (const auto problem = decodeBitmap(bytes, spare_))
+            throw EInvalidGraphic("Bitmap image is not valid: " + describe(fileName) +
+                                  (problem->empty() ? "." : " (" + *problem + ")."));
+    }
     bitmap_.Swap(spare_);
     lastDecoded.file = identity.value_or(FileIdentity{});
     lastDecoded.image = bitmap_.Image();
+}
+
+void TPicture::LoadAhead(const std::string& fileName)
+{
+    decode_ahead::request(QDir::current().absoluteFilePath(QString::fromStdString(fileName)));
 }
 
 TCanvas::TCanvas() = default;

@@ -70,6 +70,9 @@ public:
     // raised: EFOpenError when it cannot be opened, EInvalidGraphic when it is
     // not a bitmap we can decode.
     void LoadFromFile(const std::string& fileName);
+    // Starts decoding a file that a LoadFromFile is expected to ask for soon
+    // (the next frame of a sequence), on a second thread; see decode_ahead.h.
+    static void LoadAhead(const std::string& fileName);
     TBitmap* Bitmap() { return &bitmap_; }
     const TBitmap* Bitmap() const { return &bitmap_; }
 

@@ -4,8 +4,14 @@
 #include "platform/exceptions.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -104,6 +110,57 @@ TEST(FrameSource, AFrameRewrittenInPlaceIsReadAgain)
     EXPECT_EQ(readPixel(Form1->Image2, 0, 0), 0x010101); // the other control keeps its picture
     QFile::remove(QString::fromStdString(folder.path() + "/I (0).bmp"));
     EXPECT_THROW(loadFrame(Form1->Image1, 0), EFOpenError);
+}
+
+} // namespace
+
+namespace {
+
+// Loading frame n decodes frame n + 1 ahead on another thread. Whatever
+// happens to that file before it is loaded, the load shows or refuses the
+// file as it is then, never the picture read ahead.
+TEST(FrameSource, AFrameReadAheadIsUsedOnlyIfTheFileIsUnchanged)
+{
+    captureErrors();
+    FrameFolder folder;
+    QDir::setCurrent(QString::fromStdString(folder.path()));
+    const QString frame1 = QString::fromStdString(folder.path() + "/I (1).bmp");
+    const QImage small = distinctFrame(7).copy(0, 0, 200, 100);
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        int errorKind; // 0 none, 1 open error, 2 invalid bitmap
+        QImage shown;
+    };
+    const Case cases[] = {
+        {"unchanged", [] {}, 0, distinctFrame(3)},
+        {"rewritten smaller", [&] { folder.write(1, small); }, 0, small},
+        {"not a bitmap now", [&] { folder.writeBytes(1, "BM but nothing more"); }, 2, {}},
+        {"removed", [&] { QFile::remove(frame1); }, 1, {}},
+        {"now a pipe", [&] { QFile::remove(frame1); mkfifo(frame1.toLocal8Bit().constData(), 0600); }, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        QFile::remove(frame1);
+        folder.write(0, distinctFrame(2));
+        folder.write(1, distinctFrame(3));
+        loadFrame(Form1->Image1, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // let the read-ahead finish first
+        c.make();
+        try {
+            loadFrame(Form1->Image2, 1);
+            ASSERT_EQ(c.errorKind, 0);
+            const TBitmap* shown = Form1->Image2->Picture()->Bitmap();
+            ASSERT_EQ(shown->Width(), c.shown.width());
+            ASSERT_EQ(shown->Height(), c.shown.height());
+            for (int y = 0; y < c.shown.height(); y += 7)
+                for (int x = 0; x < c.shown.width(); x += 5)
+                    ASSERT_EQ(readPixel(Form1->Image2, x, y), fromQRgb(c.shown.pixel(x, y))) << x << ", " << y;
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message().find("I (1).bmp"), std::string::npos) << e.Message();
+            EXPECT_EQ(c.errorKind, dynamic_cast<const EFOpenError*>(&e) ? 1 : 2) << e.Message();
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,161 @@
+#include "platform/decode_ahead.h"
+
+#include "platform/bitmap_decode.h"
+
+#include <QFile>
+
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace decode_ahead {
+namespace {
+
+struct Job {
+    QString path;             // empty: nothing asked
+    uint64_t generation = 0;  // which request the result belongs to
+    bool done = false;
+    std::optional<QImage> image; // set when decoded cleanly
+    FileIdentity identity;    // of the file as it was read
+};
+
+// Reads a regular file into bytes; its identity, or nothing. Opened without
+// blocking, and looked at before reading: a pipe or device named like a
+// frame must not stall the thread.
+std::optional<FileIdentity> readRegularFile(const QString& path, QByteArray& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<FileIdentity> result;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= maxBitmapFileBytes) {
+        bytes.resize(qsizetype(st.st_size));
+        qsizetype got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n <= 0) break;
+            got += n;
+        }
+        // A file that changed while it was read has another identity by
+        // now, and its picture will not be taken.
+        if (got == bytes.size()) result = FileIdentity::of(st);
+    }
+    ::close(fd);
+    return result;
+}
+
+class Reader {
+public:
+    ~Reader() { stop(); }
+
+    void request(const QString& path)
+    {
+        std::lock_guard lock(mutex_);
+        if (job_.path == path) return;
+        renew(path);
+        if (!thread_.joinable()) {
+            stopping_ = false;
+            thread_ = std::thread([this] { run(); });
+        }
+        wake_.notify_all();
+    }
+
+    std::optional<QImage> take(const QString& path, const FileIdentity& identity, QImage& spare)
+    {
+        std::unique_lock lock(mutex_);
+        if (job_.path != path || !thread_.joinable()) return std::nullopt;
+        done_.wait(lock, [&] { return job_.done; });
+        std::optional<QImage> image;
+        if (job_.image && job_.identity == identity) {
+            image = std::move(job_.image);
+            // Only memory nobody else holds: decoding into a shared picture
+            // would copy it first.
+            if (spare.isDetached()) recycled_ = std::move(spare);
+        }
+        renew(QString());
+        return image;
+    }
+
+    void stop()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            renew(QString());
+            wake_.notify_all();
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    // A new job (or none, for an empty path); a result still being made
+    // for the old one is dropped when it comes.
+    void renew(const QString& path)
+    {
+        Job fresh;
+        fresh.path = path;
+        fresh.generation = job_.generation + 1;
+        job_ = std::move(fresh);
+    }
+
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || (!job_.path.isEmpty() && !job_.done); });
+            if (stopping_) return;
+            const QString path = job_.path;
+            const uint64_t generation = job_.generation;
+
+            QImage decoded = std::move(recycled_);
+            recycled_ = QImage();
+            lock.unlock();
+
+            std::optional<QImage> image;
+            FileIdentity identity;
+            if (auto read = readRegularFile(path, bytes_)) {
+                identity = *read;
+                if (!decodeBitmap(bytes_, decoded)) image = std::move(decoded);
+            }
+
+            lock.lock();
+            if (job_.generation == generation) {
+                job_.done = true;
+                job_.image = std::move(image);
+                job_.identity = identity;
+                done_.notify_all();
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    Job job_;
+    QImage recycled_;  // given back by take, decoded into next
+    QByteArray bytes_; // the file's bytes; only the thread touches it
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+Reader& reader()
+{
+    static Reader instance;
+    return instance;
+}
+
+} // namespace
+
+void request(const QString& absolutePath) { reader().request(absolutePath); }
+
+std::optional<QImage> take(const QString& absolutePath, const FileIdentity& identity, QImage& spare)
+{
+    return reader().take(absolutePath, identity, spare);
+}
+
+void shutdown() { reader().stop(); }
+
+} // namespace decode_ahead
