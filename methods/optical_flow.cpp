@@ -70,24 +70,15 @@ void firstDifferences(int y)
     }
 }
 
-// Sweep 2 at row y: second differences, columns 1..350. Reads rows y - 1..y + 1
-// of frame T+1 and rows y, y + 1 of diffT and diffX (row 287 of those is
-// never written and reads 0).
-void secondDifferences(int y)
+// The five second differences of one row, columns 1..350. The pointers are
+// parameters so that the compiler may take them as unaliased (restrict on
+// locals is not enough for it) and vectorise the loop.
+void secondDifferenceRow(const int32_t* __restrict up, const int32_t* __restrict next,
+                         const int32_t* __restrict down, const int32_t* __restrict dT,
+                         const int32_t* __restrict dTBelow, const int32_t* __restrict dX,
+                         const int32_t* __restrict dXBelow, int32_t* __restrict dXX, int32_t* __restrict dYY,
+                         int32_t* __restrict dTY, int32_t* __restrict dTX, int32_t* __restrict dXY)
 {
-    TRunState& s = RunState;
-    const int32_t* __restrict up = &s.nextPlane->at(0, y - 1);
-    const int32_t* __restrict next = &s.nextPlane->at(0, y);
-    const int32_t* __restrict down = &s.nextPlane->at(0, y + 1);
-    const int32_t* __restrict dT = &s.diffT->at(0, y);
-    const int32_t* __restrict dTBelow = &s.diffT->at(0, y + 1);
-    const int32_t* __restrict dX = &s.diffX->at(0, y);
-    const int32_t* __restrict dXBelow = &s.diffX->at(0, y + 1);
-    int32_t* __restrict dXX = &s.diffXX->at(0, y);
-    int32_t* __restrict dYY = &s.diffYY->at(0, y);
-    int32_t* __restrict dTY = &s.diffTY->at(0, y);
-    int32_t* __restrict dTX = &s.diffTX->at(0, y);
-    int32_t* __restrict dXY = &s.diffXY->at(0, y);
     for (int x = 1; x <= 350; ++x) {
         dXX[x] = next[x - 1] - 2 * next[x] + next[x + 1];
         dYY[x] = up[x] - 2 * next[x] + down[x];
@@ -95,6 +86,18 @@ void secondDifferences(int y)
         dTX[x] = dT[x] - dT[x + 1];
         dXY[x] = dX[x] - dXBelow[x];
     }
+}
+
+// Sweep 2 at row y: second differences, columns 1..350. Reads rows y - 1..y + 1
+// of frame T+1 and rows y, y + 1 of diffT and diffX (row 287 of those is
+// never written and reads 0).
+void secondDifferences(int y)
+{
+    TRunState& s = RunState;
+    secondDifferenceRow(&s.nextPlane->at(0, y - 1), &s.nextPlane->at(0, y), &s.nextPlane->at(0, y + 1),
+                        &s.diffT->at(0, y), &s.diffT->at(0, y + 1), &s.diffX->at(0, y), &s.diffX->at(0, y + 1),
+                        &s.diffXX->at(0, y), &s.diffYY->at(0, y), &s.diffTY->at(0, y), &s.diffTX->at(0, y),
+                        &s.diffXY->at(0, y));
 }
 
 } // namespace
