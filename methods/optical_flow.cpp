@@ -9,6 +9,9 @@
 #include "panel/vector_panel.h"
 #include "store/run_state.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // The double-precision weights 0.299, 0.587 and 0.114 times 2^56, exactly.
@@ -39,12 +42,44 @@ inline int32_t luminance(uint32_t r, uint32_t g, uint32_t b)
     return int32_t((weighted.r[r] + weighted.g[g] + weighted.b[b]) >> 56);
 }
 
-// A colour's three bytes in reversed order (blue in byte 0, red in byte 2),
-// as the scratch cell holds them.
-inline uint32_t reversedBytes(int32_t colour)
+// A frame's luminance, every cell as the pass reads it: a cell beyond a
+// smaller picture reads -1, whose bytes are all 255 (luminance 254).
+void fillLuminance(const TBitmap& bitmap, Plane& out)
 {
-    const uint32_t c = uint32_t(colour);
-    return ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
+    for (int y = 0; y < frameHeight; ++y) {
+        const QRgb* line = bitmap.ScanLine(y);
+        const int inside = line ? std::min(bitmap.Width(), frameWidth) : 0;
+        int32_t* row = &out.at(0, y);
+        for (int x = 0; x < inside; ++x) {
+            const QRgb p = line[x];
+            row[x] = luminance((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+        }
+        for (int x = inside; x < frameWidth; ++x) row[x] = luminance(255, 255, 255);
+    }
+}
+
+// The luminance of the picture that was frame T+1 at the last pass, by the
+// picture's cache key (Qt gives another key to any other or altered
+// picture): frame T+1 of one pass is frame T of the next, shown by the very
+// same picture, so its luminance is copied instead of computed again.
+struct LuminanceMemo {
+    qint64 key = 0; // 0: none
+    Plane plane;
+};
+LuminanceMemo lastLuminance;
+
+// The scratch cell after a pixel's colour has passed through it: its bytes
+// 0..2 are the colour's blue, green and red (the picture's own order), its
+// byte 3 is kept.
+void fillColourScratch(const TBitmap& bitmap, Plane& scratch)
+{
+    for (int y = 0; y < frameHeight; ++y) {
+        const QRgb* line = bitmap.ScanLine(y);
+        const int inside = line ? std::min(bitmap.Width(), frameWidth) : 0;
+        uint32_t* row = reinterpret_cast<uint32_t*>(&scratch.at(0, y));
+        for (int x = 0; x < inside; ++x) row[x] = (row[x] & 0xFF000000u) | (line[x] & 0xFFFFFFu);
+        for (int x = inside; x < frameWidth; ++x) row[x] |= 0xFFFFFFu;
+    }
 }
 
 } // namespace
@@ -165,28 +200,25 @@ void opticalFlowFramePass()
     TRunState& s = RunState;
     const int32_t k = s.frameIndex;
     loadFramePair(k);
-    // Both frames a row at a time (the values readPixel gives). Each pixel's
-    // colour passes through pixelColour and the scratch cell, frame T first:
-    // the luminance is that of the cell's bytes 2, 1, 0 (red, green, blue),
-    // and the cell keeps frame T+1's bytes and its own byte 3. The same values
-    // are formed here from the colours directly, and the cell and pixelColour
-    // are left as that sweep leaves them.
-    static int32_t rowT[frameWidth], rowT1[frameWidth];
-    for (s.sampleY = 0; s.sampleY <= frameHeight - 1; ++s.sampleY) {
-        readPixelRow(Form1->Image1, s.sampleY, rowT);
-        readPixelRow(Form1->Image2, s.sampleY, rowT1);
-        int32_t* cur = &s.currentPlane->at(0, s.sampleY);
-        int32_t* next = &s.nextPlane->at(0, s.sampleY);
-        int32_t* scratch = &s.colourScratch->at(0, s.sampleY);
-        for (int x = 0; x < frameWidth; ++x) {
-            const uint32_t t = uint32_t(rowT[x]), t1 = uint32_t(rowT1[x]);
-            cur[x] = luminance(t & 0xFF, (t >> 8) & 0xFF, (t >> 16) & 0xFF);
-            next[x] = luminance(t1 & 0xFF, (t1 >> 8) & 0xFF, (t1 >> 16) & 0xFF);
-            scratch[x] = int32_t((uint32_t(scratch[x]) & 0xFF000000u) | reversedBytes(rowT1[x]));
-        }
-    }
+    // Both frames as the sweep of readPixel over every cell leaves them:
+    // the luminance of frame T and of frame T+1 in the two planes, and each
+    // colour passed through pixelColour and the scratch cell, frame T first,
+    // so that the cell and pixelColour end with frame T+1's. The luminance is
+    // that of the cell's bytes 2, 1, 0 (red, green, blue).
+    const TBitmap& frameT = *Form1->Image1->Picture()->Bitmap();
+    const TBitmap& frameT1 = *Form1->Image2->Picture()->Bitmap();
+    const qint64 keyT = frameT.Image().cacheKey();
+    if (keyT != 0 && keyT == lastLuminance.key)
+        std::memcpy(s.currentPlane->cell, lastLuminance.plane.cell, sizeof(Plane::cell));
+    else
+        fillLuminance(frameT, *s.currentPlane);
+    fillLuminance(frameT1, *s.nextPlane);
+    std::memcpy(lastLuminance.plane.cell, s.nextPlane->cell, sizeof(Plane::cell));
+    lastLuminance.key = frameT1.Image().cacheKey();
+    fillColourScratch(frameT1, *s.colourScratch);
+    s.sampleY = frameHeight;
     s.sampleX = frameWidth;
-    pixelColour = rowT1[frameWidth - 1];
+    pixelColour = readPixel(Form1->Image2, frameWidth - 1, frameHeight - 1);
     captionFramePair(k);
     clearVectorPanel();
     opticalFlowDifferences();

@@ -124,4 +124,30 @@ TEST(OpticalFlow, DifferencePlanesReadZeroBeyondWhatTheSweepsWrite)
     EXPECT_EQ(s.colourScratch->at(10, 20) & 0xFFFFFF, int32_t(qBlue(p) | qGreen(p) << 8 | qRed(p) << 16));
 }
 
+// Frame T+1 of a pass is frame T of the next: its luminance is formed once.
+// A frame rewritten in between must be read as it is now.
+TEST(OpticalFlow, FrameTOfAPassIsTheFileAsItIsAtThatPass)
+{
+    const QImage smaller = distinctFrame(9).copy(0, 0, 300, 200);
+    for (const bool rewrite : {false, true}) {
+        SCOPED_TRACE(rewrite ? "frame 1 rewritten between the passes" : "frame 1 unchanged");
+        FrameFolder folder;
+        for (int n = 0; n <= 2; ++n) folder.write(n, distinctFrame(uint32_t(n + 1)));
+        folder.confirmDialogs();
+        Form1->Edit1->SetText("2");
+        Form1->OpticalFlow1Click(nullptr);
+        Form1->Timer4Timer(nullptr);
+        if (rewrite) folder.write(1, smaller);
+        Form1->Timer4Timer(nullptr);
+        ASSERT_EQ(RunState.frameIndex, 2);
+        const QImage frame1 = rewrite ? smaller : distinctFrame(2);
+        for (int y = 0; y < 288; ++y)
+            for (int x = 0; x < 352; ++x) {
+                const bool inside = x < frame1.width() && y < frame1.height();
+                const QRgb p = inside ? frame1.pixel(x, y) : 0xFFFFFFFF;
+                ASSERT_EQ(RunState.currentPlane->at(x, y), pixelLuminance(qRed(p), qGreen(p), qBlue(p))) << x << "," << y;
+            }
+    }
+}
+
 } // namespace
