@@ -55,7 +55,7 @@ TControl::TControl(TForm* form, TBounds bounds) : TComponent(form), form_(form),
 
 int TControl::Left() const { return bounds_.left - form_->ScrollOffset().x(); }
 int TControl::Top() const { return bounds_.top - form_->ScrollOffset().y(); }
-void TControl::Invalidate() { form_->InvalidateSurface(bounds_); }
+void TControl::Invalidate() { form_->InvalidateSurface(SurfaceBounds()); }
 
 TLabel::TLabel(TForm* form, int left, int top, std::string caption)
     : TControl(form, {left, top, 0, 13})
@@ -65,11 +65,19 @@ TLabel::TLabel(TForm* form, int left, int top, std::string caption)
 
 void TLabel::SetCaption(std::string caption)
 {
-    if (caption == caption_ && bounds_.width != 0) return;
-    Invalidate();
+    if (caption == caption_ && measured_) return;
+    const bool shown = form_->Showing();
+    if (shown && measured_) Invalidate(); // where the old caption was
     caption_ = std::move(caption);
+    measured_ = false;
+    if (shown) Invalidate(); // measures the new one
+}
+
+void TLabel::settle() const
+{
+    if (measured_) return;
     bounds_.width = QFontMetrics(form_->Font()).horizontalAdvance(QString::fromStdString(caption_));
-    Invalidate();
+    measured_ = true;
 }
 
 void TLabel::Paint(QPainter& painter)
@@ -93,18 +101,37 @@ void TImage::Paint(QPainter& painter)
     painter.drawImage(QPoint(bounds_.left, bounds_.top), image, QRect(0, 0, bounds_.width, bounds_.height));
 }
 
-TEdit::TEdit(TForm* form, TBounds bounds, const std::string& text) : TControl(form, bounds)
+TEdit::TEdit(TForm* form, TBounds bounds, const std::string& text) : TControl(form, bounds), text_(text) {}
+
+void TEdit::Realise()
 {
-    edit_ = new QLineEdit(form->Surface());
-    edit_->setFont(form->Font());
-    edit_->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
-    edit_->setText(QString::fromStdString(text));
+    if (realised_) return;
+    realised_ = true;
+    edit_ = new QLineEdit(form_->Surface());
+    edit_->setFont(form_->Font());
+    edit_->setGeometry(bounds_.left, bounds_.top, bounds_.width, bounds_.height);
+    edit_->setText(QString::fromStdString(text_));
+    if (form_->Showing()) edit_->show();
 }
 
-std::string TEdit::Text() const { return edit_ ? edit_->text().toStdString() : std::string(); }
+QLineEdit* TEdit::Widget()
+{
+    Realise();
+    return edit_;
+}
+
+std::string TEdit::Text() const
+{
+    if (!realised_) return text_;
+    return edit_ ? edit_->text().toStdString() : std::string();
+}
+
 void TEdit::SetText(const std::string& text)
 {
-    if (edit_) edit_->setText(QString::fromStdString(text));
+    if (!realised_)
+        text_ = text;
+    else if (edit_)
+        edit_->setText(QString::fromStdString(text));
 }
 
 TForm::TForm(const std::string& caption, QRect outer, QSize clientRange) : TComponent(nullptr)
@@ -145,7 +172,13 @@ TForm::~TForm()
 
 void TForm::SetMenu(TMainMenu* menu) { menu->AttachTo(window_->menuBar()); }
 
-void TForm::Show() { window_->show(); }
+void TForm::Show()
+{
+    for (TControl* c : controls_) c->Realise();
+    window_->show();
+}
+
+bool TForm::Showing() const { return surface_ && surface_->isVisible(); }
 
 void TForm::AddControl(TControl* control) { controls_.push_back(control); }
 

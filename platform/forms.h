@@ -51,16 +51,26 @@ public:
     TControl(TForm* form, TBounds bounds);
     int Left() const;
     int Top() const;
-    int Width() const { return bounds_.width; }
-    int Height() const { return bounds_.height; }
+    int Width() const { return SurfaceBounds().width; }
+    int Height() const { return SurfaceBounds().height; }
     // Where the control sits on the form's surface (unscrolled).
-    const TBounds& SurfaceBounds() const { return bounds_; }
+    const TBounds& SurfaceBounds() const
+    {
+        settle();
+        return bounds_;
+    }
     virtual void Paint(QPainter& painter) { (void)painter; }
+    // Called as the form is first shown: a control that needs a widget of
+    // its own makes it then.
+    virtual void Realise() {}
 
 protected:
+    // Brings bounds_ up to date: a label measures its caption only when its
+    // size is wanted, so that a form nobody sees never loads a font.
+    virtual void settle() const {}
     void Invalidate();
     TForm* form_;
-    TBounds bounds_;
+    mutable TBounds bounds_;
 };
 
 class TLabel : public TControl {
@@ -72,7 +82,9 @@ public:
     void Paint(QPainter& painter) override;
 
 private:
+    void settle() const override;
     std::string caption_;
+    mutable bool measured_ = false; // bounds_.width fits caption_
 };
 
 class TImage : public TControl {
@@ -92,9 +104,14 @@ public:
     TEdit(TForm* form, TBounds bounds, const std::string& text);
     std::string Text() const;
     void SetText(const std::string& text);
-    QLineEdit* Widget() const { return edit_; }
+    // The line edit, made on first need (a form nobody sees never makes it,
+    // and so never loads a font); the text is kept here until then.
+    QLineEdit* Widget();
+    void Realise() override;
 
 private:
+    std::string text_;
+    bool realised_ = false;
     QPointer<QLineEdit> edit_;
 };
 
@@ -110,6 +127,8 @@ public:
     bool DoubleBuffered() const { return doubleBuffered_; }
     void SetMenu(TMainMenu* menu);
     void Show();
+    // Whether the form is on screen (its controls need repainting).
+    bool Showing() const;
     const QFont& Font() const { return font_; }
 
     QMainWindow* Window() const { return window_; }

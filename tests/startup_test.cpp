@@ -93,4 +93,32 @@ TEST(StartUp, WorkStoreIsAllocatedAndZero)
     for (int i = 0; i < 49; ++i) EXPECT_EQ(s.candidateSums[i], 0);
 }
 
+// Labels are measured and the box is made only when needed (a form nobody
+// sees loads no font); hidden or shown, they behave the same.
+TEST(StartUp, LabelsFitTheirCaptionAndTheBoxKeepsItsTextHiddenOrShown)
+{
+    const QFontMetrics metrics(Form1->Font());
+    auto fits = [&](TLabel* label) {
+        return label->Width() == metrics.horizontalAdvance(QString::fromStdString(label->Caption()));
+    };
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        if (shown) {
+            Form1->Show();
+            QCoreApplication::processEvents();
+        }
+        Form1->Label9->SetCaption(" 1 ");
+        EXPECT_TRUE(fits(Form1->Label9));
+        Form1->Label9->SetCaption(" 0.123456789012345 ");
+        EXPECT_TRUE(fits(Form1->Label9));
+        EXPECT_GT(Form1->Label9->Width(), metrics.horizontalAdvance(" 1 "));
+        Form1->Edit1->SetText(shown ? "25" : "12");
+        EXPECT_EQ(Form1->Edit1->Text(), shown ? "25" : "12");
+        EXPECT_EQ(Form1->Edit1->Widget()->text().toStdString(), shown ? "25" : "12");
+        Form1->Edit1->Widget()->setText("7");
+        EXPECT_EQ(Form1->Edit1->Text(), "7");
+    }
+    EXPECT_TRUE(Form1->Edit1->Widget()->isVisible());
+}
+
 } // namespace
