@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -168,6 +169,15 @@ void BM_Tick(benchmark::State& state, const char* key)
     timer->SetEnabled(false);
 }
 
+// User and system time of the finished child processes so far.
+double childCpuMilliseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // mecompare-run --quiet over 300 pairs: the folder links to the frames
 // back and forth (0 .. 30 .. 0 ..).
 void BM_Runner(benchmark::State& state, const char* key)
@@ -184,13 +194,19 @@ void BM_Runner(benchmark::State& state, const char* key)
         }
     }
     const std::string command = std::string(MECOMPARE_RUN) + " --quiet --method " + key + " --count 300 '" + sequence + "'";
+    // The runner decodes the next frame on a second core: besides the time
+    // a pass takes, the processor time it uses (both threads).
+    double cpuMilliseconds = 0;
     timed(
         state,
         [&] {
+            const double before = childCpuMilliseconds();
             if (std::system(command.c_str()) != 0) state.SkipWithError("mecompare-run failed");
+            cpuMilliseconds += childCpuMilliseconds() - before;
         },
         300);
     state.counters["passes_per_s"] = 1e3 / state.counters["ms_per_pass"];
+    state.counters["cpu_ms_per_pass"] = cpuMilliseconds / double(state.iterations()) / 300;
 }
 
 } // namespace

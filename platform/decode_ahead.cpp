@@ -48,6 +48,9 @@ std::optional<FileIdentity> readRegularFile(const QString& path, QByteArray& byt
     return result;
 }
 
+// One thread, made on the first request and stopped as the program ends
+// (after the file in hand: the reader lives from the first request on, so it
+// goes before anything the decoder set up while frame 0 was loaded).
 class Reader {
 public:
     ~Reader() { stop(); }
@@ -117,9 +120,15 @@ private:
 
             std::optional<QImage> image;
             FileIdentity identity;
-            if (auto read = readRegularFile(path, bytes_)) {
-                identity = *read;
-                if (!decodeBitmap(bytes_, decoded)) image = std::move(decoded);
+            try {
+                if (auto read = readRegularFile(path, bytes_)) {
+                    identity = *read;
+                    if (!decodeBitmap(bytes_, decoded)) image = std::move(decoded);
+                }
+            } catch (...) {
+                // Out of memory, say: the load decodes the file itself and
+                // reports what goes wrong there.
+                image.reset();
             }
 
             lock.lock();
@@ -155,7 +164,5 @@ std::optional<QImage> take(const QString& absolutePath, const FileIdentity& iden
 {
     return reader().take(absolutePath, identity, spare);
 }
-
-void shutdown() { reader().stop(); }
 
 } // namespace decode_ahead

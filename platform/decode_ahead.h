@@ -27,8 +27,4 @@ void request(const QString& absolutePath);
 // frame after frame the same memory is used.
 std::optional<QImage> take(const QString& absolutePath, const FileIdentity& identity, QImage& spare);
 
-// Stops the thread (it finishes the file in hand). Called before the
-// application goes away; a later request starts it again.
-void shutdown();
-
 } // namespace decode_ahead
