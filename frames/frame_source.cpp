@@ -27,13 +27,17 @@ void captionFramePair(int32_t k)
     Form1->Label6->SetCaption(frameCaption(k + 1));
 }
 
+PictureRow pictureRow(const TBitmap& bitmap, int y)
+{
+    const QRgb* line = bitmap.ScanLine(y);
+    return {line, line ? std::min(bitmap.Width(), frameWidth) : 0};
+}
+
 void readPixelRow(TImage* image, int y, int32_t* out)
 {
-    const TBitmap* bitmap = image->Picture()->Bitmap();
-    const QRgb* line = bitmap->ScanLine(y);
-    const int inside = line ? std::min(bitmap->Width(), frameWidth) : 0;
-    for (int x = 0; x < inside; ++x) out[x] = fromQRgb(line[x]);
-    for (int x = inside; x < frameWidth; ++x) out[x] = -1;
+    const PictureRow row = pictureRow(*image->Picture()->Bitmap(), y);
+    for (int x = 0; x < row.inside; ++x) out[x] = fromQRgb(row.pixels[x]);
+    for (int x = row.inside; x < frameWidth; ++x) out[x] = -1;
 }
 
 void fillColourPlanes(Plane* planeT, Plane* planeT1)

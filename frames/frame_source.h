@@ -16,6 +16,15 @@ std::string frameCaption(int32_t n);
 // Packed colour of pixel (x, y) of the picture in image; -1 outside it.
 inline TColor readPixel(TImage* image, int x, int y) { return image->Picture()->Bitmap()->Pixel(x, y); }
 
+// Row y of a picture as a pass reads it: its pixels (0xAARRGGBB) and how
+// many of them fall within the frame's 352 columns; the cells after those,
+// and every cell of a row below the picture, read -1.
+struct PictureRow {
+    const QRgb* pixels;
+    int inside;
+};
+PictureRow pictureRow(const TBitmap& bitmap, int y);
+
 // The 352 packed colours of row y of the picture in image, -1 beyond it:
 // exactly what readPixel gives for (0, y) .. (351, y), a row at a time,
 // because a call per pixel costs more than the rest of a pass.

@@ -9,7 +9,6 @@
 #include "panel/vector_panel.h"
 #include "store/run_state.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -47,14 +46,13 @@ inline int32_t luminance(uint32_t r, uint32_t g, uint32_t b)
 void fillLuminance(const TBitmap& bitmap, Plane& out)
 {
     for (int y = 0; y < frameHeight; ++y) {
-        const QRgb* line = bitmap.ScanLine(y);
-        const int inside = line ? std::min(bitmap.Width(), frameWidth) : 0;
+        const PictureRow in = pictureRow(bitmap, y);
         int32_t* row = &out.at(0, y);
-        for (int x = 0; x < inside; ++x) {
-            const QRgb p = line[x];
+        for (int x = 0; x < in.inside; ++x) {
+            const QRgb p = in.pixels[x];
             row[x] = luminance((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
         }
-        for (int x = inside; x < frameWidth; ++x) row[x] = luminance(255, 255, 255);
+        for (int x = in.inside; x < frameWidth; ++x) row[x] = luminance(255, 255, 255);
     }
 }
 
@@ -74,11 +72,10 @@ LuminanceMemo lastLuminance;
 void fillColourScratch(const TBitmap& bitmap, Plane& scratch)
 {
     for (int y = 0; y < frameHeight; ++y) {
-        const QRgb* line = bitmap.ScanLine(y);
-        const int inside = line ? std::min(bitmap.Width(), frameWidth) : 0;
+        const PictureRow in = pictureRow(bitmap, y);
         uint32_t* row = reinterpret_cast<uint32_t*>(&scratch.at(0, y));
-        for (int x = 0; x < inside; ++x) row[x] = (row[x] & 0xFF000000u) | (line[x] & 0xFFFFFFu);
-        for (int x = inside; x < frameWidth; ++x) row[x] |= 0xFFFFFFu;
+        for (int x = 0; x < in.inside; ++x) row[x] = (row[x] & 0xFF000000u) | (in.pixels[x] & 0xFFFFFFu);
+        for (int x = in.inside; x < frameWidth; ++x) row[x] |= 0xFFFFFFu;
     }
 }
 
