@@ -53,24 +53,29 @@ std::optional<FileIdentity> readRegularFile(const QString& path, QByteArray& byt
 // goes before anything the decoder set up while frame 0 was loaded).
 class Reader {
 public:
-    ~Reader() { stop(); }
+    ~Reader()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            wake_.notify_all();
+        }
+        if (thread_.joinable()) thread_.join();
+    }
 
     void request(const QString& path)
     {
         std::lock_guard lock(mutex_);
         if (job_.path == path) return;
         renew(path);
-        if (!thread_.joinable()) {
-            stopping_ = false;
-            thread_ = std::thread([this] { run(); });
-        }
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
         wake_.notify_all();
     }
 
     std::optional<QImage> take(const QString& path, const FileIdentity& identity, QImage& spare)
     {
         std::unique_lock lock(mutex_);
-        if (job_.path != path || !thread_.joinable()) return std::nullopt;
+        if (job_.path != path) return std::nullopt; // (a path asked for means the thread runs)
         done_.wait(lock, [&] { return job_.done; });
         std::optional<QImage> image;
         if (job_.image && job_.identity == identity) {
@@ -81,17 +86,6 @@ public:
         }
         renew(QString());
         return image;
-    }
-
-    void stop()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-            renew(QString());
-            wake_.notify_all();
-        }
-        if (thread_.joinable()) thread_.join();
     }
 
 private:
