@@ -278,23 +278,42 @@ const std::string& y4mSequence()
     return path;
 }
 
-// mecompare-run --quiet over the 300 pairs of input.
+// Wall milliseconds of one run of command (its output dropped).
+double runMilliseconds(const std::string& command)
+{
+    const auto start = Clock::now();
+    if (std::system((command + " > /dev/null").c_str()) != 0) return -1;
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// mecompare-run --quiet over the 300 pairs of input. Besides the whole run
+// per pass, a pass alone: the run less a run of one pass (start-up, loading
+// the libraries, the first two frames), over the 299 passes more.
 void runnerOver(benchmark::State& state, const MethodRow* row, const std::string& input)
 {
-    const std::string command = std::string(MECOMPARE_RUN) + " --quiet --method " + row->key + " --count 300 '" + input + "'";
-    // The runner decodes the next frame on a second core: besides the time
-    // a pass takes, the processor time it uses (both threads).
+    const std::string command = std::string(MECOMPARE_RUN) + " --quiet --method " + row->key + " --count ";
+    const std::string quoted = " '" + input + "'";
+    std::vector<double> starts;
+    for (int i = 0; i < 7; ++i) starts.push_back(runMilliseconds(command + "1" + quoted));
+    std::nth_element(starts.begin(), starts.begin() + 3, starts.end());
+    const double startMilliseconds = starts[3];
+    // The runner decodes the next frames on the other core: besides the time
+    // a pass takes, the processor time it uses (all threads).
     double cpuMilliseconds = 0;
     timed(
         state,
         [&] {
             const double before = childCpuMilliseconds();
-            if (std::system(command.c_str()) != 0) state.SkipWithError("mecompare-run failed");
+            if (std::system((command + "300" + quoted).c_str()) != 0) state.SkipWithError("mecompare-run failed");
             cpuMilliseconds += childCpuMilliseconds() - before;
         },
         300);
     state.counters["passes_per_s"] = 1e3 / state.counters["ms_per_pass"];
     state.counters["cpu_ms_per_pass"] = cpuMilliseconds / double(state.iterations()) / 300;
+    state.counters["start_ms"] = startMilliseconds;
+    const double passMilliseconds = (state.counters["ms_per_pass"] * 300 - startMilliseconds) / 299;
+    state.counters["pass_ms"] = passMilliseconds;
+    if (floorNanoseconds > 0) state.counters["pass_x_floor"] = passMilliseconds * 1e6 / floorNanoseconds;
 }
 
 void BM_Runner(benchmark::State& state, const MethodRow* row) { runnerOver(state, row, bitmapSequence()); }

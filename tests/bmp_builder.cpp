@@ -156,9 +156,15 @@ std::vector<BitmapVariant> bitmapVariants()
         out.push_back(v);
     }
     auto colour24 = [](int x, int y) { return uint32_t((x * 37 + y * 11) & 0xFF) << 16 | uint32_t((x * 5 + 3 * y) & 0xFF) << 8 | uint32_t((x ^ y) * 9 & 0xFF); };
-    auto plain24 = [&](const std::string& name, int w, int h, bool topDown, uint32_t infoSize) {
+    // gap: bytes between the headers and the pixels, which the pixel offset
+    // steps over.
+    auto plain24 = [&](const std::string& name, int w, int h, bool topDown, uint32_t infoSize, uint32_t gap = 0) {
         BitmapVariant v{name, {}, w, h, {}};
         BmpLayout s{.width = w, .height = topDown ? -h : h, .infoHeaderSize = infoSize, .pixels = rows24(w, topDown ? -h : h, colour24)};
+        if (gap) {
+            s.pixels = std::string(gap, '\x5A') + s.pixels;
+            s.pixelOffset = 14 + infoSize + gap;
+        }
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) v.expected.push_back(colour24(x, y));
         v.bytes = buildBmp(s);
@@ -178,6 +184,8 @@ std::vector<BitmapVariant> bitmapVariants()
     out.push_back(plain24("24bit-13x7", 13, 7, false, 40));
     out.push_back(plain24("24bit-topdown-13x7", 13, 7, true, 40));
     out.push_back(plain24("24bit-os2-header-13x7", 13, 7, false, 12));
+    out.push_back(plain24("24bit-v5-header-13x7", 13, 7, false, 124));
+    out.push_back(plain24("24bit-gap-before-pixels-14x5", 14, 5, false, 40, 6));
     out.push_back(plain24("24bit-smaller-100x50", 100, 50, false, 40));
     out.push_back(indexed("8bit-larger-360x292", 360, 292, 8, pal256, [](int x, int y) { return (x + 3 * y) % 256; }));
     // 32 bits: plain (blue, green, red, unused), bit fields in a V4 header,

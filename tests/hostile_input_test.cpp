@@ -6,9 +6,12 @@
 
 #include "frames/frame_steps.h"
 #include "core/exceptions.h"
+#include "sources/bitmap_decode.h"
 
 #include <QDir>
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -186,6 +189,30 @@ TEST(BitmapVariants, EveryEncodingUsersMeetReadsAsItsColours)
                 if (readPixel(Form1->Image1, x, y) != want && ++wrong <= 3)
                     ADD_FAILURE() << "(" << x << ", " << y << "): " << std::hex << readPixel(Form1->Image1, x, y) << " not " << want;
             }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Plain 24-bit files skip Qt's reader; every kind must still give the
+// reader's very pixels.
+TEST(BitmapVariants, DecodeToTheSamePixelsAsQtsReader)
+{
+    for (const BitmapVariant& v : bitmapVariants()) {
+        SCOPED_TRACE(v.name);
+        const QByteArray bytes = QByteArray::fromStdString(v.bytes);
+        QImage decoded = QImage(v.width, v.height, QImage::Format_RGB32); // memory to reuse, as from a frame before
+        ASSERT_FALSE(decodeBitmap(bytes, decoded).has_value());
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImage read = QImageReader(&buffer, "bmp").read();
+        ASSERT_FALSE(read.isNull());
+        ASSERT_EQ(decoded.format(), QImage::Format_RGB32);
+        ASSERT_EQ(decoded.size(), read.size());
+        int wrong = 0;
+        for (int y = 0; y < read.height(); ++y)
+            for (int x = 0; x < read.width(); ++x)
+                wrong += (decoded.pixel(x, y) & 0xFFFFFF) != (read.pixel(x, y) & 0xFFFFFF);
         EXPECT_EQ(wrong, 0);
     }
 }
