@@ -15,7 +15,7 @@
 // longer needs; it is decoded into when it fits and may be left empty.
 Frame readBitmapFile(const std::string& fileName, QImage& spare);
 
-// Starts reading and decoding fileName on a reading thread: a
+// Starts reading and decoding fileName on the second thread: a
 // readBitmapFile for it soon after takes that picture if the file is
 // unchanged.
 void readBitmapFileAhead(const std::string& fileName);

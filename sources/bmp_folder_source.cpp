@@ -19,9 +19,8 @@ int32_t BmpFolderSource::framesPresent()
 Frame BmpFolderSource::frame(int32_t n)
 {
     Frame f = readBitmapFile(frameFileName(n), spare_);
-    // Passes read the frames in order: frames n + 1 and n + 2 are the next
-    // ones asked for.
-    for (int32_t step = 1; step <= 2 && n <= INT32_MAX - step; ++step) readBitmapFileAhead(frameFileName(n + step));
+    // Passes read the frames in order: frame n + 1 is the next one asked for.
+    if (n < INT32_MAX) readBitmapFileAhead(frameFileName(n + 1));
     return f;
 }
 

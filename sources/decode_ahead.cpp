@@ -5,26 +5,18 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <condition_variable>
-#include <deque>
 #include <fcntl.h>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace decode_ahead {
 namespace {
 
-// Two files are read ahead at once, each on its own thread: on two cores a
-// pass then waits for neither while the pass's own work fills the gaps.
-constexpr size_t readers = 2;
-
 struct Job {
-    QString path;
-    uint64_t id = 0;      // tells a job from a later one for the same path
-    bool started = false;
+    QString path;             // empty: nothing asked
+    uint64_t generation = 0;  // which request the result belongs to
     bool done = false;
     std::optional<Frame> frame; // set when decoded cleanly
     FileIdentity identity;    // of the file as it was read
@@ -57,10 +49,9 @@ std::optional<FileIdentity> readRegularFile(const QString& path, QByteArray& byt
     return result;
 }
 
-// The reading threads, made on the first request and stopped as the
-// program ends (after the files in hand: the reader lives from the first
-// request on, so it goes before anything the decoder set up while frame 0
-// was loaded).
+// One thread, made on the first request and stopped as the program ends
+// (after the file in hand: the reader lives from the first request on, so it
+// goes before anything the decoder set up while frame 0 was loaded).
 class Reader {
 public:
     ~Reader()
@@ -70,81 +61,64 @@ public:
             stopping_ = true;
             wake_.notify_all();
         }
-        for (std::thread& t : threads_)
-            if (t.joinable()) t.join();
+        if (thread_.joinable()) thread_.join();
     }
 
     void request(const QString& path)
     {
         std::lock_guard lock(mutex_);
-        if (find(path) != jobs_.end()) return;
-        // The oldest file asked for makes way; a result still being made
-        // for it is dropped when it comes.
-        if (jobs_.size() == readers) jobs_.pop_front();
-        Job job;
-        job.path = path;
-        job.id = ++lastId_;
-        jobs_.push_back(std::move(job));
-        if (threads_.empty())
-            for (size_t i = 0; i < readers; ++i) threads_.emplace_back([this] { run(); });
-        wake_.notify_one();
+        if (job_.path == path) return;
+        renew(path);
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        wake_.notify_all();
     }
 
     std::optional<Frame> take(const QString& path, const FileIdentity& identity, QImage& spare)
     {
         std::unique_lock lock(mutex_);
-        auto job = find(path);
-        if (job == jobs_.end()) return std::nullopt; // (a path asked for means the threads run)
-        const uint64_t id = job->id;
-        done_.wait(lock, [&] {
-            job = std::find_if(jobs_.begin(), jobs_.end(), [id](const Job& j) { return j.id == id; });
-            return job == jobs_.end() || job->done;
-        });
-        if (job == jobs_.end()) return std::nullopt; // made way for later files meanwhile
+        if (job_.path != path) return std::nullopt; // (a path asked for means the thread runs)
+        done_.wait(lock, [&] { return job_.done; });
         std::optional<Frame> frame;
-        if (job->frame && job->identity == identity) {
-            frame = std::move(job->frame);
+        if (job_.frame && job_.identity == identity) {
+            frame = std::move(job_.frame);
             // Only memory nobody else holds: decoding into a shared picture
             // would copy it first.
-            if (spare.isDetached() && recycled_.size() < readers) recycled_.push_back(std::move(spare));
+            if (spare.isDetached()) recycled_ = std::move(spare);
         }
-        jobs_.erase(job);
+        renew(QString());
         return frame;
     }
 
 private:
-    std::deque<Job>::iterator find(const QString& path)
+    // A new job (or none, for an empty path); a result still being made
+    // for the old one is dropped when it comes.
+    void renew(const QString& path)
     {
-        return std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.path == path; });
+        Job fresh;
+        fresh.path = path;
+        fresh.generation = job_.generation + 1;
+        job_ = std::move(fresh);
     }
 
     void run()
     {
-        QByteArray bytes; // the file's bytes; only this thread touches them
         std::unique_lock lock(mutex_);
         for (;;) {
-            std::deque<Job>::iterator job;
-            wake_.wait(lock, [&] {
-                job = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& j) { return !j.started; });
-                return stopping_ || job != jobs_.end();
-            });
+            wake_.wait(lock, [&] { return stopping_ || (!job_.path.isEmpty() && !job_.done); });
             if (stopping_) return;
-            job->started = true;
-            const QString path = job->path;
-            const uint64_t id = job->id;
-            QImage decoded;
-            if (!recycled_.empty()) {
-                decoded = std::move(recycled_.back());
-                recycled_.pop_back();
-            }
+            const QString path = job_.path;
+            const uint64_t generation = job_.generation;
+
+            QImage decoded = std::move(recycled_);
+            recycled_ = QImage();
             lock.unlock();
 
             std::optional<Frame> frame;
             FileIdentity identity;
             try {
-                if (auto read = readRegularFile(path, bytes)) {
+                if (auto read = readRegularFile(path, bytes_)) {
                     identity = *read;
-                    if (!decodeBitmap(bytes, decoded)) {
+                    if (!decodeBitmap(bytes_, decoded)) {
                         // The luma too, while the pass works on the other core.
                         auto luma = std::make_shared<LumaPlane>();
                         fillPictureLuma(decoded, *luma);
@@ -158,23 +132,22 @@ private:
             }
 
             lock.lock();
-            job = std::find_if(jobs_.begin(), jobs_.end(), [id](const Job& j) { return j.id == id; });
-            if (job != jobs_.end()) {
-                job->done = true;
-                job->frame = std::move(frame);
-                job->identity = identity;
+            if (job_.generation == generation) {
+                job_.done = true;
+                job_.frame = std::move(frame);
+                job_.identity = identity;
+                done_.notify_all();
             }
-            done_.notify_all();
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_, done_;
-    std::deque<Job> jobs_; // the files asked for, oldest first, at most one per reader
-    uint64_t lastId_ = 0;
-    std::vector<QImage> recycled_; // given back by take, decoded into next
+    Job job_;
+    QImage recycled_;  // given back by take, decoded into next
+    QByteArray bytes_; // the file's bytes; only the thread touches it
     bool stopping_ = false;
-    std::vector<std::thread> threads_;
+    std::thread thread_;
 };
 
 Reader& reader()

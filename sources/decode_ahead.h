@@ -1,6 +1,6 @@
 // Reading ahead: frames are read in order, and decoding one costs more than
 // the rest of a pass, so while a pass works on the frames it has, the next
-// two files are read and decoded on two more threads. A load asks for it by path and
+// file is read and decoded on a second thread. A load asks for it by path and
 // gets the picture only if the decode succeeded and the file is still the one
 // that was read (same identity); anything else is decoded in the load itself,
 // which also raises any error, so what a load shows or raises never depends
@@ -18,8 +18,7 @@
 namespace decode_ahead {
 
 // Starts reading and decoding the file at absolutePath unless it is already
-// being read ahead; of the files asked for before, the oldest makes way when
-// two are in hand.
+// the file being read ahead; a file not yet started is replaced.
 void request(const QString& absolutePath);
 
 // The picture read ahead from absolutePath, with its luma, if it decoded cleanly from the
