@@ -19,6 +19,7 @@ namespace {
 LumaPair luma;
 PassQuality lastQuality;
 std::optional<FlowTruth> lastTruth;
+FlowTruth spareTruth; // the truth before last, its memory read into next
 bool passComplete = false;
 
 // The sums behind the run means.
@@ -36,7 +37,7 @@ std::optional<FlowTruth> readTruth(int32_t k, const QImage& frameT)
 {
     const std::string name = frameSource().truthFileName(k);
     if (name.empty() || !QFileInfo(QString::fromStdString(name)).isFile()) return std::nullopt;
-    return readFlowFile(name, frameT.width(), frameT.height());
+    return readFlowFile(name, frameT.width(), frameT.height(), std::move(spareTruth));
 }
 
 void showQuality(const PassQuality& q)
@@ -107,6 +108,7 @@ void runPass(const MethodRow& method)
 
     lastQuality = measurePass(passField, luma.frameT(), luma.frameT1(), truth ? &*truth : nullptr);
     showQuality(lastQuality);
+    if (lastTruth) spareTruth = std::move(*lastTruth);
     lastTruth = std::move(truth);
     passComplete = true;
     drawViewPanel();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 static_assert(std::endian::native == std::endian::little, "the .flo layout is read as it lies in memory");
 
@@ -38,7 +39,7 @@ bool FlowTruth::at(int x, int y, double& u, double& v) const
     return std::isfinite(u) && std::isfinite(v) && std::fabs(u) <= unknownAbove && std::fabs(v) <= unknownAbove;
 }
 
-FlowTruth readFlowFile(const std::string& path, int width, int height)
+FlowTruth readFlowFile(const std::string& path, int width, int height, FlowTruth spare)
 {
     File f(std::fopen(path.c_str(), "rb"));
     if (!f) throw EFOpenError("Cannot open file \"" + path + "\". " + std::strerror(errno) + ".");
@@ -53,7 +54,7 @@ FlowTruth readFlowFile(const std::string& path, int width, int height)
     if (w != width || h != height)
         refuse(path, "it is " + std::to_string(w) + " x " + std::to_string(h) + ", the frames " +
                          std::to_string(width) + " x " + std::to_string(height));
-    FlowTruth t;
+    FlowTruth t = std::move(spare);
     t.width = w;
     t.height = h;
     t.uv.resize(2 * size_t(w) * size_t(h));

@@ -19,8 +19,10 @@ struct FlowTruth {
 };
 
 // Reads path; raises EInvalidGraphic naming the file when its tag, size or
-// length is wrong, or when its size is not width x height.
-FlowTruth readFlowFile(const std::string& path, int width, int height);
+// length is wrong, or when its size is not width x height. The values go
+// into spare's memory when it has room (a truth no longer needed: a fresh
+// 800 KB buffer a pass costs more than reading the file).
+FlowTruth readFlowFile(const std::string& path, int width, int height, FlowTruth spare = {});
 
 // Writes truth to path; false when it cannot be written.
 bool writeFlowFile(const std::string& path, const FlowTruth& truth);
