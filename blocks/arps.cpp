@@ -7,8 +7,8 @@
 // named twice (the predicted point on the rood, or a = 0) is one point. A
 // row's first block has no left neighbour: arm 2 and no predicted point.
 // Then the unit small diamond is repeated around the winner until its
-// centre wins (the walk ends as in diamond.cpp). The paper's zero-motion
-// prejudgement is a later variant and is not used.
+// centre wins. The paper's zero-motion prejudgement is a later variant and
+// is not used.
 #include "blocks/block_methods.h"
 
 #include <algorithm>
@@ -28,11 +28,5 @@ BlockMatch searchRood(CandidateSearch& s)
     sortRaster(points, n);
     n = int(std::unique(points, points + n) - points);
 
-    BlockMatch best = s.bestOf({points, size_t(n)});
-    for (;;) {
-        const BlockMatch next = s.step(best.d, smallDiamondPattern);
-        if (next.d == best.d) break;
-        best = next;
-    }
-    return best;
+    return walkUntilCentreWins(s, s.bestOf({points, size_t(n)}), smallDiamondPattern);
 }

@@ -32,3 +32,15 @@ inline void sortRaster(Displacement* points, int n)
 }
 
 inline constexpr Displacement smallDiamondPattern[] = {{0, -1}, {-1, 0}, {0, 0}, {1, 0}, {0, 1}};
+
+// pattern repeated around its winner, from best, until its centre wins. No
+// step limit: the window bounds the walk, and every move lowers the cost or,
+// at equal cost, goes earlier in raster order, so the walk ends.
+inline BlockMatch walkUntilCentreWins(CandidateSearch& s, BlockMatch best, std::span<const Displacement> pattern)
+{
+    for (;;) {
+        const BlockMatch next = s.step(best.d, pattern);
+        if (next.d == best.d) return best;
+        best = next;
+    }
+}

@@ -5,9 +5,7 @@
 // around its winner until the centre wins: after a vertex move (to (±2, 0)
 // or (0, ±2)) 5 of its points are new, after a face move (to (±1, ±1)) 3;
 // the others reuse their costs. Then the small diamond's 4 points at
-// distance 1 give the match. No step limit: the window bounds the walk, and
-// every move lowers the cost or, at equal cost, goes earlier in raster
-// order, so the walk ends.
+// distance 1 give the match.
 #include "blocks/block_methods.h"
 
 namespace {
@@ -19,11 +17,6 @@ constexpr Displacement largeDiamond[] = {{0, -2}, {-1, -1}, {1, -1}, {-2, 0}, {0
 
 BlockMatch searchDiamond(CandidateSearch& s)
 {
-    BlockMatch best{{0, 0}, s.cost({0, 0})};
-    for (;;) {
-        const BlockMatch next = s.step(best.d, largeDiamond);
-        if (next.d == best.d) break;
-        best = next;
-    }
+    const BlockMatch best = walkUntilCentreWins(s, {{0, 0}, s.cost({0, 0})}, largeDiamond);
     return s.step(best.d, smallDiamondPattern);
 }

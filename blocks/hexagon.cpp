@@ -4,8 +4,7 @@
 // The large hexagon (the centre, (±2, 0), (±1, ±2)) is repeated around its
 // winner until the centre wins; each move makes 3 of its points new, the
 // others reuse their costs. Then the 4 points at distance 1 ((0, ±1),
-// (±1, 0), the paper's shrunk pattern) give the match. The walk ends for the
-// reason given in diamond.cpp.
+// (±1, 0), the paper's shrunk pattern) give the match.
 #include "blocks/block_methods.h"
 
 namespace {
@@ -16,11 +15,6 @@ constexpr Displacement largeHexagon[] = {{-1, -2}, {1, -2}, {-2, 0}, {0, 0}, {2,
 
 BlockMatch searchHexagon(CandidateSearch& s)
 {
-    BlockMatch best{{0, 0}, s.cost({0, 0})};
-    for (;;) {
-        const BlockMatch next = s.step(best.d, largeHexagon);
-        if (next.d == best.d) break;
-        best = next;
-    }
+    const BlockMatch best = walkUntilCentreWins(s, {{0, 0}, s.cost({0, 0})}, largeHexagon);
     return s.step(best.d, smallDiamondPattern);
 }
