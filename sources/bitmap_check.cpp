@@ -45,9 +45,8 @@ std::string rleProblem(const QByteArray& b, qsizetype at, int64_t width, int64_t
     return "the pixel data is cut short";
 }
 
-} // namespace
-
-std::string bitmapProblem(const QByteArray& b)
+// What is wrong with the file, reading its header into h on the way.
+std::string problemOf(const QByteArray& b, BitmapHeader& h)
 {
     if (b.size() < 14 + 12 || b[0] != 'B' || b[1] != 'M') return "it is not a bitmap file";
     const uint32_t offset = u32(b, 10);
@@ -68,6 +67,7 @@ std::string bitmapProblem(const QByteArray& b)
     } else {
         return "its header is of no known kind";
     }
+    h = {offset, infoSize, width, height, bitsPerPixel, compression};
     if (qsizetype(14 + infoSize) > b.size()) return "the header is cut short";
     const int64_t rows = std::llabs(height);
     if (width <= 0 || height == 0) return "its width or height is zero or negative";
@@ -96,4 +96,14 @@ std::string bitmapProblem(const QByteArray& b)
     default:
         return "its compression (" + std::to_string(compression) + ") is not one we read";
     }
+}
+
+} // namespace
+
+std::string bitmapProblem(const QByteArray& bytes, BitmapHeader* header)
+{
+    BitmapHeader h;
+    std::string problem = problemOf(bytes, h);
+    if (problem.empty() && header) *header = h;
+    return problem;
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <string>
 
 // Frames are 352 x 288; far larger headers are refused before any
@@ -12,5 +13,17 @@
 constexpr int maxBitmapSide = 16384;
 constexpr int64_t maxBitmapPixels = int64_t(4096) * 4096;
 
-// Empty when the file is fit to decode, else what is wrong with it.
-std::string bitmapProblem(const QByteArray& bytes);
+// The header fields the check reads (the old 12-byte header has no
+// compression: 0).
+struct BitmapHeader {
+    uint32_t pixelOffset = 0;
+    uint32_t infoSize = 0;
+    int64_t width = 0;
+    int64_t height = 0; // negative: top-down rows
+    uint32_t bitsPerPixel = 0;
+    uint32_t compression = 0;
+};
+
+// Empty when the file is fit to decode, else what is wrong with it. When
+// header is given and the file is fit, it receives the header's fields.
+std::string bitmapProblem(const QByteArray& bytes, BitmapHeader* header = nullptr);

@@ -21,35 +21,28 @@ bool indexBeyondPalette(const QImage& image)
     return false;
 }
 
-uint32_t u32(const QByteArray& b, qsizetype at)
-{
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = v << 8 | uint8_t(b[at + i]);
-    return v;
-}
-
 // The commonest frame file, uncompressed 24-bit rows with a Windows header,
 // is widened here straight into the memory of the last picture: Qt's reader
 // goes pixel by pixel through a device at about four times the cost, and its
 // bulk converter always allocates a new picture, whose fresh pages cost more
 // than the conversion. The rows hold blue, green, red; Format_RGB32 is
-// 0xffRRGGBB. Only a file the check has passed comes here, so its rows lie
-// inside the bytes. False for any other kind of bitmap, which the reader
-// decodes (the tests hold both to the same pixels).
-bool decodePlain24(const QByteArray& bytes, QImage& image)
+// 0xffRRGGBB. Only a file the check has passed comes here, with the header
+// the check read, so its rows lie inside the bytes. False for any other kind
+// of bitmap, which the reader decodes (the tests hold both to the same
+// pixels).
+bool decodePlain24(const QByteArray& bytes, const BitmapHeader& h, QImage& image)
 {
-    const uint32_t offset = u32(bytes, 10), infoSize = u32(bytes, 14);
-    if (infoSize < 40 || uint16_t(u32(bytes, 28)) != 24 || u32(bytes, 30) != 0) return false;
+    if (h.infoSize < 40 || h.bitsPerPixel != 24 || h.compression != 0) return false;
     // The reader ignores an offset into the headers and reads on after them.
-    if (offset < 14 + infoSize) return false;
-    const int width = int(int32_t(u32(bytes, 18))), height = int(int32_t(u32(bytes, 22)));
+    if (h.pixelOffset < 14 + h.infoSize) return false;
+    const int width = int(h.width), height = int(h.height);
     const int rows = height < 0 ? -height : height;
     if (image.width() != width || image.height() != rows || image.format() != QImage::Format_RGB32 ||
         !image.isDetached())
         image = QImage(width, rows, QImage::Format_RGB32);
     if (image.isNull()) return false;
     const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
-    const auto* pixels = reinterpret_cast<const uint8_t*>(bytes.constData()) + offset;
+    const auto* pixels = reinterpret_cast<const uint8_t*>(bytes.constData()) + h.pixelOffset;
     for (int y = 0; y < rows; ++y) {
         const uint8_t* in = pixels + stride * size_t(height < 0 ? y : rows - 1 - y); // bottom row first, unless top-down
         auto* out = reinterpret_cast<uint32_t*>(image.scanLine(y));
@@ -62,9 +55,10 @@ bool decodePlain24(const QByteArray& bytes, QImage& image)
 
 std::optional<std::string> decodeBitmap(const QByteArray& bytes, QImage& image)
 {
-    const std::string problem = bitmapProblem(bytes);
+    BitmapHeader header;
+    const std::string problem = bitmapProblem(bytes, &header);
     if (!problem.empty()) return problem;
-    if (decodePlain24(bytes, image)) return std::nullopt;
+    if (decodePlain24(bytes, header, image)) return std::nullopt;
 
     QBuffer buffer;
     buffer.setData(bytes);
