@@ -25,8 +25,7 @@ BlockMatch searchRood(CandidateSearch& s)
     }
     for (const Displacement d : {Displacement{0, -arm}, {-arm, 0}, {0, 0}, {arm, 0}, {0, arm}})
         points[n++] = d;
-    sortRaster(points, n);
-    n = int(std::unique(points, points + n) - points);
+    sortRaster(points, n); // a point named twice stays one point (CandidateSearch::step)
 
     return walkUntilCentreWins(s, s.bestOf({points, size_t(n)}), smallDiamondPattern);
 }

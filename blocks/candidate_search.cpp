@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+// A block's stamp is its number in the pass, from 1: the smallest blocks of
+// the largest frame stay far below where the stamps would wrap.
+static_assert(int64_t(maxBlockFrameWidth / 8) * (maxBlockFrameHeight / 8) < (int64_t(1) << 32));
+
 void CandidateSearch::startPass(const LumaView& reference, const LumaView& current, int block, int range,
                                 SadFunction sad)
 {
@@ -29,10 +33,7 @@ void CandidateSearch::startBlock(int x, int y, std::optional<Displacement> left)
     maxDy_ = std::min(range_, referenceHeight_ - block_ - y);
     left_ = left;
     points_ = 0;
-    if (++stamp_ == 0) { // after 2³² blocks the stamps wrap: clear once
-        std::fill_n(visited_.begin(), size_t(side_ * side_), 0u);
-        stamp_ = 1;
-    }
+    ++stamp_;
 }
 
 uint32_t CandidateSearch::cost(Displacement d)
@@ -48,7 +49,7 @@ uint32_t CandidateSearch::cost(Displacement d)
 
 BlockMatch CandidateSearch::step(Displacement centre, std::span<const Displacement> pattern, int scale)
 {
-    BlockMatch best{centre, cost(centre)};
+    BlockMatch best;
     bool found = false;
     for (const Displacement& offset : pattern) {
         const Displacement d{centre.dx + scale * offset.dx, centre.dy + scale * offset.dy};
@@ -60,15 +61,4 @@ BlockMatch CandidateSearch::step(Displacement centre, std::span<const Displaceme
     return best;
 }
 
-BlockMatch CandidateSearch::bestOf(std::span<const Displacement> points)
-{
-    BlockMatch best;
-    bool found = false;
-    for (const Displacement& d : points) {
-        if (!valid(d)) continue;
-        const uint32_t c = cost(d);
-        if (!found || c < best.cost) best = {d, c};
-        found = true;
-    }
-    return best;
-}
+BlockMatch CandidateSearch::bestOf(std::span<const Displacement> points) { return step({0, 0}, points); }

@@ -34,9 +34,11 @@ public:
     // The cost of a valid candidate; the first time it is computed and counted.
     uint32_t cost(Displacement d);
     // The best valid point of centre + scale * offset over a pattern given in
-    // raster order with (0, 0) among it; the centre must be valid.
+    // raster order (at least one valid). A point named twice is costed and
+    // counted once, and its second place never wins.
     BlockMatch step(Displacement centre, std::span<const Displacement> pattern, int scale = 1);
-    // The best valid point of a list in raster order (at least one valid).
+    // The best valid point of a list in raster order (at least one valid),
+    // as step does.
     BlockMatch bestOf(std::span<const Displacement> points);
 
     int points() const { return points_; }

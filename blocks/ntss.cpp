@@ -22,9 +22,7 @@ BlockMatch searchNewThreeStep(CandidateSearch& s)
     const Displacement first[] = {{-S, -S}, {0, -S}, {S, -S}, {-1, -1}, {0, -1}, {1, -1},
                                   {-S, 0},  {-1, 0}, {0, 0},  {1, 0},   {S, 0},  {-1, 1},
                                   {0, 1},   {1, 1},  {-S, S}, {0, S},   {S, S}};
-    const std::span<const Displacement> points =
-        S == 1 ? std::span<const Displacement>(squarePattern) : std::span<const Displacement>(first);
-    BlockMatch best = s.bestOf(points);
+    BlockMatch best = s.bestOf(first); // for S = 1 the points named twice are one point each
     const int reach = std::max(std::abs(best.d.dx), std::abs(best.d.dy));
     if (reach == 0) return best;
     if (reach == 1) return s.step(best.d, squarePattern, 1);

@@ -24,16 +24,19 @@ namespace {
 
 struct Quadrant {
     bool right, below;
-    Displacement more[3];
-    int count;
+    // A (0, 0), B (1, 0), C (0, 1) and the quadrant's points, in raster order.
+    std::span<const Displacement> pattern;
 };
 
-// The phase-2 points of each quadrant, in raster order.
+constexpr Displacement belowRight[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+constexpr Displacement aboveRight[] = {{0, -1}, {1, -1}, {0, 0}, {1, 0}, {0, 1}};
+constexpr Displacement belowLeft[] = {{-1, 0}, {0, 0}, {1, 0}, {-1, 1}, {0, 1}};
+constexpr Displacement aboveLeft[] = {{-1, -1}, {0, -1}, {-1, 0}, {0, 0}, {1, 0}, {0, 1}};
 constexpr Quadrant quadrants[] = {
-    {true, true, {{1, 1}}, 1},
-    {true, false, {{0, -1}, {1, -1}}, 2},
-    {false, true, {{-1, 0}, {-1, 1}}, 2},
-    {false, false, {{-1, -1}, {0, -1}, {-1, 0}}, 3},
+    {true, true, belowRight},
+    {true, false, aboveRight},
+    {false, true, belowLeft},
+    {false, false, aboveLeft},
 };
 
 BlockMatch sesStep(CandidateSearch& s, Displacement a, int S)
@@ -44,16 +47,8 @@ BlockMatch sesStep(CandidateSearch& s, Displacement a, int S)
     const bool below = notWorse({a.dx, a.dy + S});
     const Quadrant& q = *std::find_if(std::begin(quadrants), std::end(quadrants),
                                       [&](const Quadrant& q) { return q.right == right && q.below == below; });
-
-    // A, B, C and the quadrant's points, gathered in raster order.
-    Displacement points[6];
-    int n = 0;
-    points[n++] = a;
-    points[n++] = {a.dx + S, a.dy};
-    points[n++] = {a.dx, a.dy + S};
-    for (int i = 0; i < q.count; ++i) points[n++] = {a.dx + S * q.more[i].dx, a.dy + S * q.more[i].dy};
-    sortRaster(points, n);
-    return s.bestOf({points, size_t(n)});
+    // A, B and C come from their costs of phase 1.
+    return s.step(a, q.pattern, S);
 }
 
 } // namespace
