@@ -29,17 +29,13 @@ const char* demuxerName(VideoOpenPlan::Kind kind)
     return nullptr;
 }
 
-// Looked up once: the lookup walks every demuxer FFmpeg has.
+// The demuxer of a kind that has one; looked up once: the lookup walks every
+// demuxer FFmpeg has.
 const AVInputFormat* forcedDemuxer(VideoOpenPlan::Kind kind)
 {
-    static const AVInputFormat* const y4m = av_find_input_format("yuv4mpegpipe");
-    static const AVInputFormat* const raw = av_find_input_format("rawvideo");
-    switch (kind) {
-    case VideoOpenPlan::Kind::Y4m: return y4m;
-    case VideoOpenPlan::Kind::Raw: return raw;
-    case VideoOpenPlan::Kind::Probe: break;
-    }
-    return nullptr;
+    static const AVInputFormat* const y4m = av_find_input_format(demuxerName(VideoOpenPlan::Kind::Y4m));
+    static const AVInputFormat* const raw = av_find_input_format(demuxerName(VideoOpenPlan::Kind::Raw));
+    return kind == VideoOpenPlan::Kind::Y4m ? y4m : raw;
 }
 
 struct DictionaryGuard {
@@ -85,7 +81,7 @@ VideoDecoder::VideoDecoder(const std::string& path, const VideoOpenPlan& plan) :
     }
     DictionaryGuard options;
     if (plan.kind == VideoOpenPlan::Kind::Raw) {
-        const std::string size = std::to_string(plan.rawWidth) + "x" + std::to_string(plan.rawHeight);
+        const std::string size = videoSizeText(plan.rawWidth, plan.rawHeight);
         av_dict_set(&options.dict, "video_size", size.c_str(), 0);
         av_dict_set(&options.dict, "pixel_format", plan.rawPixFmt.c_str(), 0);
     }
@@ -119,10 +115,8 @@ VideoDecoder::VideoDecoder(const std::string& path, const VideoOpenPlan& plan) :
 
     const AVCodecParameters* par = format_->streams[stream_]->codecpar;
     if (!videoSizeAllowed(par->width, par->height))
-        throw EInvalidGraphic("the pictures of " + file + " are " + std::to_string(par->width) + "x" +
-                              std::to_string(par->height) + ": not a size this program reads (at most " +
-                              std::to_string(maxVideoSide) + " a side and " +
-                              std::to_string(maxVideoPixels >> 20) + " M pixels)");
+        throw EInvalidGraphic("the pictures of " + file + " are " + videoSizeText(par->width, par->height) +
+                              ": not a size this program reads " + videoSizeLimitsText());
 
     codec_ = avcodec_alloc_context3(decoder);
     if (!codec_) throw EInvalidGraphic("out of memory opening " + file);

@@ -2,6 +2,8 @@
 // front ends need without loading FFmpeg's libraries.
 #pragma once
 
+#include "core/colour_rows.h"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,10 +12,10 @@ struct VideoOptions {
     // Raw .yuv only: the picture size and FFmpeg's pixel format name.
     std::optional<std::pair<int, int>> size;
     std::string pixFmt = "yuv420p";
-    // Fit every picture to exactly scaleSize (the frame's 352 x 288)
+    // Fit every picture to exactly scaleSize (the frame's size)
     // instead of reading it at its own size.
     bool scale = false;
-    std::pair<int, int> scaleSize{352, 288};
+    std::pair<int, int> scaleSize{frameWidth, frameHeight};
     // Decode frame n + 1 on a second thread while frame n is in use. Off,
     // everything happens in the calling thread (the fuzz target, tests).
     bool decodeAhead = true;

@@ -13,11 +13,7 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <climits>
-#include <filesystem>
-#include <string_view>
 #include <sys/stat.h>
 
 namespace {
@@ -43,8 +39,6 @@ void silenceFfmpeg()
     static std::once_flag once;
     std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
-
-std::string sizeText(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
 std::string cutShortWarning(const std::string& file, int64_t restBytes, int64_t frameBytes, int64_t whole)
 {
@@ -76,7 +70,7 @@ VideoSource::VideoSource(const std::string& path, const VideoOptions& options)
 
     if (options.scale && !videoSizeAllowed(options.scaleSize.first, options.scaleSize.second))
         throw EInvalidGraphic("cannot fit the pictures of " + file + " to " +
-                              sizeText(options.scaleSize.first, options.scaleSize.second));
+                              videoSizeText(options.scaleSize.first, options.scaleSize.second));
     plan_->kind = kindOf(path);
     plan_->decoderThreads = options.decoderThreads;
     int64_t rawFrameBytes = 0;
@@ -88,9 +82,8 @@ VideoSource::VideoSource(const std::string& path, const VideoOptions& options)
                                   "foreman_cif.yuv, _qcif, _4cif)");
         const auto [w, h] = *size;
         if (!videoSizeAllowed(w, h))
-            throw EInvalidGraphic("the size " + sizeText(w, h) + " given for " + file +
-                                  " is not one this program reads (at most " + std::to_string(maxVideoSide) +
-                                  " a side and " + std::to_string(maxVideoPixels >> 20) + " M pixels)");
+            throw EInvalidGraphic("the size " + videoSizeText(w, h) + " given for " + file +
+                                  " is not one this program reads " + videoSizeLimitsText());
         const AVPixelFormat fmt = av_get_pix_fmt(options.pixFmt.c_str());
         rawFrameBytes = fmt == AV_PIX_FMT_NONE ? -1 : av_image_get_buffer_size(fmt, w, h, 1);
         if (rawFrameBytes <= 0)
@@ -98,7 +91,7 @@ VideoSource::VideoSource(const std::string& path, const VideoOptions& options)
                                   " is not one FFmpeg reads raw (e.g. yuv420p, yuv422p, yuv444p, gray, nv12)");
         if (fileBytes < rawFrameBytes)
             throw EInvalidGraphic(file + " holds " + std::to_string(fileBytes) + " bytes, less than one " +
-                                  sizeText(w, h) + " " + options.pixFmt + " frame (" +
+                                  videoSizeText(w, h) + " " + options.pixFmt + " frame (" +
                                   std::to_string(rawFrameBytes) + " bytes): check --size and --pix-fmt");
         plan_->rawWidth = w;
         plan_->rawHeight = h;
@@ -126,7 +119,7 @@ VideoSource::VideoSource(const std::string& path, const VideoOptions& options)
         if (count_ == 0)
             throw EInvalidGraphic(file + " holds no whole frame (" + std::to_string(body) + " bytes after the header, " +
                                   std::to_string(frameBytes) + " needed for one " +
-                                  sizeText(decoder_->width(), decoder_->height()) + " frame)");
+                                  videoSizeText(decoder_->width(), decoder_->height()) + " frame)");
         if (const int64_t rest = body % frameBytes)
             warnings_.push_back(cutShortWarning(file, rest, frameBytes, count_));
         break;

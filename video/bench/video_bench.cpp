@@ -8,6 +8,7 @@
 // search over the two lumas), the next frame read ahead on a second thread
 // for both inputs. The BMP side makes its luma from RGB as a folder source
 // must; the video hands out its own.
+#include "core/picture_luma.h"
 #include "video/tests/video_files.h"
 #include "video/video_source.h"
 
@@ -37,8 +38,7 @@ std::string bmpPath(int n) { return scratch->filePath(QString("I (%1).bmp").arg(
 void writeInputs()
 {
     scratch = new QTemporaryDir;
-    std::vector<YuvPicture> pictures;
-    for (int i = 0; i < frameCount; ++i) pictures.push_back(movingPicture(352, 288, i));
+    const std::vector<YuvPicture> pictures = movingPictures(352, 288, frameCount);
     y4mPath = scratch->filePath("clip.y4m").toStdString();
     writeFile(y4mPath, y4mBytes(pictures));
     VideoOptions o;
@@ -109,22 +109,14 @@ int64_t passWork(const LumaPlane& a, const LumaPlane& b)
     return total;
 }
 
-std::shared_ptr<const LumaPlane> lumaFromPicture(const QImage& picture)
-{
-    auto plane = std::make_shared<LumaPlane>();
-    plane->resize(picture.width(), picture.height());
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x) plane->at(x, y) = lumaOf(qRed(row[x]), qGreen(row[x]), qBlue(row[x]));
-    }
-    return plane;
-}
-
 std::shared_ptr<const LumaPlane> loadBmpLuma(int n)
 {
     const QImage image(QString::fromStdString(bmpPath(n)));
     if (image.isNull()) std::abort();
-    return lumaFromPicture(image.convertToFormat(QImage::Format_RGB32));
+    // As the folder source makes it.
+    auto plane = std::make_shared<LumaPlane>();
+    fillPictureLuma(image.convertToFormat(QImage::Format_RGB32), *plane);
+    return plane;
 }
 
 void BM_BmpRun(benchmark::State& state)

@@ -12,13 +12,6 @@
 
 namespace {
 
-std::vector<YuvPicture> moving(int w, int h, int count)
-{
-    std::vector<YuvPicture> pictures;
-    for (int i = 0; i < count; ++i) pictures.push_back(movingPicture(w, h, i));
-    return pictures;
-}
-
 // A WAV file: sound and no pictures.
 std::string wavBytes()
 {
@@ -36,17 +29,13 @@ std::string wavBytes()
 
 struct ErrorCase {
     const char* name;
-    std::function<std::string(VideoTest&)> makeFile; // returns the path
+    std::function<std::string()> makeFile; // returns the path
     VideoOptions options;
     bool openError; // EFOpenError, else EInvalidGraphic
     const char* says;
 };
 
-class VideoErrorTest : public VideoTest {
-public:
-    std::string writeIt(const std::string& name, const std::string& bytes) { return write(name, bytes); }
-    std::string pathOf(const std::string& name) { return path(name); }
-};
+class VideoErrorTest : public VideoTest {};
 
 VideoOptions sized(int w, int h, const char* pixFmt = "yuv420p")
 {
@@ -58,36 +47,36 @@ VideoOptions sized(int w, int h, const char* pixFmt = "yuv420p")
 
 TEST_F(VideoErrorTest, OpeningABadFileSaysWhatIsWrongWithIt)
 {
-    const std::string cif = rawBytes(moving(352, 288, 1));
-    const std::string y4m = y4mBytes(moving(16, 16, 1));
+    const std::string cif = rawBytes(movingPictures(352, 288, 1));
+    const std::string y4m = y4mBytes(movingPictures(16, 16, 1));
     const std::vector<ErrorCase> cases = {
-        {"missing", [](VideoTest&) { return std::string("/nonexistent/clip.y4m"); }, {}, true, "no such file"},
-        {"folder", [this](VideoTest&) { QDir().mkpath(QString::fromStdString(pathOf("dir.mp4"))); return pathOf("dir.mp4"); },
+        {"missing", []() { return std::string("/nonexistent/clip.y4m"); }, {}, true, "no such file"},
+        {"folder", [this]() { QDir().mkpath(QString::fromStdString(path("dir.mp4"))); return path("dir.mp4"); },
          {}, true, "folder"},
-        {"not a video", [this](VideoTest&) { return writeIt("noise.mp4", std::string(5000, '\x5a')); }, {}, false,
+        {"not a video", [this]() { return write("noise.mp4", std::string(5000, '\x5a')); }, {}, false,
          "not a video FFmpeg can read"},
-        {"empty", [this](VideoTest&) { return writeIt("empty.mkv", ""); }, {}, false, "not a video FFmpeg can read"},
-        {"sound only", [this](VideoTest&) { return writeIt("tone.wav", wavBytes()); }, {}, false, "no video stream"},
-        {"y4m with a broken header", [this](VideoTest&) { return writeIt("bad.y4m", "YUV4MPEG2 Wfoo\nFRAME\n"); }, {},
+        {"empty", [this]() { return write("empty.mkv", ""); }, {}, false, "not a video FFmpeg can read"},
+        {"sound only", [this]() { return write("tone.wav", wavBytes()); }, {}, false, "no video stream"},
+        {"y4m with a broken header", [this]() { return write("bad.y4m", "YUV4MPEG2 Wfoo\nFRAME\n"); }, {},
          false, "not a video FFmpeg can read"},
-        {"y4m not y4m", [this](VideoTest&) { return writeIt("bmp.y4m", "BM" + std::string(100, '\0')); }, {}, false,
+        {"y4m not y4m", [this]() { return write("bmp.y4m", "BM" + std::string(100, '\0')); }, {}, false,
          "not a video FFmpeg can read"},
-        {"y4m header only", [&](VideoTest&) { return writeIt("header.y4m", y4m.substr(0, y4m.find('\n') + 1)); }, {},
+        {"y4m header only", [&]() { return write("header.y4m", y4m.substr(0, y4m.find('\n') + 1)); }, {},
          false, "no whole frame"},
-        {"y4m too wide", [this](VideoTest&) { return writeIt("wide.y4m", "YUV4MPEG2 W16400 H16 F25:1\nFRAME\n"); },
+        {"y4m too wide", [this]() { return write("wide.y4m", "YUV4MPEG2 W16400 H16 F25:1\nFRAME\n"); },
          {}, false, "16384"},
-        {"y4m of too many pixels", [this](VideoTest&) { return writeIt("huge.y4m", "YUV4MPEG2 W9000 H9000 F25:1\nFRAME\n"); },
+        {"y4m of too many pixels", [this]() { return write("huge.y4m", "YUV4MPEG2 W9000 H9000 F25:1\nFRAME\n"); },
          {}, false, "64 M pixels"},
-        {"raw without a size", [&](VideoTest&) { return writeIt("foreman.yuv", cif); }, {}, false, "--size WxH"},
-        {"raw smaller than a frame", [this](VideoTest&) { return writeIt("tiny_cif.yuv", std::string(1000, '\0')); },
+        {"raw without a size", [&]() { return write("foreman.yuv", cif); }, {}, false, "--size WxH"},
+        {"raw smaller than a frame", [this]() { return write("tiny_cif.yuv", std::string(1000, '\0')); },
          {}, false, "less than one 352x288"},
-        {"raw of an unknown pixel format", [&](VideoTest&) { return writeIt("clip_cif.yuv", cif); },
+        {"raw of an unknown pixel format", [&]() { return write("clip_cif.yuv", cif); },
          sized(352, 288, "yuv999p"), false, "yuv999p"},
-        {"raw too large", [&](VideoTest&) { return writeIt("clip.yuv", cif); }, sized(100000, 2), false, "16384"},
+        {"raw too large", [&]() { return write("clip.yuv", cif); }, sized(100000, 2), false, "16384"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = c.makeFile(*this);
+        const std::string file = c.makeFile();
         try {
             openVideo(file, c.options);
             ADD_FAILURE() << "no error";
@@ -105,7 +94,7 @@ TEST_F(VideoErrorTest, OpeningABadFileSaysWhatIsWrongWithIt)
 
 TEST_F(VideoErrorTest, ACutShortLastFrameIsLeftOutAndSaidOnce)
 {
-    const auto pictures = moving(32, 16, 3);
+    const auto pictures = movingPictures(32, 16, 3);
     const std::string raw = rawBytes(pictures);
     const std::string y4m = y4mBytes(pictures);
     struct Case {
@@ -134,7 +123,7 @@ TEST_F(VideoErrorTest, AFrameThatFailsMidRunNamesFileAndFrameEveryTime)
 {
     // Frame 1's marker is broken: the file looks like three frames, frame 0
     // decodes, frame 1 does not, and asking again fails again the same way.
-    std::string bytes = y4mBytes(moving(16, 16, 3));
+    std::string bytes = y4mBytes(movingPictures(16, 16, 3));
     const size_t second = bytes.find("FRAME", bytes.find("FRAME") + 1);
     bytes[second + 4] = 'X';
     const std::string file = write("broken.y4m", bytes);
@@ -159,7 +148,7 @@ TEST_F(VideoErrorTest, AFrameThatFailsMidRunNamesFileAndFrameEveryTime)
 
 TEST_F(VideoErrorTest, AFrameOutsideTheVideoIsMissing)
 {
-    const std::string file = write("clip.y4m", y4mBytes(moving(16, 16, 2)));
+    const std::string file = write("clip.y4m", y4mBytes(movingPictures(16, 16, 2)));
     auto source = openVideo(file, {});
     for (int n : {-1, 2, 1000}) {
         try {

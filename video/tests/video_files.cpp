@@ -26,6 +26,13 @@ YuvPicture movingPicture(int width, int height, int index)
     return p;
 }
 
+std::vector<YuvPicture> movingPictures(int width, int height, int count)
+{
+    std::vector<YuvPicture> pictures;
+    for (int i = 0; i < count; ++i) pictures.push_back(movingPicture(width, height, i));
+    return pictures;
+}
+
 YuvPicture flatPicture(int width, int height, uint8_t y, uint8_t u, uint8_t v)
 {
     YuvPicture p;

@@ -20,6 +20,9 @@ struct YuvPicture {
 // picture of a sequence differs, and Y, U and V all vary.
 YuvPicture movingPicture(int width, int height, int index);
 
+// Pictures 0 .. count - 1 of that motion.
+std::vector<YuvPicture> movingPictures(int width, int height, int count);
+
 // One colour all over.
 YuvPicture flatPicture(int width, int height, uint8_t y, uint8_t u, uint8_t v);
 

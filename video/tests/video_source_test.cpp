@@ -8,13 +8,6 @@
 
 namespace {
 
-std::vector<YuvPicture> moving(int w, int h, int count)
-{
-    std::vector<YuvPicture> pictures;
-    for (int i = 0; i < count; ++i) pictures.push_back(movingPicture(w, h, i));
-    return pictures;
-}
-
 VideoOptions plain()
 {
     VideoOptions o;
@@ -41,19 +34,19 @@ void expectOwnLuma(FrameSource& source, const std::vector<YuvPicture>& pictures)
 
 TEST_F(VideoTest, EveryKindOfFileGivesItsOwnYPlane)
 {
-    const auto pictures = moving(64, 48, 4);
+    const auto pictures = movingPictures(64, 48, 4);
     struct Case {
         const char* name;
         std::string file;
     } cases[] = {
         {"y4m", write("clip.y4m", y4mBytes(pictures))},
         {"raw, size in the name", write("clip_64x48.yuv", rawBytes(pictures))},
-        {"odd size y4m", write("odd.y4m", y4mBytes(moving(37, 23, 3)))},
+        {"odd size y4m", write("odd.y4m", y4mBytes(movingPictures(37, 23, 3)))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto source = openVideo(c.file, plain());
-        expectOwnLuma(*source, c.file.find("odd") != std::string::npos ? moving(37, 23, 3) : pictures);
+        expectOwnLuma(*source, c.file.find("odd") != std::string::npos ? movingPictures(37, 23, 3) : pictures);
     }
 
     const std::string lossless = path("clip.mkv");
@@ -64,7 +57,7 @@ TEST_F(VideoTest, EveryKindOfFileGivesItsOwnYPlane)
 
 TEST_F(VideoTest, RawSizeFromTheNameOrTheOptions)
 {
-    const auto cif = moving(352, 288, 2);
+    const auto cif = movingPictures(352, 288, 2);
     const std::string named = write("foreman_cif.yuv", rawBytes(cif));
     auto a = openVideo(named, plain());
     EXPECT_EQ(a->framesPresent(), 2);
@@ -77,7 +70,7 @@ TEST_F(VideoTest, RawSizeFromTheNameOrTheOptions)
     EXPECT_EQ(b->framesPresent(), 8);
     EXPECT_EQ(b->frame(0).picture.size(), QSize(176, 144));
 
-    const auto small = moving(32, 16, 3);
+    const auto small = movingPictures(32, 16, 3);
     VideoOptions sized = plain();
     sized.size = std::make_pair(32, 16);
     auto c = openVideo(write("unnamed.yuv", rawBytes(small)), sized);
@@ -209,7 +202,7 @@ TEST_F(VideoTest, ScaleFitsEveryPictureTo352x288)
 TEST_F(VideoTest, AnyOrderGivesTheSameFramesWithOrWithoutReadingAhead)
 {
     const int count = 12;
-    const std::string file = write("clip.y4m", y4mBytes(moving(48, 32, count)));
+    const std::string file = write("clip.y4m", y4mBytes(movingPictures(48, 32, count)));
     auto reference = openVideo(file, plain());
     std::vector<Frame> expected;
     for (int i = 0; i < count; ++i) expected.push_back(reference->frame(i));
@@ -234,7 +227,7 @@ TEST_F(VideoTest, EncodedVideosCountAndDecodeEveryFrame)
     // Lossy: sizes and count, and pictures close to what went in. MP4 keeps
     // a sample count and an edit list (which here drops the last sample, as
     // the encoder gave it no duration); AVI keeps a count.
-    const auto pictures = moving(64, 48, 7);
+    const auto pictures = movingPictures(64, 48, 7);
     struct Case {
         const char* name;
         const char* codec;
@@ -265,7 +258,7 @@ TEST_F(VideoTest, EncodedVideosCountAndDecodeEveryFrame)
 
 TEST_F(VideoTest, NamesTheFileAndTheFrame)
 {
-    const std::string file = write("clip.y4m", y4mBytes(moving(16, 16, 2)));
+    const std::string file = write("clip.y4m", y4mBytes(movingPictures(16, 16, 2)));
     auto source = openVideo(file, plain());
     EXPECT_EQ(source->name(), file);
     EXPECT_EQ(source->describeFrame(7), "frame 7 of \"" + file + "\"");
