@@ -112,7 +112,6 @@ void runPass(const MethodRow& method)
     lastTruth = std::move(truth);
     passComplete = true;
     drawViewPanel();
-    ++s.passCount;
     s.frameIndex = k + 1;
 }
 

@@ -19,7 +19,6 @@ void startRunOnConfirmation(TTimer* timer)
     if (!Form1->OpenDialog1->Execute()) return;
     chooseFrameSource(Form1->OpenDialog1->FileName());
     RunState.frameIndex = 0;
-    RunState.passCount = 0;
     startPassRecords();
     timer->SetInterval(10);
     timer->SetEnabled(true);
@@ -37,12 +36,13 @@ void resetAverages()
     Form1->Label14->SetCaption("0.0");
 }
 
-// A run of no passes leaves the average undefined: the label then keeps what
-// it shows.
+// Averages divide by the passes the run has made: the frame index, which
+// each pass moves on by one. A run of no passes leaves the average
+// undefined: the label then keeps what it shows.
 void showAverage(TLabel* label, float total)
 {
-    if (RunState.passCount == 0) return;
-    label->SetCaption(FloatToStr((long double)total / (long double)RunState.passCount));
+    if (RunState.frameIndex == 0) return;
+    label->SetCaption(FloatToStr((long double)total / (long double)RunState.frameIndex));
 }
 
 } // namespace

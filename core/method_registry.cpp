@@ -12,19 +12,19 @@ using enum VectorDrawing;
 
 // clang-format off
 const MethodRow rows[] = {
-    // key           caption          grid              cell words                                   classic stats  counts loading      drawing                       pass
-    {"ntss",       "NTSS",          &ntssGrid,        "the 5 x 5 square centred on the sample",       false, true,  true,  pair,        fromSampleToMatch,            ntssPass},
-    {"tss",        "TSS",           &tssGrid,         "the 5 x 5 square centred on the sample",       false, true,  true,  alternating, fromSampleToMatch,            tssPass},
-    {"full",       "Full Search",   &fullSearchGrid,  "the 7 x 7 block whose sum was compared",       false, false, true,  pair,        fromMatchToSample,            fullSearchPass},
-    {"flow",       "Optical Flow",  &opticalFlowGrid, "the 7 x 7 step square at the window's corner", false, false, false, pair,        fromSampleToMatch,            opticalFlowPass},
-    {"es",         "ES",            nullptr,          "the block",                                    true,  true,  true,  pair,        fromMatchCentreToBlockCentre, blockSearchPass},
-    {"block-tss",  "Block TSS",     nullptr,          "the block",                                    true,  true,  true,  pair,        fromMatchCentreToBlockCentre, blockSearchPass},
-    {"block-ntss", "Block NTSS",    nullptr,          "the block",                                    true,  true,  true,  pair,        fromMatchCentreToBlockCentre, blockSearchPass},
-    {"ses",        "SES",           nullptr,          "the block",                                    true,  true,  true,  pair,        fromMatchCentreToBlockCentre, blockSearchPass},
-    {"4ss",        "4SS",           nullptr,          "the block",                                    true,  true,  true,  pair,        fromMatchCentreToBlockCentre, blockSearchPass},
-    {"ds",         "DS",            nullptr,          "the block",                                    true,  true,  true,  pair,        fromMatchCentreToBlockCentre, blockSearchPass},
-    {"hexbs",      "HEXBS",         nullptr,          "the block",                                    true,  true,  true,  pair,        fromMatchCentreToBlockCentre, blockSearchPass},
-    {"arps",       "ARPS",          nullptr,          "the block",                                    true,  true,  true,  pair,        fromMatchCentreToBlockCentre, blockSearchPass},
+    // key           caption          grid              classic stats  counts loading      drawing                       pass
+    {"ntss",       "NTSS",          &ntssGrid,        false, true,  true,  pair,        fromSampleToMatch,            ntssPass},
+    {"tss",        "TSS",           &tssGrid,         false, true,  true,  alternating, fromSampleToMatch,            tssPass},
+    {"full",       "Full Search",   &fullSearchGrid,  false, false, true,  pair,        fromMatchToSample,            fullSearchPass},
+    {"flow",       "Optical Flow",  &opticalFlowGrid, false, false, false, pair,        fromSampleToMatch,            opticalFlowPass},
+    {"es",         "ES",            nullptr,          true,  true,  true,  pair,        fromMatchCentreToBlockCentre, blockSearchPass},
+    {"block-tss",  "Block TSS",     nullptr,          true,  true,  true,  pair,        fromMatchCentreToBlockCentre, blockSearchPass},
+    {"block-ntss", "Block NTSS",    nullptr,          true,  true,  true,  pair,        fromMatchCentreToBlockCentre, blockSearchPass},
+    {"ses",        "SES",           nullptr,          true,  true,  true,  pair,        fromMatchCentreToBlockCentre, blockSearchPass},
+    {"4ss",        "4SS",           nullptr,          true,  true,  true,  pair,        fromMatchCentreToBlockCentre, blockSearchPass},
+    {"ds",         "DS",            nullptr,          true,  true,  true,  pair,        fromMatchCentreToBlockCentre, blockSearchPass},
+    {"hexbs",      "HEXBS",         nullptr,          true,  true,  true,  pair,        fromMatchCentreToBlockCentre, blockSearchPass},
+    {"arps",       "ARPS",          nullptr,          true,  true,  true,  pair,        fromMatchCentreToBlockCentre, blockSearchPass},
 };
 // clang-format on
 

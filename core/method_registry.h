@@ -38,9 +38,8 @@ struct MethodRow {
     const char* caption; // the menu's text
     // The points visited, for the pixel methods (none for the block methods,
     // which visit every whole block of the frame at its own size); the cell a
-    // sample stands for is in the method's own file, and in cellWords.
+    // sample stands for is in the method's own file.
     const SampleGrid* grid;
-    const char* cellWords;
     // One of the classic macroblock searches (runner: --method classic).
     bool classic;
     // Search frequency, distance per frame and their run averages: the

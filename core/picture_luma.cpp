@@ -91,8 +91,9 @@ void LumaPair::fill(Slot& slot, Size size, const Input& in)
     const int inside = std::min(given->width, frameWidth);
     for (int y = 0; y < frameHeight; ++y) {
         uint8_t* row = &slot.made.at(0, y);
-        if (y < given->height) std::memcpy(row, given->view().row(y), size_t(inside));
-        std::memset(row + (y < given->height ? inside : 0), 255, size_t(frameWidth - (y < given->height ? inside : 0)));
+        const int copied = y < given->height ? inside : 0;
+        if (copied) std::memcpy(row, given->view().row(y), size_t(copied));
+        std::memset(row + copied, 255, size_t(frameWidth - copied));
     }
 }
 

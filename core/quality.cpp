@@ -183,7 +183,6 @@ PassQuality measurePass(const VectorField& field, const LumaView& frameT, const 
     const LumaView& other = forward ? frameT1 : frameT; // the frame q lies in
     const int width = std::min(own.width, other.width), height = std::min(own.height, other.height);
     PassQuality q;
-    q.hasTruth = truth != nullptr;
     SquaredErrorSum predicted(own, other), zero(own, other);
     for (const FieldSample& s : field.samples) {
         const int dx = s.mx - s.x, dy = s.my - s.y;

@@ -30,7 +30,6 @@ struct PassQuality {
     int64_t truthSamples = 0;      // samples whose truth is known (0 without truth)
     double epeSum = 0;
     int64_t outlierCount = 0;
-    bool hasTruth = false;
 
     double psnr() const { return psnrOf(squaredError, pixels); }
     double psnrZero() const { return psnrOf(squaredErrorZero, pixelsZero); }

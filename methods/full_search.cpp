@@ -78,8 +78,10 @@ void fullSearchSample()
     recordSample(moved, 49, std::abs(int64_t(sums[matchIndex]) - reference), {x, y, 7, 7});
 }
 
-void fullSearchPass(int32_t k, const QImage& frameT, const QImage& frameT1)
+void fullSearchPass(const MethodRow&, int32_t k, const PassFrames& frames)
 {
+    const QImage& frameT = frames.frameT;
+    const QImage& frameT1 = frames.frameT1;
     TRunState& s = RunState;
     fillColourPlanes(frameT, frameT1, s.fullCurrentPlane, s.fullNextPlane);
     beginField(k);

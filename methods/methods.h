@@ -22,17 +22,11 @@ constexpr SampleGrid opticalFlowGrid{0, 0, 7, 345, 281};
 
 // Whole passes over the pair (k, k + 1), as the registry runs them.
 void ntssPass(const MethodRow& method, int32_t k, const PassFrames& frames);
+// TSS keeps its frames in the two TSS planes and fills only the one that
+// changed since the last pass (both at k = 0).
 void tssPass(const MethodRow& method, int32_t k, const PassFrames& frames);
 void fullSearchPass(const MethodRow& method, int32_t k, const PassFrames& frames);
 void opticalFlowPass(const MethodRow& method, int32_t k, const PassFrames& frames);
-
-// The same, from the two pictures alone.
-void ntssSearchPass(int32_t k, const QImage& frameT, const QImage& frameT1);
-// TSS keeps its frames in the two TSS planes and fills only the one that
-// changed since the last pass (both at k = 0).
-void tssSearchPass(int32_t k, const QImage& frameT, const QImage& frameT1);
-void fullSearchPass(int32_t k, const QImage& frameT, const QImage& frameT1);
-void opticalFlowPass(int32_t k, const QImage& frameT, const QImage& frameT1);
 
 // The search of one sample (RunState.sampleX, sampleY) on planes already
 // filled, appended to passField: NTSS on currentPlane/nextPlane, TSS on the

@@ -122,8 +122,10 @@ void ntssSearchSample()
                  pixelSearchCell(x, y));
 }
 
-void ntssSearchPass(int32_t k, const QImage& frameT, const QImage& frameT1)
+void ntssPass(const MethodRow&, int32_t k, const PassFrames& frames)
 {
+    const QImage& frameT = frames.frameT;
+    const QImage& frameT1 = frames.frameT1;
     TRunState& s = RunState;
     fillColourPlanes(frameT, frameT1, s.currentPlane, s.nextPlane);
     beginPixelSearchPass(k);

@@ -190,8 +190,10 @@ void opticalFlowWindow()
     recordSample(true, -1, -1, cell);
 }
 
-void opticalFlowPass(int32_t k, const QImage& frameT, const QImage& frameT1)
+void opticalFlowPass(const MethodRow&, int32_t k, const PassFrames& frames)
 {
+    const QImage& frameT = frames.frameT;
+    const QImage& frameT1 = frames.frameT1;
     TRunState& s = RunState;
     // Both frames as the sweep of single pixel reads over every cell leaves
     // them: the luminance of frame T and of frame T+1 in the two planes, and

@@ -39,8 +39,3 @@ void fillColourPlanes(const QImage& frameT, const QImage& frameT1, Plane* planeT
     }
     s.sampleX = frameWidth;
 }
-
-void ntssPass(const MethodRow&, int32_t k, const PassFrames& f) { ntssSearchPass(k, f.frameT, f.frameT1); }
-void tssPass(const MethodRow&, int32_t k, const PassFrames& f) { tssSearchPass(k, f.frameT, f.frameT1); }
-void fullSearchPass(const MethodRow&, int32_t k, const PassFrames& f) { fullSearchPass(k, f.frameT, f.frameT1); }
-void opticalFlowPass(const MethodRow&, int32_t k, const PassFrames& f) { opticalFlowPass(k, f.frameT, f.frameT1); }

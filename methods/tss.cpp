@@ -74,8 +74,10 @@ void tssSearchSample(int32_t mode)
     recordSample(moved, 25, std::abs(reference - frameT1.at(s.matchPos[0], s.matchPos[1])), pixelSearchCell(x, y));
 }
 
-void tssSearchPass(int32_t k, const QImage& frameT, const QImage& frameT1)
+void tssPass(const MethodRow&, int32_t k, const PassFrames& frames)
 {
+    const QImage& frameT = frames.frameT;
+    const QImage& frameT1 = frames.frameT1;
     // Frame k + 1 goes into the plane that held frame k - 1: plane A at odd
     // k, plane B at even k; the mode says which plane holds frame T.
     TRunState& s = RunState;

@@ -1,6 +1,8 @@
 // Colours, pens, pictures and the drawing canvas of a form.
 #pragma once
 
+#include "core/colour_rows.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
@@ -23,10 +25,7 @@ inline QColor toQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >
 inline QRgb opaquePixel(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // Packed colour of a 0xAARRGGBB pixel; the alpha byte is dropped.
-inline TColor fromQRgb(QRgb p)
-{
-    return TColor(((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16));
-}
+inline TColor fromQRgb(QRgb p) { return TColor(packedColour(p)); }
 
 class TPen {
 public:
@@ -49,12 +48,6 @@ public:
     {
         if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return -1;
         return fromQRgb(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
-    }
-    // Row y as 0xAARRGGBB pixels, Width() of them; nullptr outside the bitmap.
-    const QRgb* ScanLine(int y) const
-    {
-        if (y < 0 || y >= image_.height()) return nullptr;
-        return reinterpret_cast<const QRgb*>(image_.constScanLine(y));
     }
     const QImage& Image() const { return image_; }
     // Makes image the bitmap and hands back the one it replaces.

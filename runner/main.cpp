@@ -23,14 +23,6 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-// The largest N for which "I (0).bmp" .. "I (N).bmp" all exist, or -1.
-int framePairsPresent(const QDir& folder)
-{
-    int n = -1;
-    while (n < INT32_MAX - 1 && QFileInfo(folder.filePath(QString::fromStdString(frameFileName(n + 1)))).isFile()) ++n;
-    return n;
-}
-
 // The command line as typed, each word quoted where it needs it.
 std::string commandLine(int argc, char** argv)
 {
@@ -73,7 +65,7 @@ int main(int argc, char** argv)
     if (input.isDir()) {
         const QDir folder(input.absoluteFilePath());
         answer = folder.filePath("I (0).bmp").toStdString();
-        pairs = framePairsPresent(folder);
+        pairs = bitmapFramesIn(folder) - 1;
         if (pairs < 0 && !options.count) {
             std::fprintf(stderr, "mecompare-run: no frame \"I (0).bmp\" in \"%s\"\n", qPrintable(folder.path()));
             return 1;

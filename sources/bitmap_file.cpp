@@ -14,12 +14,6 @@
 
 namespace {
 
-std::string describe(const std::string& fileName)
-{
-    const QString abs = QDir::current().absoluteFilePath(QString::fromStdString(fileName));
-    return "\"" + abs.toStdString() + "\"";
-}
-
 // The file a picture was last decoded from: a pass reads frame k + 1 that
 // the pass before has just decoded (frame k + 1 of pass k is frame k of
 // pass k + 1), and decoding costs more than all the rest of a pass. Any
@@ -32,32 +26,32 @@ LastDecoded lastDecoded;
 
 } // namespace
 
+std::string describeBitmapFile(const std::string& fileName)
+{
+    const QString abs = QDir::current().absoluteFilePath(QString::fromStdString(fileName));
+    return "\"" + abs.toStdString() + "\"";
+}
+
 Frame readBitmapFile(const std::string& fileName, QImage& spare)
 {
     const QString name = QString::fromStdString(fileName);
     const QFileInfo info(name);
     if (!info.exists())
-        throw EFOpenError("Cannot open file " + describe(fileName) + ". No such file.");
+        throw EFOpenError("Cannot open file " + describeBitmapFile(fileName) + ". No such file.");
     if (info.isDir())
-        throw EFOpenError("Cannot open file " + describe(fileName) + ". It is a folder.");
+        throw EFOpenError("Cannot open file " + describeBitmapFile(fileName) + ". It is a folder.");
     // Pipes and devices could block or never end.
     if (!info.isFile())
-        throw EFOpenError("Cannot open file " + describe(fileName) + ". It is not a regular file.");
+        throw EFOpenError("Cannot open file " + describeBitmapFile(fileName) + ". It is not a regular file.");
     if (info.size() > maxBitmapFileBytes)
-        throw EInvalidGraphic("Bitmap image is not valid: " + describe(fileName) + " (the file is too large).");
+        throw EInvalidGraphic("Bitmap image is not valid: " + describeBitmapFile(fileName) + " (the file is too large).");
 
-    const std::optional<FileIdentity> identity = identify(name);
-    if (identity && *identity == lastDecoded.file) {
-        // Opening still has to succeed, as it would for a decode.
-        QFile check(name);
-        if (!check.open(QIODevice::ReadOnly))
-            throw EFOpenError("Cannot open file " + describe(fileName) + ". " + check.errorString().toStdString() + ".");
-        return lastDecoded.frame;
-    }
-
+    // Opening has to succeed even for a file decoded before.
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError("Cannot open file " + describe(fileName) + ". " + file.errorString().toStdString() + ".");
+        throw EFOpenError("Cannot open file " + describeBitmapFile(fileName) + ". " + file.errorString().toStdString() + ".");
+    const std::optional<FileIdentity> identity = identify(name);
+    if (identity && *identity == lastDecoded.file) return lastDecoded.frame;
     Frame frame;
     std::optional<Frame> ahead;
     if (identity) ahead = decode_ahead::take(QDir::current().absoluteFilePath(name), *identity, spare);
@@ -69,7 +63,7 @@ Frame readBitmapFile(const std::string& fileName, QImage& spare)
         if (spare.isDetached()) picture.swap(spare);
         const QByteArray bytes = file.readAll();
         if (const auto problem = decodeBitmap(bytes, picture))
-            throw EInvalidGraphic("Bitmap image is not valid: " + describe(fileName) +
+            throw EInvalidGraphic("Bitmap image is not valid: " + describeBitmapFile(fileName) +
                                   (problem->empty() ? "." : " (" + *problem + ")."));
         auto luma = std::make_shared<LumaPlane>();
         fillPictureLuma(picture, *luma);

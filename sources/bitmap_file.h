@@ -15,6 +15,9 @@
 // longer needs; it is decoded into when it fits and may be left empty.
 Frame readBitmapFile(const std::string& fileName, QImage& spare);
 
+// fileName as messages name it: its absolute path, in double quotes.
+std::string describeBitmapFile(const std::string& fileName);
+
 // Starts reading and decoding fileName on the second thread: a
 // readBitmapFile for it soon after takes that picture if the file is
 // unchanged.

@@ -9,12 +9,14 @@ std::string frameFileName(int32_t n) { return "I (" + std::to_string(n) + ").bmp
 
 std::string BmpFolderSource::name() const { return "\"" + QDir::currentPath().toStdString() + "\""; }
 
-int32_t BmpFolderSource::framesPresent()
+int32_t bitmapFramesIn(const QDir& folder)
 {
     int32_t n = 0;
-    while (n < INT32_MAX && QFileInfo(QString::fromStdString(frameFileName(n))).isFile()) ++n;
+    while (n < INT32_MAX && QFileInfo(folder.filePath(QString::fromStdString(frameFileName(n)))).isFile()) ++n;
     return n;
 }
+
+int32_t BmpFolderSource::framesPresent() { return bitmapFramesIn(QDir::current()); }
 
 Frame BmpFolderSource::frame(int32_t n)
 {
@@ -26,7 +28,7 @@ Frame BmpFolderSource::frame(int32_t n)
 
 std::string BmpFolderSource::describeFrame(int32_t n) const
 {
-    return "\"" + QDir::current().absoluteFilePath(QString::fromStdString(frameFileName(n))).toStdString() + "\"";
+    return describeBitmapFile(frameFileName(n));
 }
 
 void BmpFolderSource::recycle(QImage&& picture)

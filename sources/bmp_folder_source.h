@@ -4,6 +4,8 @@
 
 #include "core/frame_source.h"
 
+#include <QDir>
+
 class BmpFolderSource : public FrameSource {
 public:
     std::string name() const override;
@@ -21,3 +23,6 @@ private:
 
 // "I (n).bmp", relative to the current folder.
 std::string frameFileName(int32_t n);
+
+// How many frames "I (0).bmp", "I (1).bmp", ... folder holds, up to the first missing.
+int32_t bitmapFramesIn(const QDir& folder);

@@ -43,7 +43,6 @@ struct TRunState {
     int32_t candidateY;
     int32_t centerCount;
     int32_t noncenterCount;
-    int32_t passCount; // passes the run has made: what its averages divide by
     float sampleCount;
     float distanceTotal;
     float frequencyTotal;

@@ -97,7 +97,9 @@ TEST_F(ViewPanel, HoldsTheChosenViewOfTheLastPassAndRedrawsOnAChoice)
     for (const char* key : {"ntss", "ds"}) {
         SCOPED_TRACE(key);
         runPass(key);
-        if (std::string(key) == "ds") EXPECT_GT(arrowScale(passField), 1); // 2 px motion on 16 px blocks
+        if (std::string(key) == "ds") {
+            EXPECT_GT(arrowScale(passField), 1); // 2 px motion on 16 px blocks
+        }
         expectPanelHolds(PanelView::predictionError);
         for (const PanelViewEntry& v : panelViews()) {
             (Form1->*v.menuItem)->Action()->trigger();
