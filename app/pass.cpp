@@ -88,7 +88,7 @@ void runPass(const MethodRow& method)
     std::optional<FlowTruth> truth = readTruth(k, frameT);
 
     passComplete = false;
-    luma.update(method.grid ? LumaPair::Size::view : LumaPair::Size::own, {frameT, sourceLuma(shownT)},
+    luma.update(lumaSizeFor(method), {frameT, sourceLuma(shownT)},
                 {frameT1, sourceLuma(shownT1)});
     try {
         method.pass(method, k, {frameT, frameT1, luma.frameT(), luma.frameT1()});
@@ -120,6 +120,8 @@ void startPassRecords() { runQuality = RunQuality{}; }
 const PassQuality& lastPassQuality() { return lastQuality; }
 
 const LumaPair& passLuma() { return luma; }
+
+LumaPair::Size lumaSizeFor(const MethodRow& method) { return method.grid ? LumaPair::Size::view : LumaPair::Size::own; }
 
 bool lastPassComplete() { return passComplete; }
 

@@ -27,6 +27,10 @@ const PassQuality& lastPassQuality();
 // The luma of the last pass's frames, as its quality was measured on.
 const LumaPair& passLuma();
 
+// The luma a method's quality is measured on: the 352 x 288 view for the
+// pixel methods, the frames' own size for the block methods.
+LumaPair::Size lumaSizeFor(const MethodRow& method);
+
 // Whether passField, passLuma and the pass's truth hold a pass that ran to
 // its end (false before the first pass and after a pass that failed).
 bool lastPassComplete();

@@ -5,6 +5,7 @@
 // "I (30).bmp"); `make bench` points it at the real street frames when they
 // are there, else at the demo frames.
 #include "app/method_table.h"
+#include "app/pass.h"
 #include "core/method_registry.h"
 #include "core/picture_luma.h"
 #include "core/quality.h"
@@ -166,14 +167,13 @@ void BM_SearchFlow(benchmark::State& state)
 void BM_Quality(benchmark::State& state, const MethodRow* m)
 {
     loadPair();
-    QDir::setCurrent(QString::fromStdString(framesDir));
     // The frames as the folder gives them, with the luma read ahead.
     std::vector<Frame> frames;
     for (int n = 0; n <= 30; ++n) {
         QImage spare;
         frames.push_back(readBitmapFile(frameFileName(n), spare));
     }
-    const LumaPair::Size size = m->grid ? LumaPair::Size::view : LumaPair::Size::own;
+    const LumaPair::Size size = lumaSizeFor(*m);
     LumaPair luma;
     auto input = [&](int n) { return LumaPair::Input{frames[size_t(n)].picture, frames[size_t(n)].luma}; };
     luma.update(size, input(0), input(1));

@@ -16,9 +16,24 @@ std::string formatMetric(double value)
 
 std::string formatMetric(const std::optional<double>& value) { return value ? formatMetric(*value) : ""; }
 
+std::vector<std::string> metricsCells(const PassMetrics& m)
+{
+    return {m.method,
+            std::to_string(m.pass),
+            std::to_string(m.samples),
+            formatMetric(m.points),
+            formatMetric(m.meanLength),
+            formatMetric(m.psnr),
+            formatMetric(m.psnrZero),
+            formatMetric(m.epe),
+            formatMetric(m.outliers),
+            formatMetric(m.ms)};
+}
+
 std::string metricsRow(const PassMetrics& m)
 {
-    return m.method + "," + std::to_string(m.pass) + "," + std::to_string(m.samples) + "," + formatMetric(m.points) +
-           "," + formatMetric(m.meanLength) + "," + formatMetric(m.psnr) + "," + formatMetric(m.psnrZero) + "," +
-           formatMetric(m.epe) + "," + formatMetric(m.outliers) + "," + formatMetric(m.ms);
+    const std::vector<std::string> cells = metricsCells(m);
+    std::string row = cells[0];
+    for (size_t i = 1; i < cells.size(); ++i) row += "," + cells[i];
+    return row;
 }

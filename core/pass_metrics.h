@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct PassMetrics {
     std::string method;            // the method's key
@@ -28,3 +29,5 @@ std::string formatMetric(const std::optional<double>& value);
 // The header line and one row of --metrics (no line end).
 extern const char* const metricsHeader;
 std::string metricsRow(const PassMetrics& m);
+// The cells of that row, in the header's order.
+std::vector<std::string> metricsCells(const PassMetrics& m);

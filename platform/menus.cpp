@@ -28,7 +28,7 @@ void TMenuItem::SetChecked(bool checked)
     checked_ = checked;
     if (checked && radioItem_ && parent_) {
         for (TMenuItem* sibling : parent_->items_)
-            if (sibling != this && sibling->radioItem_ && sibling->groupIndex_ == groupIndex_ && sibling->checked_) {
+            if (sibling != this && sibling->radioItem_ && sibling->checked_) {
                 sibling->checked_ = false;
                 sibling->showChecked();
             }
@@ -45,11 +45,11 @@ void TMenuItem::showChecked()
 
 namespace {
 
-// The radio items of one group in one menu share an action group, which
-// gives them the round marks of a choice of one.
-QActionGroup* radioGroup(QMenu* menu, int groupIndex)
+// The radio items of one menu share an action group, which gives them the
+// round marks of a choice of one.
+QActionGroup* radioGroup(QMenu* menu)
 {
-    const QString name = QString("radio group %1").arg(groupIndex);
+    const QString name = QStringLiteral("radio group");
     QActionGroup* group = menu->findChild<QActionGroup*>(name, Qt::FindDirectChildrenOnly);
     if (!group) {
         group = new QActionGroup(menu);
@@ -75,7 +75,7 @@ void TMenuItem::Build(QMenu* menu)
         return;
     }
     action_ = menu->addAction(QString::fromStdString(caption_));
-    if (radioItem_) radioGroup(menu, groupIndex_)->addAction(action_);
+    if (radioItem_) radioGroup(menu)->addAction(action_);
     showChecked();
     // Qt flips a checkable action (and its group) before it reports the
     // choice; the items' own state is what counts, so the marks are put back

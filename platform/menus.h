@@ -19,15 +19,11 @@ public:
     void Click();
 
     // A check mark beside the caption. Checking a radio item unchecks the
-    // radio items of the same group among its siblings, so at most one of
-    // them is checked. A choice from the menu changes nothing by itself: the
+    // radio items among its siblings, so at most one of them is checked. A choice from the menu changes nothing by itself: the
     // handler decides (usually by SetChecked(true)).
     bool Checked() const { return checked_; }
     void SetChecked(bool checked);
-    bool RadioItem() const { return radioItem_; }
     void SetRadioItem(bool radio) { radioItem_ = radio; }
-    int GroupIndex() const { return groupIndex_; }
-    void SetGroupIndex(int group) { groupIndex_ = group; }
 
     void Build(QMenuBar* bar);
     void Build(QMenu* menu);
@@ -42,7 +38,6 @@ private:
     TMenuItem* parent_ = nullptr;
     bool checked_ = false;
     bool radioItem_ = false;
-    int groupIndex_ = 0;
     QPointer<QAction> action_;
 };
 

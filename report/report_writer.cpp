@@ -128,6 +128,9 @@ bool anyInfinite(const LineChart& chart)
     return false;
 }
 
+// A method as the report names it: its caption, else its key.
+const std::string& nameOf(const ReportMethod& m) { return m.caption.empty() ? m.key : m.caption; }
+
 // A chart's section, or nothing when no method has the figure.
 std::string passChartBox(const ReportInput& in, const PassChart& c)
 {
@@ -137,7 +140,7 @@ std::string passChartBox(const ReportInput& in, const PassChart& c)
     std::vector<std::string> without;
     for (size_t i = 0; i < in.methods.size(); ++i) {
         const ReportMethod& m = in.methods[i];
-        ChartSeries series{m.key, m.caption.empty() ? m.key : m.caption, colourOf(i), {}};
+        ChartSeries series{m.key, nameOf(m), colourOf(i), {}};
         for (const PassMetrics& p : m.passes)
             if (const auto v = c.figure(p)) series.points.push_back({double(p.pass), *v});
         if (series.points.empty())
@@ -167,7 +170,7 @@ std::string costQualityBox(const ReportInput& in)
         const ReportMethod& m = in.methods[i];
         const MethodMeans means = methodMeans(m.passes);
         if (means.hasPoints)
-            chart.points.push_back({m.key, m.caption.empty() ? m.key : m.caption, colourOf(i), means.points, means.psnr});
+            chart.points.push_back({m.key, nameOf(m), colourOf(i), means.points, means.psnr});
     }
     if (chart.points.empty()) return {};
     return "<div class=\"chart-box\">\n" + scatterChartSvg(chart) +
@@ -199,11 +202,7 @@ std::string metricsSection(const ReportInput& in)
         for (const PassMetrics& p : m.passes) {
             const std::string row = metricsRow(p);
             s += "<tr class=\"metrics-row\" data-csv=\"" + escapeHtml(row) + "\">";
-            for (const std::string& cell : {p.method, std::to_string(p.pass), std::to_string(p.samples),
-                                            formatMetric(p.points), formatMetric(p.meanLength), formatMetric(p.psnr),
-                                            formatMetric(p.psnrZero), formatMetric(p.epe), formatMetric(p.outliers),
-                                            formatMetric(p.ms)})
-                s += "<td>" + escapeHtml(cell) + "</td>";
+            for (const std::string& cell : metricsCells(p)) s += "<td>" + escapeHtml(cell) + "</td>";
             s += "</tr>\n";
         }
     }
@@ -223,13 +222,13 @@ std::string picturesSection(const ReportInput& in)
         std::string figures;
         for (const auto& [title, file] : pictures) {
             if (file->empty()) continue;
-            const std::string alt = std::string(title) + ", " + (m.caption.empty() ? m.key : m.caption);
+            const std::string alt = std::string(title) + ", " + nameOf(m);
             figures += "<figure><a href=\"" + hrefOf(*file) + "\"><img src=\"" + hrefOf(*file) + "\" alt=\"" +
                        escapeHtml(alt) + "\"></a><figcaption>" + title + "</figcaption></figure>\n";
         }
         if (figures.empty()) continue;
         s += "<h3><span class=\"swatch\" style=\"background:" + colourOf(i) + "\"></span>" +
-             escapeHtml(m.caption.empty() ? m.key : m.caption) + "</h3>\n<div class=\"pictures\">\n" + figures +
+             escapeHtml(nameOf(m)) + "</h3>\n<div class=\"pictures\">\n" + figures +
              "</div>\n";
     }
     if (s.empty()) return {};

@@ -91,7 +91,6 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string count = options.count ? *options.count : std::to_string(pairs);
-    if (options.panelDir.empty() && options.reportDir.empty()) Form1->Canvas()->SetDiscard(true); // nobody will see the panel
     for (const std::string& dir : {options.panelDir, options.reportDir})
         if (!dir.empty() && !QDir().mkpath(QString::fromStdString(dir))) {
             std::fprintf(stderr, "mecompare-run: cannot make the folder \"%s\"\n", dir.c_str());

@@ -132,6 +132,9 @@ MethodResult runMethod(const MethodEntry& m, const RunnerOptions& o, const std::
     TTimer* timer = Form1->*m.timer;
     FILE* out = humanOut(o);
     Progress progress(!o.quiet, m, countText);
+    // The panel is drawn only where somebody will see it: in every pass's
+    // PNG, or in the report's pictures of the first pass.
+    Form1->Canvas()->SetDiscard(o.panelDir.empty() && o.reportDir.empty());
     try {
         (Form1->*m.command)(nullptr);
         for (int tick = 1; timer->Enabled(); ++tick) {
@@ -150,6 +153,7 @@ MethodResult runMethod(const MethodEntry& m, const RunnerOptions& o, const std::
                 r.firstPass = writeFirstPassPictures(o.reportDir, m.key, panelSnapshot(), passField, passLuma().frameT(),
                                                      passLuma().frameT1(), passField.frameWidth,
                                                      passField.frameHeight);
+            if (r.passes == 1 && o.panelDir.empty()) Form1->Canvas()->SetDiscard(true);
             int drawn = 0;
             for (const FieldSample& s : passField.samples) drawn += s.drawn;
             if (!o.panelDir.empty()) {

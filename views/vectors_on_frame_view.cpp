@@ -98,21 +98,22 @@ QRgb lengthRampColour(double t)
     return qRgb(mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b));
 }
 
-int arrowThinning(const VectorField& field)
+ArrowLayout arrowLayout(const VectorField& field)
 {
+    ArrowLayout a;
+    a.longest = longestMotion(field);
     const double spacing = typicalSpacing(field);
-    const double needed = std::max(minArrowSquare, longestMotion(field) + arrowClearance);
-    return std::max(1, int(std::ceil(needed / spacing)));
+    const double needed = std::max(minArrowSquare, a.longest + arrowClearance);
+    a.thinning = std::max(1, int(std::ceil(needed / spacing)));
+    a.square = double(a.thinning) * spacing;
+    if (a.longest > 0)
+        a.scale = int(std::clamp(std::floor((a.square - arrowClearance) / a.longest), 1.0, double(maxArrowScale)));
+    return a;
 }
 
-int arrowScale(const VectorField& field)
-{
-    const double longest = longestMotion(field);
-    if (longest <= 0) return 1;
-    const double square = double(arrowThinning(field)) * typicalSpacing(field);
-    const double fits = std::floor((square - arrowClearance) / longest);
-    return int(std::clamp(fits, 1.0, double(maxArrowScale)));
-}
+int arrowThinning(const VectorField& field) { return arrowLayout(field).thinning; }
+
+int arrowScale(const VectorField& field) { return arrowLayout(field).scale; }
 
 QImage vectorsOnFrameView(const VectorField& field, const LumaView& lumaT, int width, int height)
 {
@@ -129,9 +130,10 @@ QImage vectorsOnFrameView(const VectorField& field, const LumaView& lumaT, int w
         }
     }
 
-    const double rampLength = std::max(longestMotion(field), minRampLength);
-    const double square = double(arrowThinning(field)) * typicalSpacing(field);
-    const int scale = arrowScale(field);
+    const ArrowLayout layout = arrowLayout(field);
+    const double rampLength = std::max(layout.longest, minRampLength);
+    const double square = layout.square;
+    const int scale = layout.scale;
     std::set<std::pair<int64_t, int64_t>> taken;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

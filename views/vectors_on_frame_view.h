@@ -29,6 +29,15 @@ QImage vectorsOnFrameView(const VectorField& field, const QImage& frameT, int wi
 // The ramp's colour for a length of fraction t (0..1) of the longest.
 QRgb lengthRampColour(double t);
 
+// Where the arrows go and how long they are drawn, worked out once a field.
+struct ArrowLayout {
+    double longest = 0; // the longest vector, px
+    int thinning = 1;   // how many samples apart the kept arrows are (1 keeps every sample)
+    double square = 1;  // the side of the square that keeps one arrow, px
+    int scale = 1;      // the factor the arrows are drawn at (1 for a field without motion)
+};
+ArrowLayout arrowLayout(const VectorField& field);
+
 // How many samples apart the kept arrows are (1 keeps every sample).
 int arrowThinning(const VectorField& field);
 
