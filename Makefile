@@ -28,27 +28,29 @@ test: setup
 TEST_FUZZ_SECONDS ?= 60
 FUZZ_SECONDS ?= 600
 
-# Arbitrary bytes through the frame path under libFuzzer (clang, ASan, UBSan),
-# starting from the seed bitmaps in fuzz/seeds; findings go to build-fuzz/.
-fuzz: setup
+# Builds the fuzz target $(1) (clang, ASan, UBSan) and runs it from the
+# corpus build-fuzz/corpus$(2) and the seeds in fuzz/$(3); findings go to
+# build-fuzz/findings$(2).
+define run_fuzzer
 	cmake -S . -B $(BUILD)-fuzz -DMECOMPARE_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-	cmake --build $(BUILD)-fuzz -j $(JOBS) --target mecompare-fuzz
-	mkdir -p $(BUILD)-fuzz/corpus $(BUILD)-fuzz/findings
-	QT_QPA_PLATFORM=offscreen $(BUILD)-fuzz/mecompare-fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=20 \
-	  -rss_limit_mb=3072 -print_final_stats=1 -artifact_prefix=$(CURDIR)/$(BUILD)-fuzz/findings/ \
-	  $(CURDIR)/$(BUILD)-fuzz/corpus $(CURDIR)/fuzz/seeds 2>&1 | grep -vE '^#[0-9]+.*(NEW|REDUCE|pulse)'; exit $${PIPESTATUS[0]}
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target $(1)
+	mkdir -p $(BUILD)-fuzz/corpus$(2) $(BUILD)-fuzz/findings$(2)
+	QT_QPA_PLATFORM=offscreen $(BUILD)-fuzz/$(1) -max_total_time=$(FUZZ_SECONDS) -timeout=20 \
+	  -rss_limit_mb=3072 -print_final_stats=1 -artifact_prefix=$(CURDIR)/$(BUILD)-fuzz/findings$(2)/ \
+	  $(CURDIR)/$(BUILD)-fuzz/corpus$(2) $(CURDIR)/fuzz/$(3) 2>&1 | grep -vE '^#[0-9]+.*(NEW|REDUCE|pulse)'; exit $${PIPESTATUS[0]}
+endef
+
+# Arbitrary bytes through the frame path, starting from the seed bitmaps in
+# fuzz/seeds.
+fuzz: setup
+	$(call run_fuzzer,mecompare-fuzz,,seeds)
 
 # Arbitrary bytes as a .y4m or raw .yuv through the video source (file
 # checks, FFmpeg's demuxers and decoders, the RGB and luma conversion); a
 # fast target, so that a minute tries well over 100,000 inputs. Seeds in
 # fuzz/seeds-video (rewritten by mecompare-write-video-seeds).
 fuzz-video: setup
-	cmake -S . -B $(BUILD)-fuzz -DMECOMPARE_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-	cmake --build $(BUILD)-fuzz -j $(JOBS) --target mecompare-fuzz-video
-	mkdir -p $(BUILD)-fuzz/corpus-video $(BUILD)-fuzz/findings-video
-	$(BUILD)-fuzz/mecompare-fuzz-video -max_total_time=$(FUZZ_SECONDS) -timeout=20 \
-	  -rss_limit_mb=3072 -print_final_stats=1 -artifact_prefix=$(CURDIR)/$(BUILD)-fuzz/findings-video/ \
-	  $(CURDIR)/$(BUILD)-fuzz/corpus-video $(CURDIR)/fuzz/seeds-video 2>&1 | grep -vE '^#[0-9]+.*(NEW|REDUCE|pulse)'; exit $${PIPESTATUS[0]}
+	$(call run_fuzzer,mecompare-fuzz-video,-video,seeds-video)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: setup

@@ -15,6 +15,7 @@ constexpr double plotHeight = 230;
 constexpr double marginLeft = 66, marginRight = 18, marginTop = 34;
 constexpr double belowPlot = 46;      // tick labels and the x axis label
 constexpr double legendColumn = 170;
+constexpr int legendColumns = std::max(1, int((chartWidth - marginLeft) / legendColumn));
 constexpr double legendRow = 18;
 
 struct Frame {
@@ -124,7 +125,7 @@ std::string markerSvg(const Frame& f, const std::string& key, const std::string&
 std::string legendSvg(const std::vector<std::pair<std::string, std::string>>& entries, double top)
 {
     std::string s;
-    const int columns = std::max(1, int((chartWidth - marginLeft) / legendColumn));
+    const int columns = legendColumns;
     for (size_t i = 0; i < entries.size(); ++i) {
         const double x = marginLeft + double(i % size_t(columns)) * legendColumn;
         const double y = top + double(i / size_t(columns)) * legendRow;
@@ -226,7 +227,7 @@ std::string lineChartSvg(const LineChart& chart)
         }
     const Frame f{marginLeft, marginTop, chartWidth - marginLeft - marginRight, plotHeight,
                   axisOver(xlo, xhi, chart.integerX, false, true), axisOver(ylo, yhi, false, chart.yFromZero)};
-    const int columns = std::max(1, int((chartWidth - marginLeft) / legendColumn));
+    const int columns = legendColumns;
     const size_t legendRows = (chart.series.size() + size_t(columns) - 1) / size_t(columns);
     const double height = marginTop + plotHeight + belowPlot + double(legendRows) * legendRow + 6;
 

@@ -34,9 +34,8 @@ TEST(Commands, ResetWhatTheyOwnBeforeTheDialogAndStartOnlyOnConfirmation)
 
         cancelDialogs();
         click(m);
-        const std::string key = m.key;
-        const bool ownsCounts = key != "flow";
-        const bool ownsAverages = key != "flow" && key != "full"; // the block searches keep all
+        const bool ownsCounts = m.row().keepsCounts;
+        const bool ownsAverages = m.row().keepsStatistics;
         EXPECT_EQ(RunState.centerCount, ownsCounts ? 0 : 5);
         EXPECT_EQ(RunState.noncenterCount, ownsCounts ? 0 : 6);
         EXPECT_EQ(RunState.distanceTotal, ownsAverages ? 0.0f : 1.5f);

@@ -10,9 +10,9 @@ FrameFolder::FrameFolder() = default;
 
 std::string FrameFolder::path() const { return dir_.path().toStdString(); }
 
-void FrameFolder::write(int n, const QImage& image)
+bool FrameFolder::write(int n, const QImage& image)
 {
-    saveFrameBmp(image, path() + "/I (" + std::to_string(n) + ").bmp");
+    return saveFrameBmp(image, path() + "/I (" + std::to_string(n) + ").bmp");
 }
 
 void FrameFolder::writeBytes(int n, const std::string& bytes)

@@ -17,7 +17,7 @@ class FrameFolder {
 public:
     FrameFolder();
     std::string path() const;
-    void write(int n, const QImage& image);
+    bool write(int n, const QImage& image); // false when it cannot be written
     void writeBytes(int n, const std::string& bytes);
     // Confirms "any file" in this folder whenever a command shows its dialog.
     void confirmDialogs() const;

@@ -5,7 +5,7 @@
 
 #include "demo/demo_sequence.h"
 #include "frames/frame_steps.h"
-#include "video/tests/video_files.h"
+#include "video/tests/video_test_support.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,16 +14,16 @@
 
 namespace {
 
-class VideoInput : public testing::Test {
+class VideoInput : public VideoTest {
 protected:
     void SetUp() override
     {
         std::vector<YuvPicture> pictures;
         for (int i = 0; i < 4; ++i) pictures.push_back(movingPicture(352, 288, 2 * i));
-        writeFile(y4m(), y4mBytes(pictures));
+        write("moving.y4m", y4mBytes(pictures));
     }
-    std::string y4m() const { return dir.path().toStdString() + "/moving.y4m"; }
-    QTemporaryDir dir;
+    std::string y4m() const { return path("moving.y4m"); }
+    QString pathText(const std::string& name) const { return QString::fromStdString(path(name)); }
 };
 
 TEST_F(VideoInput, AY4mAndABitmapFolderOfItsPicturesGiveTheSameRun)
@@ -33,20 +33,19 @@ TEST_F(VideoInput, AY4mAndABitmapFolderOfItsPicturesGiveTheSameRun)
     const std::unique_ptr<FrameSource> video = openVideoFile(y4m(), {});
     ASSERT_EQ(video->framesPresent(), 4);
     for (int n = 0; n < 4; ++n)
-        ASSERT_TRUE(saveFrameBmp(video->frame(n).picture, bitmaps.path() + "/I (" + std::to_string(n) + ").bmp"));
-    const QString out = dir.path() + "/";
+        ASSERT_TRUE(bitmaps.write(n, video->frame(n).picture));
     for (const char* method : {"ntss", "tss", "full", "flow"}) {
         SCOPED_TRACE(method);
         for (const auto& [input, name] : {std::pair{QString::fromStdString(y4m()), "y4m"},
                                           std::pair{QString::fromStdString(bitmaps.path()), "bmp"}}) {
-            const RunnerResult r = runner({"--method", method, "--quiet", "--vectors", out + name + ".csv", "--labels",
-                                           out + name + ".jsonl", input});
+            const RunnerResult r = runner({"--method", method, "--quiet", "--vectors", pathText(std::string(name) + ".csv"),
+                                           "--labels", pathText(std::string(name) + ".jsonl"), input});
             ASSERT_EQ(r.exitCode, 0) << r.err;
         }
-        const std::vector<std::string> vectors = lines(out + "y4m.csv");
+        const std::vector<std::string> vectors = lines(pathText("y4m.csv"));
         ASSERT_GT(vectors.size(), 1u + 3 * 1000);
-        EXPECT_EQ(vectors, lines(out + "bmp.csv"));
-        EXPECT_EQ(lines(out + "y4m.jsonl"), lines(out + "bmp.jsonl"));
+        EXPECT_EQ(vectors, lines(pathText("bmp.csv")));
+        EXPECT_EQ(lines(pathText("y4m.jsonl")), lines(pathText("bmp.jsonl")));
     }
 }
 
@@ -66,9 +65,8 @@ TEST_F(VideoInput, ChoosingAMethodAgainStartsTheVideoOverAtItsFirstFrame)
 
 TEST_F(VideoInput, TheMenuFitsVideosTo352x288FromTheNextRunOn)
 {
-    writeFile(dir.path().toStdString() + "/small.y4m",
-              y4mBytes({movingPicture(176, 144, 0), movingPicture(176, 144, 1)}));
-    TOpenDialog::SetAnswerHook([this]() -> std::optional<std::string> { return dir.path().toStdString() + "/small.y4m"; });
+    write("small.y4m", y4mBytes(movingPictures(176, 144, 2)));
+    TOpenDialog::SetAnswerHook([this]() -> std::optional<std::string> { return path("small.y4m"); });
     Form1->Edit1->SetText("1");
     for (const bool fit : {false, true, false}) {
         if (fit != Form1->FitVideos1->Checked()) Form1->FitVideos1->Click();
@@ -83,16 +81,16 @@ TEST_F(VideoInput, TheMenuFitsVideosTo352x288FromTheNextRunOn)
 
 TEST_F(VideoInput, BadVideosAndOptionsAreRefusedByName)
 {
-    writeFile(dir.path().toStdString() + "/noise.yuv", std::string(1000, 'x'));
+    write("noise.yuv", std::string(1000, 'x'));
     const struct {
         QStringList args;
         int exitCode;
         const char* inError;
     } cases[] = {
-        {{dir.path() + "/noise.yuv"}, 1, "--size WxH"},
-        {{"--size", "352x288", dir.path() + "/noise.yuv"}, 1, "noise.yuv"},
+        {{pathText("noise.yuv")}, 1, "--size WxH"},
+        {{"--size", "352x288", pathText("noise.yuv")}, 1, "noise.yuv"},
         {{"--size", "big", QString::fromStdString(y4m())}, 2, "--size needs"},
-        {{dir.path() + "/missing.y4m"}, 1, "missing.y4m"},
+        {{pathText("missing.y4m")}, 1, "missing.y4m"},
     };
     for (const auto& c : cases) {
         const RunnerResult r = runner(QStringList{"--method", "ds", "--quiet"} + c.args);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QStandardPaths>
 
 #include <cmath>
 #include <cstdlib>
@@ -17,22 +18,12 @@
 #include <set>
 #include <sstream>
 
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string chromiumPath()
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const fs::path candidate = fs::path(folder) / "chromium";
-        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    }
-    return {};
-}
+std::string chromiumPath() { return QStandardPaths::findExecutable("chromium").toStdString(); }
 
 std::string readAll(const fs::path& file)
 {

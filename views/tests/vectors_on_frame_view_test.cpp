@@ -29,15 +29,17 @@ TEST(VectorsOnFrameView, ColourPictureIsShownByItsLuma)
     EXPECT_EQ(pixel(image, 2, 2), qRgb(g, g, g));
 }
 
-struct ThinningCase {
+// A 6 x 6 grid of the step, every sample moved by motion px to the right,
+// and the figure expected of it.
+struct GridCase {
     int step, motion, expected;
 };
 
 TEST(VectorsOnFrameView, ThinningKeepsArrowsApartByTheirLength)
 {
     // The kept arrows are at least max(10, longest + 4) px apart.
-    const ThinningCase cases[] = {{16, 0, 1}, {8, 0, 2}, {4, 0, 3}, {8, 12, 2}, {8, 20, 3}, {1, 0, 10}};
-    for (const ThinningCase& c : cases) {
+    const GridCase cases[] = {{16, 0, 1}, {8, 0, 2}, {4, 0, 3}, {8, 12, 2}, {8, 20, 3}, {1, 0, 10}};
+    for (const GridCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "step " << c.step << ", motion " << c.motion);
         EXPECT_EQ(arrowThinning(gridField(6, 6, c.step, c.motion, 0)), c.expected);
     }
@@ -79,15 +81,11 @@ TEST(VectorsOnFrameView, ArrowsRunFromPToQInTheColourOfTheirLength)
     EXPECT_EQ(pixel(image, 23, 8), dimmed100);
 }
 
-struct ScaleCase {
-    int step, motion, expected;
-};
-
 TEST(VectorsOnFrameView, ShortArrowsAreDrawnLargerToFillTheirSquare)
 {
     // The largest whole s up to 8 with s * longest + 4 within the square.
-    const ScaleCase cases[] = {{16, 12, 1}, {16, 2, 6}, {16, 1, 8}, {32, 12, 2}, {16, 0, 1}, {8, 20, 1}};
-    for (const ScaleCase& c : cases) {
+    const GridCase cases[] = {{16, 12, 1}, {16, 2, 6}, {16, 1, 8}, {32, 12, 2}, {16, 0, 1}, {8, 20, 1}};
+    for (const GridCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "step " << c.step << ", motion " << c.motion);
         EXPECT_EQ(arrowScale(gridField(6, 6, c.step, c.motion, 0)), c.expected);
     }
