@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build setup test test-sanitize fuzz fuzz-video bench run demo clean
+.PHONY: all build setup test test-sanitize fuzz fuzz-decode fuzz-video bench run demo clean
 
 all: build
 
@@ -21,6 +21,7 @@ build: $(BUILD)/CMakeCache.txt
 # The suite, after a short fuzzing run so that every test run fuzzes a little.
 test: setup
 	$(MAKE) build
+	$(MAKE) --no-print-directory fuzz-decode FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 	$(MAKE) --no-print-directory fuzz-video FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
@@ -40,10 +41,14 @@ define run_fuzzer
 	  $(CURDIR)/$(BUILD)-fuzz/corpus$(2) $(CURDIR)/fuzz/$(3) 2>&1 | grep -vE '^#[0-9]+.*(NEW|REDUCE|pulse)'; exit $${PIPESTATUS[0]}
 endef
 
-# Arbitrary bytes through the frame path, starting from the seed bitmaps in
-# fuzz/seeds.
+# Arbitrary bytes as two frames through the engine's runs (the decoder, the
+# four pixel methods and a block search), from the seed bitmaps in fuzz/seeds.
 fuzz: setup
 	$(call run_fuzzer,mecompare-fuzz,,seeds)
+
+# The same bytes through the bitmap check and decoder alone: a fast target.
+fuzz-decode: setup
+	$(call run_fuzzer,mecompare-fuzz-decode,-decode,seeds)
 
 # Arbitrary bytes as a .y4m or raw .yuv through the video source (file
 # checks, FFmpeg's demuxers and decoders, the RGB and luma conversion); a

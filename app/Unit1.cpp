@@ -2,23 +2,14 @@
 #include "app/Unit1.h"
 
 #include "app/method_table.h"
-#include "core/method_registry.h"
+#include "app/run_control.h"
+#include "app/window_session.h"
+#include "engine/method_registry.h"
 #include "panel/vector_panel.h"
-#include "store/run_state.h"
-
 
 TForm1* Form1 = nullptr;
 
 namespace {
-
-// The unit's initialisation: the work store exists before any window.
-struct Unit1Initialisation {
-    Unit1Initialisation()
-    {
-        allocateWorkStore();
-        reservePassField();
-    }
-} unit1Initialisation;
 
 // Outer window: the client layout below is at 96 dpi; the frame and menu bar
 // are the desktop's own. The client range reaches the bottom of Label7
@@ -28,7 +19,7 @@ constexpr QSize clientRange(728, 1005);
 
 } // namespace
 
-TForm1::TForm1(TComponent* /*Owner*/) : TForm("Form1", formOuter, clientRange)
+TForm1::TForm1(TComponent* /*Owner*/) : TForm("Form1", formOuter, clientRange), Session(new WindowSession)
 {
     auto handler = [this](void (TForm1::*method)(TObject*)) {
         return [this, method](TObject* sender) { (this->*method)(sender); };
@@ -85,36 +76,28 @@ TForm1::TForm1(TComponent* /*Owner*/) : TForm("Form1", formOuter, clientRange)
     }
 
     N2 = new TMenuItem(this, "-");
-    ES1 = new TMenuItem(this, "ES 16×16", handler(&TForm1::ES1Click));
-    Timer5 = new TTimer(this, handler(&TForm1::Timer5Timer));
-    BlockTSS1 = new TMenuItem(this, "TSS 16×16", handler(&TForm1::BlockTSS1Click));
-    Timer6 = new TTimer(this, handler(&TForm1::Timer6Timer));
-    BlockNTSS1 = new TMenuItem(this, "NTSS 16×16", handler(&TForm1::BlockNTSS1Click));
-    Timer7 = new TTimer(this, handler(&TForm1::Timer7Timer));
-    SES1 = new TMenuItem(this, "SES", handler(&TForm1::SES1Click));
-    Timer8 = new TTimer(this, handler(&TForm1::Timer8Timer));
-    FourSS1 = new TMenuItem(this, "4SS", handler(&TForm1::FourSS1Click));
-    Timer9 = new TTimer(this, handler(&TForm1::Timer9Timer));
-    DS1 = new TMenuItem(this, "DS", handler(&TForm1::DS1Click));
-    Timer10 = new TTimer(this, handler(&TForm1::Timer10Timer));
-    HEXBS1 = new TMenuItem(this, "HEXBS", handler(&TForm1::HEXBS1Click));
-    Timer11 = new TTimer(this, handler(&TForm1::Timer11Timer));
-    ARPS1 = new TMenuItem(this, "ARPS", handler(&TForm1::ARPS1Click));
-    Timer12 = new TTimer(this, handler(&TForm1::Timer12Timer));
-
     N1->Add(RAW1);
     N1->Add(BMP1);
     N1->Add(Full1);
     N1->Add(OpticalFlow1);
     N1->Add(N2);
-    N1->Add(ES1);
-    N1->Add(BlockTSS1);
-    N1->Add(BlockNTSS1);
-    N1->Add(SES1);
-    N1->Add(FourSS1);
-    N1->Add(DS1);
-    N1->Add(HEXBS1);
-    N1->Add(ARPS1);
+    // Every method of the registry: the named ones with their own items and
+    // timers, the others (the block searches) each with an item and a timer
+    // made here, in the registry's order after the separator.
+    for (const MethodRow& row : methodRegistry()) {
+        const NamedMethod* own = nullptr;
+        for (const NamedMethod& n : namedMethods())
+            if (std::string_view(n.key) == row.key) own = &n;
+        if (own) {
+            Methods.push_back({&row, this->*own->menuItem, this->*own->timer});
+            continue;
+        }
+        const size_t index = Methods.size();
+        TMenuItem* item = new TMenuItem(this, row.menuCaption, [this, index](TObject*) { startRun(Methods[index]); });
+        TTimer* timer = new TTimer(this, [this, index](TObject*) { tick(Methods[index]); });
+        N1->Add(item);
+        Methods.push_back({&row, item, timer});
+    }
     N4 = new TMenuItem(this, "-");
     FitVideos1 = new TMenuItem(this, "Fit videos to 352×288", handler(&TForm1::FitVideos1Click));
     N1->Add(N4);
@@ -138,5 +121,7 @@ TForm1::TForm1(TComponent* /*Owner*/) : TForm("Form1", formOuter, clientRange)
 
     // Constructor body.
     SetDoubleBuffered(true);
-    for (const MethodEntry& m : methodTable()) (this->*m.timer)->SetEnabled(false);
+    for (const MethodEntry& m : Methods) m.timer->SetEnabled(false);
 }
+
+TForm1::~TForm1() { delete Session; }

@@ -9,6 +9,19 @@
 #include "platform/menus.h"
 #include "platform/timers.h"
 
+#include <vector>
+
+struct MethodRow;
+struct WindowSession;
+
+// What the window adds to a method of the registry: its menu item, whose
+// command starts a run, and its timer, whose tick runs a pass.
+struct MethodEntry {
+    const MethodRow* row;
+    TMenuItem* menuItem;
+    TTimer* timer;
+};
+
 // How good the last pass's vectors are, and the run's mean: prediction
 // PSNR, zero-motion PSNR, their difference, mean end-point error and the
 // share of outliers (the last two with known motion).
@@ -54,24 +67,9 @@ public:
     TLabel* Label19;
     TLabel* Label20;
     QualityLabels Quality;
-    // The classic macroblock searches, after a separator.
+    // The block searches of the method registry, after a separator: a menu
+    // item and a timer each, made in a loop (Methods).
     TMenuItem* N2;
-    TMenuItem* ES1;
-    TTimer* Timer5;
-    TMenuItem* BlockTSS1;
-    TTimer* Timer6;
-    TMenuItem* BlockNTSS1;
-    TTimer* Timer7;
-    TMenuItem* SES1;
-    TTimer* Timer8;
-    TMenuItem* FourSS1;
-    TTimer* Timer9;
-    TMenuItem* DS1;
-    TTimer* Timer10;
-    TMenuItem* HEXBS1;
-    TTimer* Timer11;
-    TMenuItem* ARPS1;
-    TTimer* Timer12;
     // The second panel below Image2 and the "檢視" menu choosing its view.
     TImage* Image3;
     // Videos fitted to 352 x 288 instead of read from their top-left corner.
@@ -90,29 +88,19 @@ public:
     void Timer3Timer(TObject* Sender);
     void Timer4Timer(TObject* Sender);
     void OpticalFlow1Click(TObject* Sender);
-    void ES1Click(TObject* Sender);
-    void Timer5Timer(TObject* Sender);
-    void BlockTSS1Click(TObject* Sender);
-    void Timer6Timer(TObject* Sender);
-    void BlockNTSS1Click(TObject* Sender);
-    void Timer7Timer(TObject* Sender);
-    void SES1Click(TObject* Sender);
-    void Timer8Timer(TObject* Sender);
-    void FourSS1Click(TObject* Sender);
-    void Timer9Timer(TObject* Sender);
-    void DS1Click(TObject* Sender);
-    void Timer10Timer(TObject* Sender);
-    void HEXBS1Click(TObject* Sender);
-    void Timer11Timer(TObject* Sender);
-    void ARPS1Click(TObject* Sender);
-    void Timer12Timer(TObject* Sender);
     void FitVideos1Click(TObject* Sender);
     void PredictionError1Click(TObject* Sender);
     void FlowColours1Click(TObject* Sender);
     void VectorsOnFrame1Click(TObject* Sender);
     void FormMouseMove(TObject* Sender, int X, int Y);
 
+    // The window's side of every method of the registry, in its order.
+    std::vector<MethodEntry> Methods;
+    // The sequence the runs read, the current run and the view chosen.
+    WindowSession* Session;
+
     explicit TForm1(TComponent* Owner);
+    ~TForm1() override;
 };
 
 extern TForm1* Form1;

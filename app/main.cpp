@@ -1,6 +1,6 @@
 // The window program's entry.
 #include "app/Unit1.h"
-#include "platform/conversions.h"
+#include "core/conversions.h"
 
 #include <QLocale>
 

@@ -1,22 +1,23 @@
-// What the window adds to each method of the registry: its menu item, its
-// command, its timer and its tick handler.
+// The window's side of the registry's methods (TForm1::Methods): a menu item
+// and a timer each; the four pixel methods keep their named items, timers
+// and handlers.
 #pragma once
 
 #include "app/Unit1.h"
-#include "core/method_registry.h"
+#include "engine/method_registry.h"
 
 #include <span>
-#include <string>
+#include <string_view>
 
-struct MethodEntry {
-    const char* key; // the registry row's key
+std::span<const MethodEntry> methodTable();
+const MethodEntry* findMethod(std::string_view key);
+
+// The menu item, timer and handlers of the methods the form names itself.
+struct NamedMethod {
+    const char* key;
     TMenuItem* TForm1::*menuItem;
     void (TForm1::*command)(TObject*);
     TTimer* TForm1::*timer;
     void (TForm1::*tick)(TObject*);
-
-    const MethodRow& row() const;
 };
-
-std::span<const MethodEntry> methodTable();
-const MethodEntry* findMethod(const std::string& key);
+std::span<const NamedMethod> namedMethods();

@@ -1,93 +1,102 @@
-// The menu commands that start a run and the tick frame every method shares.
+// The menu commands that start a run and the tick frame every method shares:
+// the engine's run does the pass, the form shows it.
 #include "app/run_control.h"
 
-#include "app/pass.h"
-#include "frames/frame_steps.h"
-#include "platform/conversions.h"
-#include "store/run_state.h"
+#include "app/method_table.h"
+#include "app/window_session.h"
+#include "panel/vector_panel.h"
 
 namespace {
 
 void allTimersOff()
 {
-    for (const MethodEntry& m : methodTable()) (Form1->*m.timer)->SetEnabled(false);
+    for (const MethodEntry& m : methodTable()) m.timer->SetEnabled(false);
 }
 
 // The open-file dialog is the gate: on confirmation the run starts at pair (0, 1).
-void startRunOnConfirmation(TTimer* timer)
+void startRunOnConfirmation(const MethodEntry& method)
 {
     if (!Form1->OpenDialog1->Execute()) return;
-    chooseFrameSource(Form1->OpenDialog1->FileName());
-    RunState.frameIndex = 0;
-    startPassRecords();
-    timer->SetInterval(10);
-    timer->SetEnabled(true);
+    WindowSession& w = *Form1->Session;
+    w.frames.choose(Form1->OpenDialog1->FileName());
+    w.run = std::make_unique<Run>(*method.row, w.frames.source());
+    w.shown = {};
+    method.timer->SetInterval(10);
+    method.timer->SetEnabled(true);
 }
 
-void resetCounts()
+TLabel* labelOf(LabelId id)
 {
-    RunState.noncenterCount = 0;
-    RunState.centerCount = 0;
+    TForm1& f = *Form1;
+    TLabel* const statistics[statisticLabels] = {f.Label5,  f.Label6,  f.Label9,  f.Label12,
+                                                 f.Label14, f.Label15, f.Label17, f.Label18};
+    const int i = int(id);
+    if (i < statisticLabels) return statistics[i];
+    if (i < int(LabelId::qualityMean0)) return f.Quality.last[i - int(LabelId::qualityLast0)];
+    return f.Quality.mean[i - int(LabelId::qualityMean0)];
 }
 
-void resetAverages()
+// The panel and the second panel of the pass the run just made.
+void showPass(Run& run, const PassResult& pass)
 {
-    Form1->Label12->SetCaption("0.0");
-    Form1->Label14->SetCaption("0.0");
-}
-
-// Averages divide by the passes the run has made: the frame index, which
-// each pass moves on by one. A run of no passes leaves the average
-// undefined: the label then keeps what it shows.
-void showAverage(TLabel* label, float total)
-{
-    if (RunState.frameIndex == 0) return;
-    label->SetCaption(FloatToStr((long double)total / (long double)RunState.frameIndex));
+    WindowSession& w = *Form1->Session;
+    showFrameSlots(run, w.shown, Form1->Image1, Form1->Image2);
+    copyLabels(run.labels());
+    Form1->Refresh(); // wipes the last pass's vectors
+    TCanvas& canvas = *Form1->Canvas();
+    clearVectorPanel(canvas, panelOrigin());
+    drawField(canvas, panelOrigin(), *pass.field, run.method().drawing);
+    drawViewPanel();
 }
 
 } // namespace
 
+QPoint panelOrigin() { return QPoint(Form1->Image1->Left(), Form1->Image1->Top() + panelOffsetY); }
+
+void copyLabels(const LabelModel& labels)
+{
+    for (int i = 0; i < int(LabelId::count); ++i)
+        if (const std::optional<std::string>& caption = labels.caption(LabelId(i))) labelOf(LabelId(i))->SetCaption(*caption);
+}
+
 void startRun(const MethodEntry& method)
 {
-    const MethodRow& row = method.row();
-    if (row.keepsCounts) resetCounts();
-    if (row.keepsStatistics) resetAverages();
+    copyLabels(Run::commandLabels(*method.row));
     allTimersOff();
-    if (row.keepsStatistics) {
-        RunState.frequencyTotal = 0.0f;
-        RunState.distanceTotal = 0.0f;
-    }
-    startRunOnConfirmation(Form1->*method.timer);
+    startRunOnConfirmation(method);
 }
 
 void tick(const MethodEntry& method)
 {
-    const int32_t count = StrToInt(Form1->Edit1->Text());
-    if (count > RunState.frameIndex) {
-        runPass(method.row());
+    WindowSession& w = *Form1->Session;
+    Run* run = w.run.get();
+    if (!run || &run->method() != method.row) {
+        // Only a command starts a timer, and with it a run of its method.
+        method.timer->SetEnabled(false);
         return;
     }
-    showRunSummary(method.row());
-    (Form1->*method.timer)->SetEnabled(false);
-}
-
-void showRunSummary(const MethodRow& method)
-{
-    if (method.keepsStatistics) {
-        showAverage(Form1->Label12, RunState.distanceTotal);
-        showAverage(Form1->Label14, RunState.frequencyTotal);
+    Run::Tick outcome;
+    try {
+        outcome = run->tick(Form1->Edit1->Text());
+    } catch (const Exception&) {
+        // A frame that loaded before the error is on screen, as it would be
+        // in its control; nothing else of the pass is.
+        showFrameSlots(*run, w.shown, Form1->Image1, Form1->Image2);
+        throw;
     }
-    if (method.keepsCounts) {
-        Form1->Label17->SetCaption(IntToStr(RunState.centerCount));
-        Form1->Label18->SetCaption(IntToStr(RunState.noncenterCount));
+    if (outcome == Run::Tick::pass) {
+        showPass(*run, *run->lastPass());
+        return;
     }
+    copyLabels(run->labels());
+    method.timer->SetEnabled(false);
 }
 
 // Takes effect when a run next opens the video.
 void TForm1::FitVideos1Click(TObject*)
 {
     FitVideos1->SetChecked(!FitVideos1->Checked());
-    videoInputOptions().scale = FitVideos1->Checked();
+    Session->frames.videoOptions().scale = FitVideos1->Checked();
 }
 
 void TForm1::NTSSClick(TObject*) { startRun(*findMethod("ntss")); }
@@ -99,20 +108,3 @@ void TForm1::Timer1Timer(TObject*) { tick(*findMethod("ntss")); }
 void TForm1::Timer2Timer(TObject*) { tick(*findMethod("tss")); }
 void TForm1::Timer3Timer(TObject*) { tick(*findMethod("full")); }
 void TForm1::Timer4Timer(TObject*) { tick(*findMethod("flow")); }
-
-void TForm1::ES1Click(TObject*) { startRun(*findMethod("es")); }
-void TForm1::Timer5Timer(TObject*) { tick(*findMethod("es")); }
-void TForm1::BlockTSS1Click(TObject*) { startRun(*findMethod("block-tss")); }
-void TForm1::Timer6Timer(TObject*) { tick(*findMethod("block-tss")); }
-void TForm1::BlockNTSS1Click(TObject*) { startRun(*findMethod("block-ntss")); }
-void TForm1::Timer7Timer(TObject*) { tick(*findMethod("block-ntss")); }
-void TForm1::SES1Click(TObject*) { startRun(*findMethod("ses")); }
-void TForm1::Timer8Timer(TObject*) { tick(*findMethod("ses")); }
-void TForm1::FourSS1Click(TObject*) { startRun(*findMethod("4ss")); }
-void TForm1::Timer9Timer(TObject*) { tick(*findMethod("4ss")); }
-void TForm1::DS1Click(TObject*) { startRun(*findMethod("ds")); }
-void TForm1::Timer10Timer(TObject*) { tick(*findMethod("ds")); }
-void TForm1::HEXBS1Click(TObject*) { startRun(*findMethod("hexbs")); }
-void TForm1::Timer11Timer(TObject*) { tick(*findMethod("hexbs")); }
-void TForm1::ARPS1Click(TObject*) { startRun(*findMethod("arps")); }
-void TForm1::Timer12Timer(TObject*) { tick(*findMethod("arps")); }

@@ -1,9 +1,9 @@
 #include "app/view_panel.h"
 
 #include "app/Unit1.h"
-#include "app/pass.h"
-#include "panel/vector_panel.h"
-#include "store/run_state.h"
+#include "app/run_control.h"
+#include "app/window_session.h"
+#include "graphics/graphics.h"
 #include "views/flow_colour.h"
 #include "views/prediction_error_view.h"
 #include "views/sample_lookup.h"
@@ -16,16 +16,17 @@ namespace {
 
 // Each view drawn at the panel's size: panel pixel (x, y) is frame pixel
 // (x, y) of the frames the pass searched (their top-left for larger ones).
-QImage predictionError(const LumaPair& luma)
+QImage predictionError(const Run& run)
 {
-    return predictionErrorView(passField, luma.frameT(), luma.frameT1(), frameWidth, frameHeight);
+    return predictionErrorView(*run.lastPass()->field, run.lumaT(), run.lumaT1(), frameWidth, frameHeight);
 }
-QImage flowColours(const LumaPair&) { return flowColourView(passField, frameWidth, frameHeight); }
+QImage flowColours(const Run& run) { return flowColourView(*run.lastPass()->field, frameWidth, frameHeight); }
 // Arrows drawn larger than the motion say so in the top-left corner.
-QImage vectorsOnFrame(const LumaPair& luma)
+QImage vectorsOnFrame(const Run& run)
 {
-    QImage image = vectorsOnFrameView(passField, luma.frameT(), frameWidth, frameHeight);
-    const int scale = arrowScale(passField);
+    const VectorField& field = *run.lastPass()->field;
+    QImage image = vectorsOnFrameView(field, run.lumaT(), frameWidth, frameHeight);
+    const int scale = arrowScale(field);
     if (scale == 1) return image;
     QPainter p(&image);
     p.setFont(Form1->Font());
@@ -43,8 +44,6 @@ const PanelViewEntry entries[] = {
     {PanelView::vectorsOnFrame, &TForm1::VectorsOnFrame1, vectorsOnFrame},
 };
 
-PanelView chosen = PanelView::predictionError;
-
 const PanelViewEntry& entryOf(PanelView view)
 {
     for (const PanelViewEntry& e : entries)
@@ -55,7 +54,7 @@ const PanelViewEntry& entryOf(PanelView view)
 // The frame pixel under client point (x, y) when a panel shows it.
 bool framePixelAt(int x, int y, QPoint& pixel)
 {
-    const QRect vectorPanel(panelPoint(0, 0), QSize(frameWidth, frameHeight));
+    const QRect vectorPanel(panelOrigin(), QSize(frameWidth, frameHeight));
     const TImage* second = Form1->Image3;
     const QRect viewPanel(second->Left(), second->Top(), second->Width(), second->Height());
     for (const QRect& panel : {vectorPanel, viewPanel}) {
@@ -67,32 +66,42 @@ bool framePixelAt(int x, int y, QPoint& pixel)
     return false;
 }
 
+// The run whose last pass the panels show, if it has one.
+const Run* shownRun()
+{
+    const Run* run = Form1->Session->run.get();
+    return run && run->lastPass() ? run : nullptr;
+}
+
 } // namespace
 
 std::span<const PanelViewEntry> panelViews() { return entries; }
 
-PanelView chosenPanelView() { return chosen; }
+PanelView chosenPanelView() { return Form1->Session->view; }
 
 void choosePanelView(PanelView view)
 {
-    chosen = view;
+    Form1->Session->view = view;
     (Form1->*entryOf(view).menuItem)->SetChecked(true);
     drawViewPanel();
 }
 
 void drawViewPanel()
 {
-    if (!Form1->Showing() || !lastPassComplete()) return;
-    Form1->Image3->Show(entryOf(chosen).render(passLuma()));
+    const Run* run = shownRun();
+    if (!Form1->Showing() || !run) return;
+    Form1->Image3->Show(entryOf(chosenPanelView()).render(*run));
 }
 
 std::string panelHoverText(int x, int y)
 {
     QPoint p;
-    if (!lastPassComplete() || !framePixelAt(x, y, p)) return {};
-    const int index = nearestSample(passField, p.x(), p.y());
+    const Run* run = shownRun();
+    if (!run || !framePixelAt(x, y, p)) return {};
+    const VectorField& field = *run->lastPass()->field;
+    const int index = nearestSample(field, p.x(), p.y());
     if (index < 0) return {};
-    return describeSample(passField, index, lastPassTruthAt(passField.samples[size_t(index)]));
+    return describeSample(field, index, run->truthAt(field.samples[size_t(index)]));
 }
 
 void TForm1::PredictionError1Click(TObject*) { choosePanelView(PanelView::predictionError); }

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-class LumaPair;
+class Run;
 class TMenuItem;
 class TForm1;
 
@@ -17,8 +17,8 @@ enum class PanelView { predictionError, flowColours, vectorsOnFrame };
 struct PanelViewEntry {
     PanelView view;
     TMenuItem* TForm1::*menuItem;
-    // The view of the last pass (passField on the pass's luma), panel-sized.
-    QImage (*render)(const LumaPair& luma);
+    // The view of the run's last pass, panel-sized.
+    QImage (*render)(const Run& run);
 };
 
 // The views in their menu order.
@@ -31,8 +31,8 @@ PanelView chosenPanelView();
 void choosePanelView(PanelView view);
 
 // Draws the chosen view of the last pass into Image3, only while the form is
-// on screen (the runner, which never shows it, does not pay for the views)
-// and once a pass has completed.
+// on screen (a form nobody sees does not pay for the views) and once a pass
+// has completed.
 void drawViewPanel();
 
 // The tooltip for client point (x, y): the values of the last pass's sample

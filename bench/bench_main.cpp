@@ -5,14 +5,17 @@
 // "I (30).bmp"); `make bench` points it at the real street frames when they
 // are there, else at the demo frames.
 #include "app/method_table.h"
-#include "app/pass.h"
-#include "core/method_registry.h"
+#include "app/run_control.h"
+#include "app/window_session.h"
+#include "engine/method_registry.h"
+#include "engine/run.h"
 #include "core/picture_luma.h"
 #include "core/quality.h"
 #include "frames/frame_steps.h"
 #include "methods/methods.h"
 #include "sources/bitmap_file.h"
-#include "store/run_state.h"
+#include "sources/bmp_folder_source.h"
+#include "store/work_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,12 +60,14 @@ void readFramePlain(const std::string& path, Plane& plane)
     }
 }
 
-// Runs body once per iteration, reports its mean and its ratio to the floor.
-template <class Body>
-void timed(benchmark::State& state, Body body, int passesPerIteration = 1)
+// Runs body once per iteration, reports its mean and its ratio to the floor;
+// prepare runs before each body, untimed.
+template <class Body, class Prepare = void (*)()>
+void timed(benchmark::State& state, Body body, int passesPerIteration = 1, Prepare prepare = [] {})
 {
     double total = 0;
     for (auto _ : state) {
+        prepare();
         const auto start = Clock::now();
         body();
         total += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
@@ -104,61 +109,79 @@ void BM_Floor(benchmark::State& state)
     });
 }
 
-// Frames 0 and 1 loaded into the controls and every method's planes; the
-// searches are timed without drawing (the ticks below draw).
+// The working memory the searches below use.
+WorkStore& store()
+{
+    static WorkStore w;
+    return w;
+}
+
+// Frames 0 and 1 read as a run reads them and spread into every method's
+// planes; the searches are timed without drawing (the ticks below draw).
 void loadPair()
 {
-    Form1->Canvas()->SetDiscard(true);
     QDir::setCurrent(QString::fromStdString(framesDir));
-    loadFrame(Form1->Image1, 0);
-    loadFrame(Form1->Image2, 1);
-    const QImage& t = Form1->Image1->Picture()->Bitmap()->Image();
-    const QImage& t1 = Form1->Image2->Picture()->Bitmap()->Image();
-    fillColourPlanes(t, t1, RunState.currentPlane, RunState.nextPlane);
-    fillColourPlanes(t, t1, RunState.fullCurrentPlane, RunState.fullNextPlane);
+    BmpFolderSource source;
+    const QImage t = source.frame(0).picture, t1 = source.frame(1).picture;
+    WorkStore& w = store();
+    fillColourPlanes(w.state, t, t1, *w.planes.current, *w.planes.next);
+    fillColourPlanes(w.state, t, t1, *w.planes.fullCurrent, *w.planes.fullNext);
     for (int y = 0; y < frameHeight; ++y)
         for (int x = 0; x < frameWidth; ++x) {
-            tssPlaneA.at(x, y) = RunState.currentPlane->at(x, y);
-            tssPlaneB.at(x, y) = RunState.nextPlane->at(x, y);
+            w.planes.tssA->at(x, y) = w.planes.current->at(x, y);
+            w.planes.tssB->at(x, y) = w.planes.next->at(x, y);
         }
 }
 
-// Every point of grid searched by sample, into passField.
+// Every point of grid searched by sample, into the store's field.
 template <class Sample>
 void searchGrid(const SampleGrid& g, Sample sample)
 {
-    beginField(0);
-    visitGrid(g, sample);
+    beginField(store().field, 0);
+    visitGrid(store().state, g, sample);
 }
 
 void BM_SearchNtss(benchmark::State& state)
 {
     loadPair();
-    timed(state, [] { searchGrid(ntssGrid, ntssSearchSample); });
+    timed(state, [] { searchGrid(ntssGrid, [] { ntssSearchSample(store()); }); });
 }
 
 void BM_SearchTss(benchmark::State& state)
 {
     loadPair();
-    timed(state, [] { searchGrid(tssGrid, [] { tssSearchSample(3); }); });
+    timed(state, [] { searchGrid(tssGrid, [] { tssSearchSample(store(), 3); }); });
 }
 
 void BM_SearchFull(benchmark::State& state)
 {
     loadPair();
-    timed(state, [] { searchGrid(fullSearchGrid, fullSearchSample); });
+    timed(state, [] { searchGrid(fullSearchGrid, [] { fullSearchSample(store()); }); });
 }
 
 void BM_SearchFlow(benchmark::State& state)
 {
     loadPair();
     // Luminance planes as a pass makes them.
-    for (int32_t* p : {RunState.currentPlane->cell, RunState.nextPlane->cell})
+    for (int32_t* p : {store().planes.current->cell, store().planes.next->cell})
         for (int i = 0; i < planeCells; ++i) p[i] = pixelLuminance(p[i] & 0xFF, (p[i] >> 8) & 0xFF, (p[i] >> 16) & 0xFF);
     timed(state, [] {
-        opticalFlowDifferences();
-        searchGrid(opticalFlowGrid, opticalFlowWindow);
+        opticalFlowDifferences(store());
+        searchGrid(opticalFlowGrid, [] { opticalFlowWindow(store()); });
     });
+}
+
+// A pass of the engine alone, as any front end asks for it: the frames read,
+// the search, the statistics and the quality; frames 0..30 over and over.
+void BM_EnginePass(benchmark::State& state, const MethodRow* m)
+{
+    QDir::setCurrent(QString::fromStdString(framesDir));
+    std::unique_ptr<Run> run;
+    timed(
+        state, [&] { run->pass(); }, 1,
+        [&] {
+            if (!run || run->frameIndex() >= 30) run = std::make_unique<Run>(*m, std::make_shared<BmpFolderSource>());
+        });
 }
 
 // The quality of one pass of a method as a run measures it: the frames' luma
@@ -173,15 +196,15 @@ void BM_Quality(benchmark::State& state, const MethodRow* m)
         QImage spare;
         frames.push_back(readBitmapFile(frameFileName(n), spare));
     }
-    const LumaPair::Size size = lumaSizeFor(*m);
+    const LumaPair::Size size = m->grid ? LumaPair::Size::view : LumaPair::Size::own;
     LumaPair luma;
     auto input = [&](int n) { return LumaPair::Input{frames[size_t(n)].picture, frames[size_t(n)].luma}; };
     luma.update(size, input(0), input(1));
-    m->pass(*m, 0, {frames[0].picture, frames[1].picture, luma.frameT(), luma.frameT1()});
+    m->pass(store(), {0, frames[0].picture, frames[1].picture, luma.frameT(), luma.frameT1(), m->blockMethod, {}});
     int k = 0;
     timed(state, [&] {
         luma.update(size, input(k), input(k + 1));
-        benchmark::DoNotOptimize(measurePass(passField, luma.frameT(), luma.frameT1(), nullptr));
+        benchmark::DoNotOptimize(measurePass(store().field, luma.frameT(), luma.frameT1(), nullptr));
         k = (k + 1) % 30;
     });
 }
@@ -190,16 +213,15 @@ void BM_Quality(benchmark::State& state, const MethodRow* m)
 void BM_Tick(benchmark::State& state, const MethodEntry* entry)
 {
     const MethodEntry& m = *entry;
-    Form1->Canvas()->SetDiscard(false);
     TOpenDialog::SetAnswerHook([]() -> std::optional<std::string> { return framesDir + "/I (0).bmp"; });
     Form1->Edit1->SetText("1000000");
-    (Form1->*m.command)(nullptr);
-    TTimer* timer = Form1->*m.timer;
-    timed(state, [&] {
-        if (RunState.frameIndex >= 30) RunState.frameIndex = 0;
-        (Form1->*m.tick)(timer);
-    });
-    timer->SetEnabled(false);
+    startRun(m);
+    timed(
+        state, [&] { m.timer->Fire(); }, 1,
+        [&] {
+            if (Form1->Session->run->frameIndex() >= 30) startRun(m);
+        });
+    m.timer->SetEnabled(false);
 }
 
 // User and system time of the finished child processes so far.
@@ -331,8 +353,11 @@ BENCHMARK(BM_SearchFlow)->Unit(benchmark::kMillisecond);
 // Per method, from the registry: the tick, the quality measures, the runner.
 void registerMethodBenchmarks()
 {
+    for (const MethodRow& m : methodRegistry())
+        benchmark::RegisterBenchmark(("BM_EnginePass/" + std::string(m.key)).c_str(), BM_EnginePass, &m)
+            ->Unit(benchmark::kMillisecond);
     for (const MethodEntry& m : methodTable())
-        benchmark::RegisterBenchmark(("BM_Tick/" + std::string(m.key)).c_str(), BM_Tick, &m)
+        benchmark::RegisterBenchmark(("BM_Tick/" + std::string(m.row->key)).c_str(), BM_Tick, &m)
             ->Unit(benchmark::kMillisecond);
     for (const MethodRow& m : methodRegistry())
         benchmark::RegisterBenchmark(("BM_Quality/" + std::string(m.key)).c_str(), BM_Quality, &m)

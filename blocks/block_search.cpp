@@ -8,16 +8,19 @@
 
 namespace {
 
+// clang-format off
 constexpr BlockMethod methods[] = {
-    {"es", "ES", searchExhaustive},
-    {"block-tss", "TSS", searchThreeStep},
-    {"block-ntss", "NTSS", searchNewThreeStep},
-    {"ses", "SES", searchSimpleEfficient},
-    {"4ss", "4SS", searchFourStep},
-    {"ds", "DS", searchDiamond},
-    {"hexbs", "HEXBS", searchHexagon},
-    {"arps", "ARPS", searchRood},
+    // key          caption  program name   menu caption
+    {"es",         "ES",    "ES",          "ES 16×16",   searchExhaustive},
+    {"block-tss",  "TSS",   "Block TSS",   "TSS 16×16",  searchThreeStep},
+    {"block-ntss", "NTSS",  "Block NTSS",  "NTSS 16×16", searchNewThreeStep},
+    {"ses",        "SES",   "SES",         "SES",        searchSimpleEfficient},
+    {"4ss",        "4SS",   "4SS",         "4SS",        searchFourStep},
+    {"ds",         "DS",    "DS",          "DS",         searchDiamond},
+    {"hexbs",      "HEXBS", "HEXBS",       "HEXBS",      searchHexagon},
+    {"arps",       "ARPS",  "ARPS",        "ARPS",       searchRood},
 };
+// clang-format on
 
 std::string size(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
 

@@ -45,13 +45,17 @@ struct BlockMatch {
     uint32_t cost = 0; // SAD at d
 };
 
+// One row per search: the program lists its block methods from this table,
+// so a new search is its file and its row here.
 struct BlockMethod {
-    std::string_view key;     // the runner's --method key
-    std::string_view caption; // the window's caption (the block size is added there)
+    std::string_view key;         // the runner's --method key
+    std::string_view caption;     // the search's own name
+    std::string_view programName; // how the program's tables and report name it
+    std::string_view menuCaption; // the window's menu item
     BlockMatch (*searchBlock)(CandidateSearch&);
 };
 
-// The eight methods in the literature's usual order.
+// The methods in the literature's usual order.
 std::span<const BlockMethod> blockMethods();
 // nullptr when no method has the key.
 const BlockMethod* findBlockMethod(std::string_view key);

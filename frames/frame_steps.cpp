@@ -1,65 +1,34 @@
 #include "frames/frame_steps.h"
 
-#include "app/Unit1.h"
+#include "sources/bmp_folder_source.h"
+#include "video/video_loader.h"
+#include "video/video_options.h"
 
-namespace {
-// The source's own luma of the frames the two controls show, if it has one.
-std::shared_ptr<const LumaPlane> lumaOfImage1, lumaOfImage2;
+FrameChoice::FrameChoice() : source_(std::make_shared<BmpFolderSource>()) {}
+FrameChoice::~FrameChoice() = default;
 
-std::unique_ptr<FrameSource>& current()
-{
-    static std::unique_ptr<FrameSource> source = std::make_unique<BmpFolderSource>();
-    return source;
-}
-} // namespace
-
-std::string frameCaption(int32_t n) { return " T (" + std::to_string(n) + ") Image "; }
-
-FrameSource& frameSource() { return *current(); }
-
-void setFrameSource(std::unique_ptr<FrameSource> source) { current() = std::move(source); }
-
-VideoOptions& videoInputOptions()
-{
-    static VideoOptions options;
-    return options;
-}
-
-void chooseFrameSource(const std::string& confirmedPath)
+void FrameChoice::choose(const std::string& confirmedPath)
 {
     if (!looksLikeVideo(confirmedPath)) {
-        if (!dynamic_cast<BmpFolderSource*>(&frameSource())) setFrameSource(std::make_unique<BmpFolderSource>());
+        if (!dynamic_cast<BmpFolderSource*>(source_.get())) source_ = std::make_shared<BmpFolderSource>();
         return;
     }
-    static VideoOptions openedWith;
-    const VideoOptions& o = videoInputOptions();
-    const bool same = frameSource().name() == confirmedPath && openedWith.size == o.size &&
-                      openedWith.pixFmt == o.pixFmt && openedWith.scale == o.scale;
+    const VideoOptions& o = options_;
+    const bool same = source_->name() == confirmedPath && openedWith_.size == o.size && openedWith_.pixFmt == o.pixFmt &&
+                      openedWith_.scale == o.scale;
     if (same) return;
-    setFrameSource(openVideoFile(confirmedPath, o));
-    openedWith = o;
+    source_ = openVideoFile(confirmedPath, o);
+    openedWith_ = o;
 }
 
-void loadFrame(TImage* image, int32_t n)
+void showFrameSlots(const Run& run, ShownFrames& shown, TImage* image1, TImage* image2)
 {
-    Frame frame = frameSource().frame(n);
-    frameSource().recycle(image->Show(std::move(frame.picture)));
-    (image == Form1->Image1 ? lumaOfImage1 : lumaOfImage2) = std::move(frame.luma);
-}
-
-void loadFramePair(int32_t k)
-{
-    loadFrame(Form1->Image1, k);
-    loadFrame(Form1->Image2, k + 1);
-}
-
-void captionFramePair(int32_t k)
-{
-    Form1->Label5->SetCaption(frameCaption(k));
-    Form1->Label6->SetCaption(frameCaption(k + 1));
-}
-
-std::shared_ptr<const LumaPlane> sourceLuma(TImage* image)
-{
-    return image == Form1->Image1 ? lumaOfImage1 : image == Form1->Image2 ? lumaOfImage2 : nullptr;
+    if (shown.run != &run) shown = {&run, {0, 0}}; // a run the controls have shown nothing of
+    TImage* images[2] = {image1, image2};
+    for (int slot = 0; slot < 2; ++slot) {
+        const Run::FrameSlot& s = run.frameSlot(slot);
+        if (s.loads == shown.loads[slot]) continue;
+        images[slot]->Show(s.frame.picture);
+        shown.loads[slot] = s.loads;
+    }
 }

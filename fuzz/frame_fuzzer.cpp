@@ -1,76 +1,65 @@
-// libFuzzer target: arbitrary bytes through the real frame path. The bytes
-// become "I (0).bmp" and "I (1).bmp" in a scratch folder; they are loaded
-// into Image1 as a pass loads them, every pixel of the plane area is read,
-// and then one pass of each pixel method and of one block search runs on
-// them. Whatever the bytes, the
-// result must be a picture or an error naming the file: never a crash, an
+// libFuzzer target: arbitrary bytes as frames 0 and 1 of a sequence, through
+// the bitmap check and decoder and one run of each pixel method and of one
+// block search (the block searches share their frame handling; all of them
+// on a huge picture would only make the target slow). Whatever the bytes, a
+// pass must end in a field or an error naming the frame: never a crash, an
 // overflow, a hang or a huge allocation.
-#include "app/method_table.h"
-#include "core/colour_rows.h"
-#include "frames/frame_steps.h"
+#include "core/exceptions.h"
+#include "engine/run.h"
+#include "sources/bitmap_decode.h"
 
-#include <QDir>
+#include <QByteArray>
 #include <QtGlobal>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
-#include <string>
 #include <cstdlib>
+#include <string>
 
 namespace {
-QTemporaryDir* scratch = nullptr;
 
-void writeFrame(int n, const uint8_t* data, size_t size)
-{
-    QFile f(scratch->filePath(QString::fromStdString(frameFileName(n))));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
-    f.write(reinterpret_cast<const char*>(data), qint64(size));
-}
+// The two frames of a sequence, both the fuzzer's bytes, decoded as a frame
+// file is.
+class BytesSource : public FrameSource {
+public:
+    explicit BytesSource(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    std::string name() const override { return "\"fuzz\""; }
+    int32_t framesPresent() override { return 2; }
+    Frame frame(int32_t n) override
+    {
+        Frame f;
+        if (const std::optional<std::string> problem = decodeBitmap(bytes_, f.picture))
+            throw EInvalidGraphic(describeFrame(n) + " is not a valid bitmap: " + *problem);
+        return f;
+    }
+    std::string describeFrame(int32_t n) const override { return "\"I (" + std::to_string(n) + ").bmp\""; }
+
+private:
+    QByteArray bytes_;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The decoder's complaints about broken files are expected by the thousand.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    Application->Initialize();
-    Application->CreateForm(&Form1);
-    scratch = new QTemporaryDir;
-    const std::string folder = scratch->path().toStdString();
-    TOpenDialog::SetAnswerHook([folder]() -> std::optional<std::string> { return folder + "/I (0).bmp"; });
-    QDir::setCurrent(scratch->path());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    writeFrame(0, data, size);
-    writeFrame(1, data, size);
-    try {
-        loadFrame(Form1->Image1, 0);
-    } catch (const Exception& e) {
-        if (e.Message().find("I (0).bmp") == std::string::npos) std::abort(); // an error must name the file
-        return 0;
-    }
-    int64_t sum = 0;
-    for (int y = 0; y < frameHeight; ++y)
-        for (int x = 0; x < frameWidth; ++x) sum += readPixel(Form1->Image1, x, y);
-    if (sum == 42) std::fputc('\0', stderr); // keep the reads
-
-    // The pixel methods, and one block search for the frames at their own
-    // size (the block searches share their frame handling; all eight on a
-    // huge picture would only make the target slow).
-    Form1->Edit1->SetText("1");
-    for (const MethodEntry& m : methodTable()) {
-        if (m.row().classic && std::string(m.key) != "ds") continue;
+    auto source = std::make_shared<BytesSource>(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    for (const MethodRow& m : methodRegistry()) {
+        if (m.classic && std::string(m.key) != "ds") continue;
         try {
-            (Form1->*m.command)(nullptr);
-            (Form1->*m.tick)(nullptr);
+            Run run(m, source);
+            const PassResult& p = run.pass();
+            if (p.field->samples.empty() && m.grid) std::abort(); // a pixel method visits its whole grid
         } catch (const Exception& e) {
-            // The file loaded once already; a picture too small for a block
-            // may still be refused, by name.
+            // An error names the frame (the picture may also be refused as
+            // too small or too large for a block).
             if (e.Message().find("I (0).bmp") == std::string::npos) std::abort();
+            if (m.grid) return 0; // the pixel methods refuse nothing else: the frame did not decode
         }
     }
     return 0;

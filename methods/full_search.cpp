@@ -17,9 +17,8 @@ constexpr int32_t acceptBelow = 65000;
 
 // The first candidate of least distance from the reference sum, in reading
 // order, and only below acceptBelow; otherwise matchPos stays on the sample.
-void selectLeastDistance()
+void selectLeastDistance(TRunState& s)
 {
-    TRunState& s = RunState;
     const int x = s.sampleX, y = s.sampleY;
     s.candidateIndex = 0;
     for (int cy = y - 3; cy <= y + 3; ++cy)
@@ -36,9 +35,9 @@ void selectLeastDistance()
 
 } // namespace
 
-void fullSearchSample()
+void fullSearchSample(WorkStore& w)
 {
-    TRunState& s = RunState;
+    TRunState& s = w.state;
     const int x = s.sampleX, y = s.sampleY;
     s.matchPos[0] = x;
     s.matchPos[1] = y;
@@ -49,41 +48,34 @@ void fullSearchSample()
     // The reference block is summed one entry per candidate, so it is complete
     // only after the last candidate; hence the selection is a second loop.
     // The sums run in locals over plain pointers (the compiler cannot keep
-    // RunState fields in registers next to plane stores); the fields end
-    // with the values the loops over them would leave.
-    const int32_t* next = s.fullNextPlane->cell;
-    const int32_t* current = s.fullCurrentPlane->cell;
+    // state fields in registers next to plane stores); the fields end with
+    // the values the loops over them would leave.
+    const int32_t* next = w.planes.fullNext->cell;
+    const int32_t* current = w.planes.fullCurrent->cell;
     int32_t* sums = s.candidateSums;
-    int32_t reference = 0, sum = 0;
+    int32_t reference = 0;
     int index = 0;
     for (int cy = y - 3; cy <= y + 3; ++cy)
         for (int cx = x - 3; cx <= x + 3; ++cx) {
             const int32_t* block = next + cy * frameWidth + cx;
-            sum = 0;
+            int32_t sum = 0;
             for (int row = 0; row <= 6; ++row, block += frameWidth)
                 for (int col = 0; col <= 6; ++col) sum += block[col];
             sums[index++] = sum;
             reference += current[(cy + 3) * frameWidth + cx + 3];
         }
-    s.candidateSum = sum;
     s.referenceSum = reference;
     s.candidateIndex = index;
-    s.candidateX = x + 4;
-    s.candidateY = y + 4;
-    s.windowRow = s.windowCol = 7;
 
-    selectLeastDistance();
+    selectLeastDistance(s);
     const bool moved = s.matchPos[0] != x || s.matchPos[1] != y;
     const int matchIndex = (s.matchPos[1] - y + 3) * 7 + (s.matchPos[0] - x + 3);
-    recordSample(moved, 49, std::abs(int64_t(sums[matchIndex]) - reference), {x, y, 7, 7});
+    recordSample(w, moved, 49, std::abs(int64_t(sums[matchIndex]) - reference), {x, y, 7, 7});
 }
 
-void fullSearchPass(const MethodRow&, int32_t k, const PassFrames& frames)
+void fullSearchPass(WorkStore& w, const PassInput& in)
 {
-    const QImage& frameT = frames.frameT;
-    const QImage& frameT1 = frames.frameT1;
-    TRunState& s = RunState;
-    fillColourPlanes(frameT, frameT1, s.fullCurrentPlane, s.fullNextPlane);
-    beginField(k);
-    visitGrid(fullSearchGrid, fullSearchSample);
+    fillColourPlanes(w.state, in.frameT, in.frameT1, *w.planes.fullCurrent, *w.planes.fullNext);
+    beginField(w.field, in.k);
+    visitGrid(w.state, fullSearchGrid, [&w] { fullSearchSample(w); });
 }

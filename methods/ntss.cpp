@@ -49,14 +49,13 @@ constexpr HalfwayCase halfway[8] = {
 };
 
 // |R - C(x, y)| on the packed colours, as one signed integer.
-inline int32_t cost(int32_t reference, int x, int y) { return std::abs(reference - RunState.nextPlane->at(x, y)); }
+inline int32_t cost(const Plane& next, int32_t reference, int x, int y) { return std::abs(reference - next.at(x, y)); }
 
-void refinementStage(int32_t reference)
+void refinementStage(TRunState& s, const Plane& next, int32_t reference)
 {
-    TRunState& s = RunState;
     s.searchPointCount += 8;
     for (int slot = 0; slot <= 8; ++slot)
-        s.costs[slot] = cost(reference, s.matchPos[0] + refinement[slot].dx, s.matchPos[1] + refinement[slot].dy);
+        s.costs[slot] = cost(next, reference, s.matchPos[0] + refinement[slot].dx, s.matchPos[1] + refinement[slot].dy);
     s.bestSlot = 8;
     for (s.scanIndex = 0; s.scanIndex <= 7; ++s.scanIndex)
         if (s.costs[s.scanIndex] < s.costs[s.bestSlot]) s.bestSlot = s.scanIndex;
@@ -65,14 +64,13 @@ void refinementStage(int32_t reference)
     ++s.stage;
 }
 
-void halfwayStopStage(int32_t reference)
+void halfwayStopStage(TRunState& s, const Plane& next, int32_t reference)
 {
-    TRunState& s = RunState;
     const HalfwayCase& c = halfway[s.bestSlot - 9];
     s.searchPointCount += c.count;
     for (int slot = 9; slot <= 16; ++slot) {
         const HalfwaySlot& h = c.slot[slot - 9];
-        if (h.isNew) s.costs[slot] = cost(reference, s.matchPos[0] + h.offset.dx, s.matchPos[1] + h.offset.dy);
+        if (h.isNew) s.costs[slot] = cost(next, reference, s.matchPos[0] + h.offset.dx, s.matchPos[1] + h.offset.dy);
     }
     for (s.scanIndex = 9; s.scanIndex <= 16; ++s.scanIndex)
         if (s.costs[s.scanIndex] < s.costs[s.bestSlot]) s.bestSlot = s.scanIndex;
@@ -83,9 +81,10 @@ void halfwayStopStage(int32_t reference)
 
 } // namespace
 
-void ntssSearchSample()
+void ntssSearchSample(WorkStore& w)
 {
-    TRunState& s = RunState;
+    TRunState& s = w.state;
+    const Plane& next = *w.planes.next;
     const int x = s.sampleX, y = s.sampleY;
     s.sampleCount = float((long double)s.sampleCount + 1.0L);
     s.matchPos[0] = x;
@@ -93,8 +92,8 @@ void ntssSearchSample()
     s.stage = 0;
     const int32_t pointsBefore = s.searchPointCount;
 
-    const int32_t reference = s.currentPlane->at(x, y);
-    for (int slot = 0; slot <= 16; ++slot) s.costs[slot] = cost(reference, x + firstStep[slot].dx, y + firstStep[slot].dy);
+    const int32_t reference = w.planes.current->at(x, y);
+    for (int slot = 0; slot <= 16; ++slot) s.costs[slot] = cost(next, reference, x + firstStep[slot].dx, y + firstStep[slot].dy);
     s.searchPointCount += 17;
 
     s.bestSlot = 8;
@@ -111,23 +110,20 @@ void ntssSearchSample()
         if (s.bestSlot >= 9) s.stage = 1;
         while (s.stage < 2) {
             if (s.bestSlot <= 8)
-                refinementStage(reference);
+                refinementStage(s, next, reference);
             else
-                halfwayStopStage(reference);
+                halfwayStopStage(s, next, reference);
         }
     }
 
     const bool moved = s.matchPos[0] != x || s.matchPos[1] != y;
-    recordSample(moved, s.searchPointCount - pointsBefore, cost(reference, s.matchPos[0], s.matchPos[1]),
+    recordSample(w, moved, s.searchPointCount - pointsBefore, cost(next, reference, s.matchPos[0], s.matchPos[1]),
                  pixelSearchCell(x, y));
 }
 
-void ntssPass(const MethodRow&, int32_t k, const PassFrames& frames)
+void ntssPass(WorkStore& w, const PassInput& in)
 {
-    const QImage& frameT = frames.frameT;
-    const QImage& frameT1 = frames.frameT1;
-    TRunState& s = RunState;
-    fillColourPlanes(frameT, frameT1, s.currentPlane, s.nextPlane);
-    beginPixelSearchPass(k);
-    visitGrid(ntssGrid, ntssSearchSample);
+    fillColourPlanes(w.state, in.frameT, in.frameT1, *w.planes.current, *w.planes.next);
+    beginPixelSearchPass(w, in.k);
+    visitGrid(w.state, ntssGrid, [&w] { ntssSearchSample(w); });
 }

@@ -56,29 +56,6 @@ void fillLuminance(const QImage& picture, Plane& out)
     }
 }
 
-// The luminance of the picture that was frame T+1 at the last pass, by the
-// picture's cache key (Qt gives another key to any other or altered
-// picture): frame T+1 of one pass is frame T of the next, shown by the very
-// same picture, so its luminance is copied instead of computed again.
-struct LuminanceMemo {
-    qint64 key = 0; // 0: none
-    Plane plane;
-};
-LuminanceMemo lastLuminance;
-
-// The scratch cell after a pixel's colour has passed through it: its bytes
-// 0..2 are the colour's blue, green and red (the picture's own order), its
-// byte 3 is kept.
-void fillColourScratch(const QImage& picture, Plane& scratch)
-{
-    for (int y = 0; y < frameHeight; ++y) {
-        const PictureRow in = pictureRow(picture, y);
-        uint32_t* row = reinterpret_cast<uint32_t*>(&scratch.at(0, y));
-        for (int x = 0; x < in.inside; ++x) row[x] = (row[x] & 0xFF000000u) | (in.pixels[x] & 0xFFFFFFu);
-        for (int x = in.inside; x < frameWidth; ++x) row[x] |= 0xFFFFFFu;
-    }
-}
-
 } // namespace
 
 int32_t pixelLuminance(uint32_t r, uint32_t g, uint32_t b)
@@ -90,12 +67,12 @@ namespace {
 
 // Sweep 1 at row y: first differences (an entry minus its right neighbour)
 // and frame T minus frame T+1, columns 0..350.
-void firstDifferences(int y)
+void firstDifferences(WorkPlanes& p, int y)
 {
-    const int32_t* __restrict cur = &RunState.currentPlane->at(0, y);
-    const int32_t* __restrict next = &RunState.nextPlane->at(0, y);
-    int32_t* __restrict dX = &RunState.diffX->at(0, y);
-    int32_t* __restrict dT = &RunState.diffT->at(0, y);
+    const int32_t* __restrict cur = &p.current->at(0, y);
+    const int32_t* __restrict next = &p.next->at(0, y);
+    int32_t* __restrict dX = &p.diffX->at(0, y);
+    int32_t* __restrict dT = &p.diffT->at(0, y);
     for (int x = 0; x <= 350; ++x) {
         dX[x] = next[x] - next[x + 1];
         dT[x] = cur[x] - next[x];
@@ -123,61 +100,52 @@ void secondDifferenceRow(const int32_t* __restrict up, const int32_t* __restrict
 // Sweep 2 at row y: second differences, columns 1..350. Reads rows y - 1..y + 1
 // of frame T+1 and rows y, y + 1 of diffT and diffX (row 287 of those is
 // never written and reads 0).
-void secondDifferences(int y)
+void secondDifferences(WorkPlanes& p, int y)
 {
-    TRunState& s = RunState;
-    secondDifferenceRow(&s.nextPlane->at(0, y - 1), &s.nextPlane->at(0, y), &s.nextPlane->at(0, y + 1),
-                        &s.diffT->at(0, y), &s.diffT->at(0, y + 1), &s.diffX->at(0, y), &s.diffX->at(0, y + 1),
-                        &s.diffXX->at(0, y), &s.diffYY->at(0, y), &s.diffTY->at(0, y), &s.diffTX->at(0, y),
-                        &s.diffXY->at(0, y));
+    secondDifferenceRow(&p.next->at(0, y - 1), &p.next->at(0, y), &p.next->at(0, y + 1), &p.diffT->at(0, y),
+                        &p.diffT->at(0, y + 1), &p.diffX->at(0, y), &p.diffX->at(0, y + 1), &p.diffXX->at(0, y),
+                        &p.diffYY->at(0, y), &p.diffTY->at(0, y), &p.diffTX->at(0, y), &p.diffXY->at(0, y));
 }
 
 } // namespace
 
-void opticalFlowDifferences()
+void opticalFlowDifferences(WorkStore& w)
 {
     // Sweep 2 of a row needs sweep 1 of that row and the next, so the two
     // sweeps run interleaved, one row apart: the same cells get the same
     // values as two whole sweeps, while the rows are still in the cache.
     for (int y = 0; y <= 286; ++y) {
-        firstDifferences(y);
-        if (y >= 2) secondDifferences(y - 1);
+        firstDifferences(w.planes, y);
+        if (y >= 2) secondDifferences(w.planes, y - 1);
     }
-    secondDifferences(286);
-    RunState.sampleX = 351;
-    RunState.sampleY = 287;
+    secondDifferences(w.planes, 286);
+    w.state.sampleX = 351;
+    w.state.sampleY = 287;
 }
 
-void opticalFlowWindow()
+void opticalFlowWindow(WorkStore& w)
 {
-    TRunState& s = RunState;
+    TRunState& s = w.state;
+    const WorkPlanes& p = w.planes;
     const int x = s.sampleX, y = s.sampleY;
     s.matchPos[0] = x;
     s.matchPos[1] = y;
-    // The five sums in locals, stored once into flowSums: RunState fields
-    // would be written back to memory at every one of the 320 additions.
+    // The five sums in locals: state fields would be written back to memory
+    // at every one of the 320 additions.
     int32_t sxx = 0, syy = 0, sxy = 0, stx = 0, sty = 0;
     for (int row = y; row <= y + 7; ++row)
         for (int col = x; col <= x + 7; ++col) {
-            sxx += s.diffXX->at(col, row);
-            syy += s.diffYY->at(col, row);
-            sxy += s.diffXY->at(col, row);
-            stx += s.diffTX->at(col, row);
-            sty += s.diffTY->at(col, row);
+            sxx += p.diffXX->at(col, row);
+            syy += p.diffYY->at(col, row);
+            sxy += p.diffXY->at(col, row);
+            stx += p.diffTX->at(col, row);
+            sty += p.diffTY->at(col, row);
         }
-    int32_t* sums = s.flowSums;
-    sums[0] = sxx;
-    sums[1] = syy;
-    sums[2] = sxy;
-    sums[3] = stx;
-    sums[4] = sty;
-    s.windowRow = y + 8;
-    s.windowCol = x + 8;
     const CellRect cell{x, y, 7, 7};
 
     const int32_t det = sxx * syy - sxy * sxy;
     if (det == 0) {
-        recordSample(false, -1, -1, cell);
+        recordSample(w, false, -1, -1, cell);
         return;
     }
     // Cramer's rule for Sxx*u + Sxy*v = -Stx, Sxy*u + Syy*v = -Sty; the
@@ -187,34 +155,28 @@ void opticalFlowWindow()
     const int32_t v = (sxy * stx - sxx * sty) / det;
     s.matchPos[0] = x + u;
     s.matchPos[1] = y + v;
-    recordSample(true, -1, -1, cell);
+    recordSample(w, true, -1, -1, cell);
 }
 
-void opticalFlowPass(const MethodRow&, int32_t k, const PassFrames& frames)
+void opticalFlowPass(WorkStore& w, const PassInput& in)
 {
-    const QImage& frameT = frames.frameT;
-    const QImage& frameT1 = frames.frameT1;
-    TRunState& s = RunState;
     // Both frames as the sweep of single pixel reads over every cell leaves
-    // them: the luminance of frame T and of frame T+1 in the two planes, and
-    // each colour passed through pixelColour and the scratch cell, frame T
-    // first, so that the cell and pixelColour end with frame T+1's. The
-    // luminance is that of the cell's bytes 2, 1, 0 (red, green, blue).
-    const qint64 keyT = frameT.cacheKey();
-    if (keyT != 0 && keyT == lastLuminance.key)
-        std::memcpy(s.currentPlane->cell, lastLuminance.plane.cell, sizeof(Plane::cell));
+    // them: the luminance of frame T and of frame T+1 in the two planes. Frame
+    // T + 1 of one pass is frame T of the next, shown by the very same picture
+    // (Qt gives another cache key to any other or altered picture), so its
+    // luminance is copied instead of computed again.
+    WorkPlanes& p = w.planes;
+    const qint64 keyT = in.frameT.cacheKey();
+    if (keyT != 0 && keyT == p.lastLuminanceKey)
+        std::memcpy(p.current->cell, p.lastLuminance->cell, sizeof(Plane::cell));
     else
-        fillLuminance(frameT, *s.currentPlane);
-    fillLuminance(frameT1, *s.nextPlane);
-    std::memcpy(lastLuminance.plane.cell, s.nextPlane->cell, sizeof(Plane::cell));
-    lastLuminance.key = frameT1.cacheKey();
-    fillColourScratch(frameT1, *s.colourScratch);
-    s.sampleY = frameHeight;
-    s.sampleX = frameWidth;
-    int32_t corner[frameWidth];
-    readColourRow(frameT1, frameHeight - 1, corner);
-    pixelColour = corner[frameWidth - 1];
-    beginField(k);
-    opticalFlowDifferences();
-    visitGrid(opticalFlowGrid, opticalFlowWindow);
+        fillLuminance(in.frameT, *p.current);
+    fillLuminance(in.frameT1, *p.next);
+    std::memcpy(p.lastLuminance->cell, p.next->cell, sizeof(Plane::cell));
+    p.lastLuminanceKey = in.frameT1.cacheKey();
+    w.state.sampleY = frameHeight;
+    w.state.sampleX = frameWidth;
+    beginField(w.field, in.k);
+    opticalFlowDifferences(w);
+    visitGrid(w.state, opticalFlowGrid, [&w] { opticalFlowWindow(w); });
 }

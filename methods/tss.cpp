@@ -19,10 +19,9 @@ constexpr int8_t slotDy[9] = {-1, -1, -1, 0, 0, 1, 1, 1, 0};
 
 // Row by row (a row read at once, then spread into the column-major plane):
 // the same values as readPixel at every (sampleX, sampleY).
-void fillTssPlane(TssPlane& plane, const QImage& picture)
+void fillTssPlane(TRunState& s, TssPlane& plane, const QImage& picture)
 {
-    static int32_t row[frameWidth];
-    TRunState& s = RunState;
+    int32_t row[frameWidth];
     for (s.sampleY = 0; s.sampleY <= frameHeight - 1; ++s.sampleY) {
         readColourRow(picture, s.sampleY, row);
         for (s.sampleX = 0; s.sampleX <= frameWidth - 1; ++s.sampleX) plane.at(s.sampleX, s.sampleY) = row[s.sampleX];
@@ -30,9 +29,8 @@ void fillTssPlane(TssPlane& plane, const QImage& picture)
 }
 
 // Start from slot 8, replace only on a strictly smaller cost.
-void minimumOfSlots()
+void minimumOfSlots(TRunState& s)
 {
-    TRunState& s = RunState;
     s.bestSlot = 8;
     for (s.scanIndex = 0; s.scanIndex <= 7; ++s.scanIndex)
         if (s.costs[s.scanIndex] < s.costs[s.bestSlot]) s.bestSlot = s.scanIndex;
@@ -40,11 +38,11 @@ void minimumOfSlots()
 
 } // namespace
 
-void tssSearchSample(int32_t mode)
+void tssSearchSample(WorkStore& w, int32_t mode)
 {
-    TRunState& s = RunState;
-    const TssPlane& frameT = (mode == 3 || mode == 0) ? tssPlaneA : tssPlaneB;
-    const TssPlane& frameT1 = (mode == 3 || mode == 0) ? tssPlaneB : tssPlaneA;
+    TRunState& s = w.state;
+    const TssPlane& frameT = (mode == 3 || mode == 0) ? *w.planes.tssA : *w.planes.tssB;
+    const TssPlane& frameT1 = (mode == 3 || mode == 0) ? *w.planes.tssB : *w.planes.tssA;
     const int x = s.sampleX, y = s.sampleY;
     s.sampleCount = float((long double)s.sampleCount + 1.0L);
     s.matchPos[0] = x;
@@ -54,7 +52,7 @@ void tssSearchSample(int32_t mode)
     for (int slot = 0; slot <= 8; ++slot)
         s.costs[slot] = std::abs(reference - frameT1.at(x + 3 * slotDx[slot], y + 3 * slotDy[slot]));
     s.searchPointCount += 9;
-    minimumOfSlots();
+    minimumOfSlots(s);
     s.matchPos[0] = x + 3 * slotDx[s.bestSlot];
     s.matchPos[1] = y + 3 * slotDy[s.bestSlot];
 
@@ -65,31 +63,29 @@ void tssSearchSample(int32_t mode)
         s.searchPointCount += 8;
         for (int slot = 0; slot <= 7; ++slot)
             s.costs[slot] = std::abs(reference - frameT1.at(s.matchPos[0] + slotDx[slot], s.matchPos[1] + slotDy[slot]));
-        minimumOfSlots();
+        minimumOfSlots(s);
         s.matchPos[0] += slotDx[s.bestSlot];
         s.matchPos[1] += slotDy[s.bestSlot];
     }
 
     const bool moved = s.matchPos[0] != x || s.matchPos[1] != y;
-    recordSample(moved, 25, std::abs(reference - frameT1.at(s.matchPos[0], s.matchPos[1])), pixelSearchCell(x, y));
+    recordSample(w, moved, 25, std::abs(reference - frameT1.at(s.matchPos[0], s.matchPos[1])), pixelSearchCell(x, y));
 }
 
-void tssPass(const MethodRow&, int32_t k, const PassFrames& frames)
+void tssPass(WorkStore& w, const PassInput& in)
 {
-    const QImage& frameT = frames.frameT;
-    const QImage& frameT1 = frames.frameT1;
     // Frame k + 1 goes into the plane that held frame k - 1: plane A at odd
     // k, plane B at even k; the mode says which plane holds frame T.
-    TRunState& s = RunState;
-    if (k == 0) {
+    TRunState& s = w.state;
+    if (in.k == 0) {
         s.tssLoadMode = 3;
         // Two sweeps instead of one interleaved: the planes are independent.
-        fillTssPlane(tssPlaneA, frameT);
-        fillTssPlane(tssPlaneB, frameT1);
+        fillTssPlane(s, *w.planes.tssA, in.frameT);
+        fillTssPlane(s, *w.planes.tssB, in.frameT1);
     } else {
-        s.tssLoadMode = k % 2;
-        fillTssPlane(s.tssLoadMode == 1 ? tssPlaneA : tssPlaneB, frameT1);
+        s.tssLoadMode = in.k % 2;
+        fillTssPlane(s, s.tssLoadMode == 1 ? *w.planes.tssA : *w.planes.tssB, in.frameT1);
     }
-    beginPixelSearchPass(k);
-    visitGrid(tssGrid, [&] { tssSearchSample(s.tssLoadMode); });
+    beginPixelSearchPass(w, in.k);
+    visitGrid(s, tssGrid, [&] { tssSearchSample(w, s.tssLoadMode); });
 }

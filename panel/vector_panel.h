@@ -1,9 +1,12 @@
-// The vector panel below Image1 and the statistics of a pass, both made from
-// the pass's vector field.
+// The vector panel: a 352 x 288 area with a blue outline on which every
+// sample of a pass's field is drawn as a 1-pixel line and a 3-pixel dot. The
+// window draws it on its canvas below Image1; the runner and the report draw
+// it alone into a picture, with the same code and so the same pixels.
 #pragma once
 
-#include "core/method_registry.h"
+#include "engine/method_registry.h"
 #include "core/vector_field.h"
+#include "graphics/graphics.h"
 
 #include <QImage>
 #include <QPoint>
@@ -11,35 +14,18 @@
 // Offset of the panel's top edge below the top of Image1.
 constexpr int panelOffsetY = 293;
 
-// Form client point of the plane point (x, y), from Image1's position now.
-QPoint panelPoint(int x, int y);
+// The empty panel with its top-left corner at origin: the blue 1-pixel pen
+// and an outlined, form-coloured rectangle.
+void clearVectorPanel(TCanvas& canvas, QPoint origin);
 
-// Repaints the form (wiping the last pass's vectors), sets the blue 1-pixel
-// pen and draws the empty panel.
-void clearVectorPanel();
-
-// A 1-pixel line from the pen position to the panel point of (x, y), then a
+// A 1-pixel line from the pen position to the panel point (x, y), then a
 // 3-pixel dot there.
-void drawVector(int x, int y);
+void drawVector(TCanvas& canvas, QPoint origin, int x, int y);
 
 // Every sample of field in order: the pen moves to where its vector starts,
 // and a sample that was drawn gets its vector.
-void drawField(const VectorField& field, VectorDrawing drawing);
+void drawField(TCanvas& canvas, QPoint origin, const VectorField& field, VectorDrawing drawing);
 
-// frameDistance += |p - q| (extended precision, stored as float).
-void addVectorLength(const FieldSample& s);
-
-// City-block length at most 2: center, otherwise noncenter.
-void classifyVector(const FieldSample& s);
-
-// The statistics a method keeps, sample by sample in visiting order: the
-// lengths of the vectors drawn, the class of every sample, and then the
-// pass's labels.
-void takeFieldStatistics(const VectorField& field, const MethodRow& method);
-
-// Label9/Label15 from the pass's counts, and the run totals grow by them.
-void showFrameStatistics();
-
-// The panel as the window shows it: 352 x 288, the blue frame, the lines and
-// dots of the last pass on the form colour.
-QImage panelSnapshot();
+// The panel of field alone, as the window shows it: 352 x 288, the blue
+// outline, the lines and dots on the form colour.
+QImage renderVectorPanel(const VectorField& field, VectorDrawing drawing);

@@ -7,7 +7,7 @@
 // scrolling, as the controls move with the client area.
 #pragma once
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
 #include <QFont>
 #include <QPointer>

@@ -17,17 +17,22 @@ void writePicture(const std::string& dir, const std::string& fileName, const QIm
     const std::filesystem::path path = std::filesystem::path(dir) / fileName;
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
-    if (image.isNull() || !image.save(QString::fromStdString(path.string()), "PNG"))
+    // 96 dpi in the file whatever the platform says, so that the same
+    // picture always gives the same bytes.
+    QImage out = image;
+    out.setDotsPerMeterX(3780);
+    out.setDotsPerMeterY(3780);
+    if (out.isNull() || !out.save(QString::fromStdString(path.string()), "PNG"))
         throw EFOpenError("Cannot write file \"" + path.string() + "\".");
 }
 
 ReportPictures writeFirstPassPictures(const std::string& dir, const std::string& methodKey, const QImage& vectorPanel,
                                       const VectorField& field, const LumaView& lumaT, const LumaView& lumaT1,
-                                      int width, int height)
+                                      int width, int height, const std::string& fileSuffix)
 {
     const ReportPictures names = firstPassPictureNames(methodKey);
-    writePicture(dir, names.vectorPanel, vectorPanel);
-    writePicture(dir, names.predictionError, predictionErrorView(field, lumaT, lumaT1, width, height));
-    writePicture(dir, names.flowColours, flowColourView(field, width, height));
+    writePicture(dir, names.vectorPanel + fileSuffix, vectorPanel);
+    writePicture(dir, names.predictionError + fileSuffix, predictionErrorView(field, lumaT, lumaT1, width, height));
+    writePicture(dir, names.flowColours + fileSuffix, flowColourView(field, width, height));
     return names;
 }

@@ -16,10 +16,11 @@ ReportPictures firstPassPictureNames(const std::string& methodKey);
 // it cannot be written.
 void writePicture(const std::string& dir, const std::string& fileName, const QImage& image);
 
-// Writes a method's three pictures of a pass under firstPassPictureNames:
-// the vector panel as the window drew it, and the prediction error and flow
+// Writes a method's three pictures of a pass under firstPassPictureNames
+// (each file name + fileSuffix, for a writer that renames them later): the
+// vector panel as the window draws it, and the prediction error and flow
 // colours of field on frames T and T + 1, width x height. Returns the names
 // for ReportMethod::firstPass.
 ReportPictures writeFirstPassPictures(const std::string& dir, const std::string& methodKey, const QImage& vectorPanel,
                                       const VectorField& field, const LumaView& lumaT, const LumaView& lumaT1,
-                                      int width, int height);
+                                      int width, int height, const std::string& fileSuffix = {});

@@ -1,19 +1,22 @@
-// mecompare-run: the same engine as the window, driven from the command line
-// on Qt's offscreen platform. See runnerUsage for the command line.
-#include "app/Unit1.h"
+// mecompare-run: the engine driven from the command line, without a window.
+// See runnerUsage for the command line.
+#include "core/conversions.h"
 #include "core/exceptions.h"
-#include "frames/frame_steps.h"
-#include "platform/conversions.h"
-#include "methods/block_passes.h"
 #include "runner/method_run.h"
 #include "runner/run_report.h"
+#include "sources/bmp_folder_source.h"
+#include "video/video_loader.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -35,6 +38,68 @@ std::string commandLine(int argc, char** argv)
     return line;
 }
 
+// Where the person-readable lines go: standard error when the CSV takes
+// standard output.
+FILE* humanOut(const RunnerOptions& o) { return o.vectors == "-" ? stderr : stdout; }
+
+// The methods run side by side, each its own run over its own source, on
+// every core: the results come back in the methods' order, and nothing of a
+// method is printed or written before every method ahead of it is done, so
+// the output is what one run after another gives. A failure ends the work:
+// methods after it are not started.
+class SideBySide {
+public:
+    SideBySide(const std::vector<std::string>& keys, std::function<MethodResult(const std::string&)> run)
+        : keys_(keys), run_(std::move(run)), results_(keys.size()), done_(keys.size(), false)
+    {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < std::min<size_t>(cores, keys.size()); ++i) workers_.emplace_back([this] { work(); });
+    }
+    ~SideBySide()
+    {
+        stop_ = true;
+        for (std::thread& t : workers_) t.join();
+    }
+    // The result of method i, once it is there.
+    MethodResult& result(size_t i)
+    {
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [&] { return bool(done_[i]); });
+        return results_[i];
+    }
+    // Starts no more methods, waits for those under way and hands back what
+    // the methods after i left.
+    std::vector<MethodResult> abandonAfter(size_t i)
+    {
+        stop_ = true;
+        for (std::thread& t : workers_) t.join();
+        workers_.clear();
+        return {std::make_move_iterator(results_.begin() + ptrdiff_t(i) + 1), std::make_move_iterator(results_.end())};
+    }
+
+private:
+    void work()
+    {
+        for (size_t i; !stop_ && (i = next_++) < keys_.size();) {
+            MethodResult r = run_(keys_[i]);
+            std::lock_guard lock(mutex_);
+            results_[i] = std::move(r);
+            done_[i] = true;
+            finished_.notify_all();
+        }
+    }
+
+    const std::vector<std::string>& keys_;
+    std::function<MethodResult(const std::string&)> run_;
+    std::vector<MethodResult> results_;
+    std::vector<bool> done_;
+    std::atomic<size_t> next_ = 0;
+    std::atomic<bool> stop_ = false;
+    std::mutex mutex_;
+    std::condition_variable finished_;
+    std::vector<std::thread> workers_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -50,67 +115,88 @@ int main(int argc, char** argv)
         return 2;
     }
     const RunnerOptions& options = *parsed;
-
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     qInstallMessageHandler(quietQtMessages);
-    Application->Initialize();
-    Application->CreateForm(&Form1);
     DecimalSeparator = '.';
 
-    // A folder of frames, or a video file: the dialog is confirmed with a
-    // frame of the folder or with the file, as a person would.
+    // A folder of frames becomes the current folder, as confirming a frame of
+    // it in the window's dialog makes it; a video file is opened by its path.
     const QFileInfo input(QString::fromStdString(options.input));
-    std::string answer;
-    int pairs = -1;
-    if (input.isDir()) {
-        const QDir folder(input.absoluteFilePath());
-        answer = folder.filePath("I (0).bmp").toStdString();
-        pairs = bitmapFramesIn(folder) - 1;
-        if (pairs < 0 && !options.count) {
-            std::fprintf(stderr, "mecompare-run: no frame \"I (0).bmp\" in \"%s\"\n", qPrintable(folder.path()));
-            return 1;
-        }
-    } else if (input.exists()) {
-        answer = input.absoluteFilePath().toStdString();
-        videoInputOptions() = options.video;
-        try {
-            chooseFrameSource(answer);
-            pairs = frameSource().framesPresent() - 1;
-        } catch (const Exception& e) {
-            std::fprintf(stderr, "mecompare-run: %s\n", e.Message().c_str());
-            return 1;
-        }
-        for (const std::string& warning : frameSource().warnings())
-            std::fprintf(stderr, "mecompare-run: %s\n", warning.c_str());
-        if (pairs < 1 && !options.count) {
-            std::fprintf(stderr, "mecompare-run: \"%s\" holds fewer than two frames\n", answer.c_str());
-            return 1;
-        }
-    } else {
-        std::fprintf(stderr, "mecompare-run: no folder or file \"%s\"\n", options.input.c_str());
-        return 1;
-    }
-    const std::string count = options.count ? *options.count : std::to_string(pairs);
-    for (const std::string& dir : {options.panelDir, options.reportDir})
-        if (!dir.empty() && !QDir().mkpath(QString::fromStdString(dir))) {
-            std::fprintf(stderr, "mecompare-run: cannot make the folder \"%s\"\n", dir.c_str());
-            return 1;
-        }
-    // Relative output paths stay relative to where the runner was started,
-    // although each run makes the frame folder the current folder.
+    const QString inputPath = input.absoluteFilePath();
+    // Relative output paths stay relative to where the runner was started.
     RunnerOptions absolute = options;
     for (std::string* path : {&absolute.vectors, &absolute.metrics, &absolute.labels, &absolute.panelDir, &absolute.reportDir,
                               &absolute.input})
         if (!path->empty() && *path != "-") *path = QDir::current().absoluteFilePath(QString::fromStdString(*path)).toStdString();
 
-    blockSearchParams() = {options.block, options.range};
-    std::vector<MethodResult> results;
-    for (const std::string& key : options.methods) {
-        results.push_back(runMethod(*findMethod(key), absolute, answer, count));
-        if (results.back().failed) {
-            std::fprintf(stderr, "mecompare-run: %s\n", results.back().message.c_str());
+    int pairs = -1;
+    SourceMaker makeSource;
+    std::mutex opening; // runs side by side open their sources one at a time
+    std::shared_ptr<FrameSource> firstVideo;
+    if (input.isDir()) {
+        const QDir folder(inputPath);
+        pairs = bitmapFramesIn(folder) - 1;
+        if (pairs < 0 && !options.count) {
+            std::fprintf(stderr, "mecompare-run: no frame \"I (0).bmp\" in \"%s\"\n", qPrintable(folder.path()));
             return 1;
         }
+        QDir::setCurrent(inputPath);
+        makeSource = [] { return std::make_shared<BmpFolderSource>(); };
+    } else if (input.exists()) {
+        const std::string path = inputPath.toStdString();
+        try {
+            firstVideo = openVideoFile(path, options.video);
+            pairs = firstVideo->framesPresent() - 1;
+        } catch (const Exception& e) {
+            std::fprintf(stderr, "mecompare-run: %s\n", e.Message().c_str());
+            return 1;
+        }
+        for (const std::string& warning : firstVideo->warnings())
+            std::fprintf(stderr, "mecompare-run: %s\n", warning.c_str());
+        if (pairs < 1 && !options.count) {
+            std::fprintf(stderr, "mecompare-run: \"%s\" holds fewer than two frames\n", path.c_str());
+            return 1;
+        }
+        makeSource = [&opening, &firstVideo, path, video = options.video]() -> std::shared_ptr<FrameSource> {
+            std::lock_guard lock(opening);
+            if (firstVideo) return std::exchange(firstVideo, nullptr);
+            return openVideoFile(path, video);
+        };
+    } else {
+        std::fprintf(stderr, "mecompare-run: no folder or file \"%s\"\n", options.input.c_str());
+        return 1;
+    }
+    const std::string count = options.count ? *options.count : std::to_string(pairs);
+    for (const std::string& dir : {absolute.panelDir, absolute.reportDir})
+        if (!dir.empty() && !QDir().mkpath(QString::fromStdString(dir))) {
+            std::fprintf(stderr, "mecompare-run: cannot make the folder \"%s\"\n", dir.c_str());
+            return 1;
+        }
+
+    FILE* out = humanOut(options);
+    const bool alone = options.methods.size() == 1;
+    auto run = [&](const std::string& key) {
+        return runMethod(*findMethodRow(key), absolute, makeSource, count, alone ? out : nullptr);
+    };
+    SideBySide runs(options.methods, run);
+    std::vector<MethodResult> results;
+    LabelModel labelsLeft = startupLabels(); // what the form's labels show between runs
+    for (size_t i = 0; i < options.methods.size(); ++i) {
+        MethodResult& r = runs.result(i);
+        std::fputs(r.printed.c_str(), out);
+        std::fflush(out);
+        // What a method wrote is kept even when it failed, as one run after
+        // another would have left it; a method after a failure leaves nothing.
+        if (!writeLabels(absolute, r, labelsLeft) && !r.failed) {
+            r.failed = true;
+            r.message = "Cannot write \"" + absolute.labels + "\".";
+        }
+        commitStaged(r);
+        if (r.failed) {
+            for (const MethodResult& later : runs.abandonAfter(i)) discardStaged(later);
+            std::fprintf(stderr, "mecompare-run: %s\n", r.message.c_str());
+            return 1;
+        }
+        results.push_back(std::move(r));
     }
     if (options.all) {
         std::fputc('\n', stdout);

@@ -1,33 +1,39 @@
 #include "runner/method_run.h"
 
-#include "app/pass.h"
-#include "core/pass_summary.h"
-#include "platform/conversions.h"
+#include "core/conversions.h"
+#include "core/exceptions.h"
 #include "panel/vector_panel.h"
 #include "report/report_pictures.h"
 #include "runner/recorders.h"
-#include "store/run_state.h"
 
-#include <chrono>
+#include <QDir>
+#include <QFile>
+
+#include <cstdarg>
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
 
-std::string fileFor(const RunnerOptions& o, const std::string& path, const MethodEntry& m)
+std::string fileFor(const RunnerOptions& o, const std::string& path, const MethodRow& m)
 {
     return o.all ? withMethodName(path, m.key) : path;
 }
 
-const char* captionOf(const MethodEntry& m) { return m.row().caption; }
-
-// Where the person-readable lines go: standard error when the CSV takes
-// standard output.
-FILE* humanOut(const RunnerOptions& o) { return o.vectors == "-" ? stderr : stdout; }
+// printf into a text.
+void append(std::string& out, const char* format, ...)
+{
+    char buf[512];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buf, sizeof buf, format, args);
+    va_end(args);
+    if (n > 0) out.append(buf, size_t(std::min(n, int(sizeof buf) - 1)));
+}
 
 class Progress {
 public:
-    Progress(bool on, const MethodEntry& m, const std::string& countText) : on_(on && isatty(2)), m_(m)
+    Progress(bool on, const MethodRow& m, const std::string& countText) : on_(on && isatty(2)), m_(m)
     {
         try {
             total_ = StrToInt(countText);
@@ -40,7 +46,7 @@ public:
     {
         if (!on_) return;
         const int width = 30, filled = int(int64_t(width) * done / total_);
-        std::fprintf(stderr, "\r%-12s [%s%s] %d/%d", captionOf(m_), std::string(size_t(filled), '#').c_str(),
+        std::fprintf(stderr, "\r%-12s [%s%s] %d/%d", m_.caption, std::string(size_t(filled), '#').c_str(),
                      std::string(size_t(width - filled), ' ').c_str(), done, total_);
         std::fflush(stderr);
     }
@@ -51,130 +57,199 @@ public:
 
 private:
     bool on_;
-    const MethodEntry& m_;
+    const MethodRow& m_;
     int total_ = 0;
 };
 
-void printPass(FILE* out, const MethodEntry& m, int k, int drawn, double ms)
+const std::string& captionOf(const LabelModel& labels, LabelId id)
 {
-    const MethodRow& row = m.row();
-    std::fprintf(out, "%-12s pass %d (frames %d, %d):", row.caption, k, k, k + 1);
-    if (row.keepsStatistics)
-        std::fprintf(out, " search frequency %s, distance per frame %s,", Form1->Label9->Caption().c_str(),
-                     Form1->Label15->Caption().c_str());
-    if (row.keepsCounts)
-        std::fprintf(out, " center %d, noncenter %d so far,", RunState.centerCount, RunState.noncenterCount);
-    const QualityLabels& q = Form1->Quality;
-    std::fprintf(out, " PSNR %s (zero motion %s),", q.last[0]->Caption().c_str(), q.last[1]->Caption().c_str());
-    if (lastPassQuality().truthSamples > 0)
-        std::fprintf(out, " EPE %s, outliers %s,", q.last[3]->Caption().c_str(), q.last[4]->Caption().c_str());
-    std::fprintf(out, " %d drawn, %.2f ms\n", drawn, ms);
+    static const std::string none = "-";
+    const std::optional<std::string>& c = labels.caption(id);
+    return c ? *c : none;
 }
 
-void takeClosingFigures(MethodResult& r)
+void printPass(std::string& out, const Run& run, const PassResult& p)
 {
-    const MethodRow& row = r.method->row();
+    const MethodRow& row = run.method();
+    const LabelModel& l = run.labels();
+    append(out, "%-12s pass %d (frames %d, %d):", row.caption, p.k, p.k, p.k + 1);
+    if (row.keepsStatistics)
+        append(out, " search frequency %s, distance per frame %s,", captionOf(l, LabelId::label9).c_str(),
+               captionOf(l, LabelId::label15).c_str());
+    if (row.keepsCounts) append(out, " center %d, noncenter %d so far,", p.center, p.noncenter);
+    append(out, " PSNR %s (zero motion %s),", captionOf(l, qualityLast(0)).c_str(),
+           captionOf(l, qualityLast(1)).c_str());
+    if (p.quality.truthSamples > 0)
+        append(out, " EPE %s, outliers %s,", captionOf(l, qualityLast(3)).c_str(), captionOf(l, qualityLast(4)).c_str());
+    append(out, " %d drawn, %.2f ms\n", p.drawn, p.ms);
+}
+
+// The run's figures as its closing labels show them; "-" where the method
+// keeps no such figure (the label still shows an earlier run's).
+struct ClosingFigures {
+    std::string frequency = "-", length = "-", center = "-", noncenter = "-";
+    std::string psnr = "-", psnrZero = "-", gain = "-", epe = "-", outliers = "-";
+};
+
+ClosingFigures closingFigures(const MethodResult& r)
+{
+    ClosingFigures f;
+    const MethodRow& row = *r.method;
+    const LabelModel& l = r.labels;
     if (r.passes > 0) {
-        const QualityLabels& q = Form1->Quality;
-        r.psnr = q.mean[0]->Caption();
-        r.psnrZero = q.mean[1]->Caption();
-        r.gain = q.mean[2]->Caption();
-        r.epe = q.mean[3]->Caption();
-        r.outliers = q.mean[4]->Caption();
+        f.psnr = captionOf(l, qualityMean(0));
+        f.psnrZero = captionOf(l, qualityMean(1));
+        f.gain = captionOf(l, qualityMean(2));
+        f.epe = captionOf(l, qualityMean(3));
+        f.outliers = captionOf(l, qualityMean(4));
     }
     if (row.keepsStatistics) {
-        r.frequency = Form1->Label14->Caption();
-        r.length = Form1->Label12->Caption();
+        f.frequency = captionOf(l, LabelId::label14);
+        f.length = captionOf(l, LabelId::label12);
     }
     if (row.keepsCounts) {
-        r.center = Form1->Label17->Caption();
-        r.noncenter = Form1->Label18->Caption();
+        f.center = captionOf(l, LabelId::label17);
+        f.noncenter = captionOf(l, LabelId::label18);
     }
+    return f;
 }
 
-void printSummary(FILE* out, const MethodResult& r)
+void printSummary(std::string& out, const MethodResult& r)
 {
-    const MethodRow& m = r.method->row();
-    std::fprintf(out, "%-12s %d passes", m.caption, r.passes);
+    const MethodRow& m = *r.method;
+    const ClosingFigures f = closingFigures(r);
+    append(out, "%-12s %d passes", m.caption, r.passes);
     if (m.keepsStatistics)
-        std::fprintf(out, ", average search frequency %s, average distance %s", r.frequency.c_str(), r.length.c_str());
-    if (m.keepsCounts) std::fprintf(out, ", center %s, noncenter %s", r.center.c_str(), r.noncenter.c_str());
-    if (r.passes > 0) std::fprintf(out, ", mean PSNR %s (zero motion %s)", r.psnr.c_str(), r.psnrZero.c_str());
-    if (r.epe != "-") std::fprintf(out, ", mean EPE %s, outliers %s", r.epe.c_str(), r.outliers.c_str());
-    if (r.passes > 0) std::fprintf(out, ", %.2f ms per pass", r.msPerPass());
-    std::fputc('\n', out);
+        append(out, ", average search frequency %s, average distance %s", f.frequency.c_str(), f.length.c_str());
+    if (m.keepsCounts) append(out, ", center %s, noncenter %s", f.center.c_str(), f.noncenter.c_str());
+    if (r.passes > 0) append(out, ", mean PSNR %s (zero motion %s)", f.psnr.c_str(), f.psnrZero.c_str());
+    if (f.epe != "-") append(out, ", mean EPE %s, outliers %s", f.epe.c_str(), f.outliers.c_str());
+    if (r.passes > 0) append(out, ", %.2f ms per pass", r.msPerPass());
+    out += '\n';
 }
 
 } // namespace
 
-MethodResult runMethod(const MethodEntry& m, const RunnerOptions& o, const std::string& answer,
-                       const std::string& countText)
+MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceMaker& makeSource,
+                       const std::string& countText, FILE* live)
 {
     MethodResult r;
     r.method = &m;
+    const std::string suffix = live ? "" : stagingSuffix;
+    auto staged = [&](const std::string& path) {
+        if (!live && path != "-") r.staged.push_back(path);
+        return path == "-" ? path : path + suffix;
+    };
     VectorRecorder vectors;
     MetricsRecorder metrics;
-    LabelRecorder labels;
     auto fail = [&](std::string message) {
         r.failed = true;
         r.message = std::move(message);
         return r;
     };
-    if (!o.vectors.empty() && !vectors.open(fileFor(o, o.vectors, m)))
+    if (!o.vectors.empty() && !vectors.open(staged(fileFor(o, o.vectors, m))))
         return fail("Cannot write \"" + fileFor(o, o.vectors, m) + "\".");
-    if (!o.metrics.empty() && !metrics.open(fileFor(o, o.metrics, m)))
+    if (!o.metrics.empty() && !metrics.open(staged(fileFor(o, o.metrics, m))))
         return fail("Cannot write \"" + fileFor(o, o.metrics, m) + "\".");
-    if (!o.labels.empty() && !labels.open(fileFor(o, o.labels, m)))
+    // Live, the labels go out tick by tick over what the form starts with;
+    // staged, the ticks are kept until the labels earlier runs left are known.
+    OutputFile labels;
+    const LabelModel startup = startupLabels();
+    if (!o.labels.empty() && !labels.open(staged(fileFor(o, o.labels, m))))
         return fail("Cannot write \"" + fileFor(o, o.labels, m) + "\".");
 
-    Form1->Edit1->SetText(countText);
-    TOpenDialog::SetAnswerHook([answer]() -> std::optional<std::string> { return answer; });
-    TTimer* timer = Form1->*m.timer;
-    FILE* out = humanOut(o);
-    Progress progress(!o.quiet, m, countText);
-    // The panel is drawn only where somebody will see it: in every pass's
-    // PNG, or in the report's pictures of the first pass.
-    Form1->Canvas()->SetDiscard(o.panelDir.empty() && o.reportDir.empty());
+    Progress progress(live && !o.quiet, m, countText);
+    auto flush = [&] {
+        if (!live) return;
+        std::fputs(r.printed.c_str(), live);
+        r.printed.clear();
+    };
+    const bool panels = !o.panelDir.empty();
     try {
-        (Form1->*m.command)(nullptr);
-        for (int tick = 1; timer->Enabled(); ++tick) {
-            const int32_t k = RunState.frameIndex;
-            const auto start = std::chrono::steady_clock::now();
-            (Form1->*m.tick)(timer);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            labels.writeTick(tick);
-            if (RunState.frameIndex == k) continue; // the summary tick
+        RunOptions options;
+        options.block = {o.block, o.range};
+        Run run(m, makeSource(), options);
+        for (int tick = 1;; ++tick) {
+            const Run::Tick outcome = run.tick(countText);
+            if (!o.labels.empty()) {
+                if (live)
+                    labels.write(labelLine(tick, run.frameIndex(), run.labels(), startup));
+                else
+                    r.ticks.emplace_back(run.frameIndex(), run.labels());
+            }
+            if (outcome == Run::Tick::summary) break;
+            const PassResult& p = *run.lastPass();
             ++r.passes;
-            r.passMilliseconds += ms;
-            vectors.writePass(passField);
-            r.metrics.push_back(summarisePass(m.key, passField, lastPassQuality(), ms));
-            metrics.writePass(r.metrics.back());
-            if (!o.reportDir.empty() && r.passes == 1)
-                r.firstPass = writeFirstPassPictures(o.reportDir, m.key, panelSnapshot(), passField, passLuma().frameT(),
-                                                     passLuma().frameT1(), passField.frameWidth,
-                                                     passField.frameHeight);
-            if (r.passes == 1 && o.panelDir.empty()) Form1->Canvas()->SetDiscard(true);
-            int drawn = 0;
-            for (const FieldSample& s : passField.samples) drawn += s.drawn;
-            if (!o.panelDir.empty()) {
-                const std::string name = o.all ? "panel-" + std::string(m.key) + "-" + std::to_string(k) + ".png"
-                                               : "panel-" + std::to_string(k) + ".png";
-                if (!savePanel(o.panelDir, name)) return fail("Cannot write \"" + o.panelDir + "/" + name + "\".");
+            r.passMilliseconds += p.ms;
+            vectors.writePass(*p.field);
+            r.metrics.push_back(p.metrics);
+            metrics.writePass(p.metrics);
+            // The panel is drawn only where somebody will see it: in every
+            // pass's PNG, or in the report's pictures of the first pass.
+            const bool reportPictures = !o.reportDir.empty() && r.passes == 1;
+            const QImage panel = panels || reportPictures ? renderVectorPanel(*p.field, m.drawing) : QImage();
+            if (reportPictures) {
+                r.firstPass = writeFirstPassPictures(o.reportDir, m.key, panel, *p.field, run.lumaT(), run.lumaT1(),
+                                                     p.field->frameWidth, p.field->frameHeight, suffix);
+                for (const std::string* name : {&r.firstPass.vectorPanel, &r.firstPass.predictionError,
+                                                &r.firstPass.flowColours})
+                    staged(QDir(QString::fromStdString(o.reportDir)).filePath(QString::fromStdString(*name)).toStdString());
+            }
+            if (panels) {
+                const std::string name = o.all ? "panel-" + std::string(m.key) + "-" + std::to_string(p.k) + ".png"
+                                               : "panel-" + std::to_string(p.k) + ".png";
+                staged(o.panelDir + "/" + name);
+                if (!savePanel(panel, o.panelDir, name + suffix))
+                    return fail("Cannot write \"" + o.panelDir + "/" + name + "\".");
             }
             if (!o.quiet) {
                 progress.clear();
-                printPass(out, m, k, drawn, ms);
+                printPass(r.printed, run, p);
+                flush();
                 progress.show(r.passes);
             }
         }
+        r.labels = run.labels();
     } catch (const Exception& e) {
         progress.clear();
         return fail(e.Message());
     }
     progress.clear();
-    takeClosingFigures(r);
-    if (!o.quiet) printSummary(out, r);
+    if (!o.quiet) printSummary(r.printed, r);
+    flush();
     return r;
+}
+
+bool commitStaged(MethodResult& r)
+{
+    for (const std::string& path : r.staged) {
+        const QString to = QString::fromStdString(path);
+        QFile::remove(to);
+        if (!QFile::rename(to + QString::fromStdString(stagingSuffix), to)) {
+            r.failed = true;
+            r.message = "Cannot write \"" + path + "\".";
+            return false;
+        }
+    }
+    return true;
+}
+
+void discardStaged(const MethodResult& r)
+{
+    for (const std::string& path : r.staged) QFile::remove(QString::fromStdString(path + stagingSuffix));
+}
+
+bool writeLabels(const RunnerOptions& o, const MethodResult& r, LabelModel& before)
+{
+    if (!o.labels.empty() && !r.ticks.empty()) {
+        OutputFile file;
+        const std::string path = fileFor(o, o.labels, *r.method);
+        if (!file.open(r.staged.empty() || path == "-" ? path : path + stagingSuffix)) return false;
+        int tick = 0;
+        for (const auto& [frameIndex, labels] : r.ticks) file.write(labelLine(++tick, frameIndex, labels, before));
+    }
+    before.overlay(r.labels);
+    return true;
 }
 
 const std::vector<std::string>& comparisonHeader()
@@ -191,10 +266,12 @@ std::vector<std::string> comparisonRow(const MethodResult& r)
         const size_t space = text.find(' ');
         return space == std::string::npos ? text : text.substr(0, space);
     };
+    const ClosingFigures f = closingFigures(r);
     char ms[32] = "-";
     if (r.passes > 0) std::snprintf(ms, sizeof ms, "%.2f", r.msPerPass());
-    return {r.method->row().caption, std::to_string(r.passes), r.frequency, r.length, r.center, r.noncenter,
-            bare(r.psnr), bare(r.psnrZero), bare(r.gain), bare(r.epe), bare(r.outliers), ms};
+    return {r.method->caption, std::to_string(r.passes), f.frequency,     f.length,     f.center,
+            f.noncenter,       bare(f.psnr),             bare(f.psnrZero), bare(f.gain), bare(f.epe),
+            bare(f.outliers),  ms};
 }
 
 void printComparisonTable(const std::vector<MethodResult>& results)

@@ -1,26 +1,37 @@
-// One method run driven by hand: the command as if its dialog were
-// confirmed with the input (a frame of the folder, or the video file), then
-// its tick handler until its timer goes off.
+// One method run over the input, driven through the engine: the ticks of the
+// window (the count read at every tick) and every output the runner writes.
 #pragma once
 
-#include "app/method_table.h"
+#include "core/frame_source.h"
 #include "core/pass_metrics.h"
+#include "engine/run.h"
 #include "report/report_writer.h"
 #include "runner/options.h"
 
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 struct MethodResult {
-    const MethodEntry* method = nullptr;
+    const MethodRow* method = nullptr;
     int passes = 0;
     double passMilliseconds = 0; // time spent in passes, all together
     bool failed = false;
     std::string message; // what the window would have shown
-    // The run's figures as its closing labels show them; "-" where the
-    // method keeps no such figure (the label still shows an earlier run's).
-    std::string frequency = "-", length = "-", center = "-", noncenter = "-";
-    // The run means of the quality of its vectors, as the window shows them.
-    std::string psnr = "-", psnrZero = "-", gain = "-", epe = "-", outliers = "-";
+    // The captions the run set, as its closing labels show them.
+    LabelModel labels;
+    // Every tick's captions, for --labels: written once the captions the
+    // earlier methods left are known.
+    std::vector<std::pair<int32_t, LabelModel>> ticks;
+    // What the run printed for people (pass lines and its summary).
+    std::string printed;
+
+    // Runs side by side write their files under a temporary name (the final
+    // path + stagingSuffix) until every method ahead of them is done: these
+    // are the final paths. Empty when the files went straight to their names.
+    std::vector<std::string> staged;
 
     std::vector<PassMetrics> metrics; // every pass's figures, as --metrics writes them
     ReportPictures firstPass;          // the pictures of the first pass, with --report
@@ -28,10 +39,27 @@ struct MethodResult {
     double msPerPass() const { return passes > 0 ? passMilliseconds / passes : 0; }
 };
 
-// answer is the absolute path the dialog is confirmed with; countText goes
-// into Edit1 as it stands.
-MethodResult runMethod(const MethodEntry& method, const RunnerOptions& options, const std::string& answer,
-                       const std::string& countText);
+// Makes a fresh source of the input for a run (each run reads its own).
+using SourceMaker = std::function<std::shared_ptr<FrameSource>()>;
+
+// Runs method over the input until its summary; countText is read as the
+// window reads its count box. live: where the lines for people go as they
+// come, with a progress bar on a terminal, and the files are written under
+// their own names; null to keep the lines in MethodResult::printed and to
+// stage the files (runs side by side, which print and commit in order).
+MethodResult runMethod(const MethodRow& method, const RunnerOptions& options, const SourceMaker& source,
+                       const std::string& countText, FILE* live);
+
+inline const std::string stagingSuffix = ".part";
+// Gives the staged files of result their own names (false, with the message
+// in result, when one cannot be), or removes them.
+bool commitStaged(MethodResult& result);
+void discardStaged(const MethodResult& result);
+
+// Writes the --labels lines a staged result kept, the labels the earlier
+// runs left on the form being `before`; then lays result's labels over
+// before. False when the file cannot be written.
+bool writeLabels(const RunnerOptions& options, const MethodResult& result, LabelModel& before);
 
 // One line per method: passes, mean search points per sample, mean vector
 // length, center, noncenter, the quality means and milliseconds per pass;

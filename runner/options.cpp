@@ -1,6 +1,6 @@
 #include "runner/options.h"
 
-#include "core/method_registry.h"
+#include "engine/method_registry.h"
 #include "methods/block_passes.h"
 #include "video/raw_size.h"
 

@@ -1,10 +1,7 @@
 #include "runner/recorders.h"
 
-#include "app/Unit1.h"
-#include "panel/vector_panel.h"
-#include "store/run_state.h"
-
-#include <QDir>
+#include "core/exceptions.h"
+#include "report/report_pictures.h"
 
 OutputFile::~OutputFile()
 {
@@ -59,8 +56,6 @@ bool MetricsRecorder::open(const std::string& path)
 
 void MetricsRecorder::writePass(const PassMetrics& metrics) { file_.write(metricsRow(metrics) + "\n"); }
 
-bool LabelRecorder::open(const std::string& path) { return file_.open(path); }
-
 std::string jsonString(const std::string& text)
 {
     std::string out = "\"";
@@ -79,21 +74,20 @@ std::string jsonString(const std::string& text)
     return out + "\"";
 }
 
-void LabelRecorder::writeTick(int tick)
+std::string labelLine(int tick, int32_t frameIndex, const LabelModel& labels, const LabelModel& before)
 {
-    if (!file_.isOpen()) return;
-    const std::pair<const char*, TLabel*> labels[] = {
-        {"Label5", Form1->Label5},   {"Label6", Form1->Label6},   {"Label9", Form1->Label9},
-        {"Label12", Form1->Label12}, {"Label14", Form1->Label14}, {"Label15", Form1->Label15},
-        {"Label17", Form1->Label17}, {"Label18", Form1->Label18},
-    };
-    std::string line = "{\"tick\": " + std::to_string(tick) + ", \"frameIndex\": " + std::to_string(RunState.frameIndex);
-    for (const auto& [name, label] : labels) line += std::string(", \"") + name + "\": " + jsonString(label->Caption());
-    line += "}\n";
-    file_.write(line);
+    std::string line = "{\"tick\": " + std::to_string(tick) + ", \"frameIndex\": " + std::to_string(frameIndex);
+    for (int i = 0; i < statisticLabels; ++i)
+        line += std::string(", \"") + statisticLabelNames[i] + "\": " + jsonString(labels.shown(LabelId(i), before));
+    return line + "}\n";
 }
 
-bool savePanel(const std::string& dir, const std::string& name)
+bool savePanel(const QImage& panel, const std::string& dir, const std::string& name)
 {
-    return panelSnapshot().save(QDir(QString::fromStdString(dir)).filePath(QString::fromStdString(name)), "PNG");
+    try {
+        writePicture(dir, name, panel);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
 }

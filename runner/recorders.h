@@ -5,6 +5,9 @@
 
 #include "core/pass_metrics.h"
 #include "core/vector_field.h"
+#include "engine/label_model.h"
+
+#include <QImage>
 
 #include <cstdio>
 #include <string>
@@ -42,18 +45,13 @@ private:
     OutputFile file_;
 };
 
-class LabelRecorder {
-public:
-    bool open(const std::string& path);
-    // One JSON object: the tick number, frameIndex and the eight labels.
-    void writeTick(int tick);
-
-private:
-    OutputFile file_;
-};
+// One JSON object: the tick number, the frame index and the eight statistic
+// labels as a form shows them after the tick (the run's captions over those
+// that `before` left).
+std::string labelLine(int tick, int32_t frameIndex, const LabelModel& labels, const LabelModel& before);
 
 // JSON string literal of a UTF-8 text.
 std::string jsonString(const std::string& text);
 
-// Saves the panel as dir/name; false when it cannot be written.
-bool savePanel(const std::string& dir, const std::string& name);
+// Saves panel as dir/name; false when it cannot be written.
+bool savePanel(const QImage& panel, const std::string& dir, const std::string& name);

@@ -2,10 +2,11 @@
 // their own. (Decoding pictures and painting are the platform's and may.)
 #include "tests/support.h"
 
-#include "core/method_registry.h"
+#include "engine/method_registry.h"
 #include "core/picture_luma.h"
 #include "core/quality.h"
 #include "frames/frame_steps.h"
+#include "methods/methods.h"
 
 #include <QDir>
 
@@ -28,12 +29,15 @@ TEST(Allocation, PassesAndQualityOfEveryMethodAllocateNothing)
     const QImage& t1 = Form1->Image2->Picture()->Bitmap()->Image();
     LumaPair luma;
     luma.update(t, t1); // the planes are made once, on first use
+    WorkStore w;        // room for the largest grid, as a run of it makes
+    w.field.samples.reserve(size_t(ntssGrid.samples()));
     for (const MethodRow& m : methodRegistry()) {
         SCOPED_TRACE(m.key);
-        EXPECT_EQ(allocationsIn([&] { m.pass(m, 0, {t, t1, luma.frameT(), luma.frameT1()}); }), 0);
+        const PassInput in{0, t, t1, luma.frameT(), luma.frameT1(), m.blockMethod, BlockParams{}};
+        EXPECT_EQ(allocationsIn([&] { m.pass(w, in); }), 0);
         EXPECT_EQ(allocationsIn([&] {
                       luma.update(t, t1);
-                      measurePass(passField, luma.frameT(), luma.frameT1(), nullptr);
+                      measurePass(w.field, luma.frameT(), luma.frameT1(), nullptr);
                   }),
                   0);
     }

@@ -1,5 +1,5 @@
 // Lines and dots of the canvas, read back from its layer pixel by pixel.
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
 #include <QImage>
 

@@ -32,18 +32,19 @@ TEST(FullSearch, OneColourEverywhereMakesTheFirstCandidateWinAtEverySample)
 // of the reference block, so that every candidate lies at the same distance.
 class FullSearchSample : public testing::Test {
 protected:
+    WorkStore w;
     QPoint searchWithReferenceRaisedBy(int32_t d)
     {
-        for (int32_t& v : RunState.fullCurrentPlane->cell) v = 0;
-        for (int32_t& v : RunState.fullNextPlane->cell) v = 0;
-        RunState.fullCurrentPlane->at(52, 53) = d;
+        for (int32_t& v : w.planes.fullCurrent->cell) v = 0;
+        for (int32_t& v : w.planes.fullNext->cell) v = 0;
+        w.planes.fullCurrent->at(52, 53) = d;
         return search();
     }
     QPoint search()
     {
-        RunState.sampleX = RunState.sampleY = 50;
-        fullSearchSample();
-        return QPoint(RunState.matchPos[0] - 50, RunState.matchPos[1] - 50);
+        w.state.sampleX = w.state.sampleY = 50;
+        fullSearchSample(w);
+        return QPoint(w.state.matchPos[0] - 50, w.state.matchPos[1] - 50);
     }
 };
 
@@ -64,13 +65,13 @@ TEST_F(FullSearchSample, TheEarlierCandidateWinsATie)
 {
     // Impulses that lie in every candidate block except those at (+2, -1)
     // (candidate 19) and (-3, 0) (candidate 21), which keep the reference sum.
-    for (int32_t& v : RunState.fullCurrentPlane->cell) v = 7;
-    for (int32_t& v : RunState.fullNextPlane->cell) v = 7;
+    for (int32_t& v : w.planes.fullCurrent->cell) v = 7;
+    for (int32_t& v : w.planes.fullNext->cell) v = 7;
     for (QPoint p : {QPoint(50, 57), QPoint(56, 57), QPoint(50, 48), QPoint(56, 48), QPoint(51, 49), QPoint(59, 49),
                      QPoint(54, 56)})
-        RunState.fullNextPlane->at(p.x(), p.y()) = 1000000;
+        w.planes.fullNext->at(p.x(), p.y()) = 1000000;
     EXPECT_EQ(search(), QPoint(2, -1));
-    RunState.fullNextPlane->at(55, 52) = 1000000; // now only candidate 21 is left
+    w.planes.fullNext->at(55, 52) = 1000000; // now only candidate 21 is left
     EXPECT_EQ(search(), QPoint(-3, 0));
 }
 

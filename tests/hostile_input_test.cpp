@@ -83,7 +83,7 @@ void expectFirstFrameRefused(const FrameFolder& folder)
     Form1->Timer1->Fire();
     ASSERT_EQ(shownErrors().size(), 1u);
     EXPECT_NE(shownErrors()[0].find("I (0).bmp"), std::string::npos) << shownErrors()[0];
-    EXPECT_EQ(RunState.frameIndex, 0);
+    EXPECT_EQ(runState().frameIndex, 0);
     EXPECT_EQ(Form1->Label5->Caption(), "   (T)  Image   ");
 }
 
@@ -158,7 +158,7 @@ TEST(HostileCounts, EveryTextIsAnIntegerByTheRuleOrAnErrorQuotingIt)
         shownErrors().clear();
         Application->Reporter()->HandlerSucceeded();
         Form1->Timer1->Fire();
-        EXPECT_EQ(RunState.frameIndex, c.passes ? 1 : 0);
+        EXPECT_EQ(runState().frameIndex, c.passes ? 1 : 0);
         EXPECT_EQ(Form1->Timer1->Enabled(), !c.integer || c.passes); // an integer <= 0 ends the run
         if (c.integer) {
             EXPECT_TRUE(shownErrors().empty());

@@ -2,7 +2,7 @@
 
 #include "methods/methods.h"
 
-#include "platform/conversions.h"
+#include "core/conversions.h"
 
 #include <cmath>
 
@@ -36,8 +36,8 @@ TEST(Ntss, WholeFrameShiftsOfDistinctColours)
             ASSERT_EQ(s.drawn, c.dx != 0 || c.dy != 0);
         }
         EXPECT_EQ(Form1->Label9->Caption(), c.frequency);
-        EXPECT_EQ(RunState.centerCount, c.center ? 3864 : 0);
-        EXPECT_EQ(RunState.noncenterCount, c.center ? 0 : 3864);
+        EXPECT_EQ(runState().centerCount, c.center ? 3864 : 0);
+        EXPECT_EQ(runState().noncenterCount, c.center ? 0 : 3864);
         const long double length = sqrtl((long double)(c.dx * c.dx + c.dy * c.dy));
         float total = 0;
         for (int i = 0; i < 3864; ++i) total = float((long double)total + length);
@@ -49,21 +49,22 @@ TEST(Ntss, WholeFrameShiftsOfDistinctColours)
 // frame T+1 costs 4000 unless a case gives it another cost.
 class NtssSample : public testing::Test {
 protected:
+    WorkStore w;
     void SetUp() override { reset(); }
     // Every case of a table starts from this.
     void reset()
     {
-        for (int32_t& v : RunState.currentPlane->cell) v = 1000;
-        for (int32_t& v : RunState.nextPlane->cell) v = 5000;
+        for (int32_t& v : w.planes.current->cell) v = 1000;
+        for (int32_t& v : w.planes.next->cell) v = 5000;
         setCost(0, 0, 100);
     }
-    void setCost(int dx, int dy, int cost) { RunState.nextPlane->at(50 + dx, 50 + dy) = 1000 + cost; }
+    void setCost(int dx, int dy, int cost) { w.planes.next->at(50 + dx, 50 + dy) = 1000 + cost; }
     QPoint search()
     {
-        RunState.sampleX = RunState.sampleY = 50;
-        RunState.searchPointCount = 0;
-        ntssSearchSample();
-        return QPoint(RunState.matchPos[0] - 50, RunState.matchPos[1] - 50);
+        w.state.sampleX = w.state.sampleY = 50;
+        w.state.searchPointCount = 0;
+        ntssSearchSample(w);
+        return QPoint(w.state.matchPos[0] - 50, w.state.matchPos[1] - 50);
     }
 };
 
@@ -85,7 +86,7 @@ TEST_F(NtssSample, FirstStepTiesFollowTheScanAndTheEdgeRecheck)
         setCost(c.b.x(), c.b.y(), 10);
         if (c.a == QPoint(0, 0)) setCost(0, 0, 10);
         EXPECT_EQ(search(), c.expected) << c.a.x() << "," << c.a.y() << " vs " << c.b.x() << "," << c.b.y();
-        EXPECT_EQ(RunState.searchPointCount, c.points);
+        EXPECT_EQ(w.state.searchPointCount, c.points);
     }
 }
 
@@ -95,7 +96,7 @@ TEST_F(NtssSample, HalfwayStopTakesTheLowestNewSlotAndNeverAnEqualOne)
     setCost(-2, -2, 5);  // slot 11, offset (-1, -1)
     setCost(-1, -2, 5);  // slot 13, offset (0, -1)
     EXPECT_EQ(search(), QPoint(-2, -2));
-    EXPECT_EQ(RunState.searchPointCount, 22);
+    EXPECT_EQ(w.state.searchPointCount, 22);
 
     reset();
     setCost(-1, -1, 10);
@@ -109,23 +110,23 @@ TEST_F(NtssSample, RefinementStagesTakeTheLowestSlotOfLeastCost)
     setCost(2, -1, 5);  // first stage: slot 0 ...
     setCost(4, 1, 5);   // ... over slot 7
     EXPECT_EQ(search(), QPoint(2, -1));
-    EXPECT_EQ(RunState.searchPointCount, 33);
+    EXPECT_EQ(w.state.searchPointCount, 33);
 }
 
 TEST_F(NtssSample, SamplesAtTheGridEdgesReachTheFirstAndLastCells)
 {
     // Gradients toward the corners: (5, 5) walks to (0, 0), (345, 280) to (350, 285).
     for (int d = 0; d <= 5; ++d) {
-        RunState.nextPlane->at(5 - d, 5 - d) = 1000 + 100 - 10 * d;
-        RunState.nextPlane->at(345 + d, 280 + d) = 1000 + 100 - 10 * d;
+        w.planes.next->at(5 - d, 5 - d) = 1000 + 100 - 10 * d;
+        w.planes.next->at(345 + d, 280 + d) = 1000 + 100 - 10 * d;
     }
-    RunState.sampleX = RunState.sampleY = 5;
-    ntssSearchSample();
-    EXPECT_EQ(QPoint(RunState.matchPos[0], RunState.matchPos[1]), QPoint(0, 0));
-    RunState.sampleX = 345;
-    RunState.sampleY = 280;
-    ntssSearchSample();
-    EXPECT_EQ(QPoint(RunState.matchPos[0], RunState.matchPos[1]), QPoint(350, 285));
+    w.state.sampleX = w.state.sampleY = 5;
+    ntssSearchSample(w);
+    EXPECT_EQ(QPoint(w.state.matchPos[0], w.state.matchPos[1]), QPoint(0, 0));
+    w.state.sampleX = 345;
+    w.state.sampleY = 280;
+    ntssSearchSample(w);
+    EXPECT_EQ(QPoint(w.state.matchPos[0], w.state.matchPos[1]), QPoint(350, 285));
 }
 
 } // namespace

@@ -32,28 +32,29 @@ TEST(OpticalFlow, ThePassFormsTheSameLuminanceForEveryColourComponent)
     for (int y = 0; y < 288; y += 41)
         for (int x = 0; x < 352; ++x) {
             const QRgb p = next.pixel(x, y);
-            ASSERT_EQ(RunState.nextPlane->at(x, y), pixelLuminance(qRed(p), qGreen(p), qBlue(p))) << x << "," << y;
+            ASSERT_EQ(workStore().planes.next->at(x, y), pixelLuminance(qRed(p), qGreen(p), qBlue(p))) << x << "," << y;
         }
-    EXPECT_EQ(pixelColour, fromQRgb(next.pixel(351, 287)));
 }
 
 // The window at (70, 140) with chosen sums: each sum is put in one cell.
 class FlowWindow : public testing::Test {
 protected:
+    WorkStore w;
     QPoint solve(int sxx, int syy, int sxy, int stx, int sty)
     {
-        Plane* planes[] = {RunState.diffXX, RunState.diffYY, RunState.diffXY, RunState.diffTX, RunState.diffTY};
+        Plane* planes[] = {w.planes.diffXX.get(), w.planes.diffYY.get(), w.planes.diffXY.get(), w.planes.diffTX.get(),
+                           w.planes.diffTY.get()};
         const int sums[] = {sxx, syy, sxy, stx, sty};
         for (int i = 0; i < 5; ++i) {
             for (int32_t& v : planes[i]->cell) v = 0;
             planes[i]->at(70 + i, 147) = sums[i];
         }
-        RunState.sampleX = 70;
-        RunState.sampleY = 140;
-        passField.samples.clear();
-        opticalFlowWindow();
-        drawn = passField.samples.at(0).drawn;
-        return QPoint(RunState.matchPos[0] - 70, RunState.matchPos[1] - 140);
+        w.state.sampleX = 70;
+        w.state.sampleY = 140;
+        w.field.samples.clear();
+        opticalFlowWindow(w);
+        drawn = w.field.samples.at(0).drawn;
+        return QPoint(w.state.matchPos[0] - 70, w.state.matchPos[1] - 140);
     }
     bool drawn = false;
 };
@@ -101,9 +102,9 @@ TEST(OpticalFlow, DifferencePlanesReadZeroBeyondWhatTheSweepsWrite)
     folder.write(0, distinctFrame(1));
     folder.write(1, distinctFrame(2));
     runOnePass(folder, &TForm1::OpticalFlow1Click, &TForm1::Timer4Timer);
-    const TRunState& s = RunState;
-    EXPECT_EQ(s.frameIndex, 1);
-    EXPECT_EQ(s.currentPlane->at(0, 0), pixelLuminance(distinctFrame(1).pixel(0, 0) >> 16 & 0xFF,
+    EXPECT_EQ(runState().frameIndex, 1);
+    const WorkPlanes& s = workStore().planes;
+    EXPECT_EQ(s.current->at(0, 0), pixelLuminance(distinctFrame(1).pixel(0, 0) >> 16 & 0xFF,
                                                         distinctFrame(1).pixel(0, 0) >> 8 & 0xFF,
                                                         distinctFrame(1).pixel(0, 0) & 0xFF));
     for (int x : {0, 1, 200, 350}) {
@@ -117,11 +118,8 @@ TEST(OpticalFlow, DifferencePlanesReadZeroBeyondWhatTheSweepsWrite)
         EXPECT_EQ(s.diffXY->at(x, 286), s.diffX->at(x, 286));
     }
     for (int y : {1, 100, 286}) EXPECT_EQ(s.diffTX->at(350, y), s.diffT->at(350, y));
-    EXPECT_EQ(s.diffX->at(10, 20), s.nextPlane->at(10, 20) - s.nextPlane->at(11, 20));
-    EXPECT_EQ(s.diffT->at(10, 20), s.currentPlane->at(10, 20) - s.nextPlane->at(10, 20));
-    // The scratch holds frame T+1's bytes reversed: blue in byte 0, red in byte 2.
-    const QRgb p = distinctFrame(2).pixel(10, 20);
-    EXPECT_EQ(s.colourScratch->at(10, 20) & 0xFFFFFF, int32_t(qBlue(p) | qGreen(p) << 8 | qRed(p) << 16));
+    EXPECT_EQ(s.diffX->at(10, 20), s.next->at(10, 20) - s.next->at(11, 20));
+    EXPECT_EQ(s.diffT->at(10, 20), s.current->at(10, 20) - s.next->at(10, 20));
 }
 
 // Frame T+1 of a pass is frame T of the next: its luminance is formed once.
@@ -139,13 +137,13 @@ TEST(OpticalFlow, FrameTOfAPassIsTheFileAsItIsAtThatPass)
         Form1->Timer4Timer(nullptr);
         if (rewrite) folder.write(1, smaller);
         Form1->Timer4Timer(nullptr);
-        ASSERT_EQ(RunState.frameIndex, 2);
+        ASSERT_EQ(runState().frameIndex, 2);
         const QImage frame1 = rewrite ? smaller : distinctFrame(2);
         for (int y = 0; y < 288; ++y)
             for (int x = 0; x < 352; ++x) {
                 const bool inside = x < frame1.width() && y < frame1.height();
                 const QRgb p = inside ? frame1.pixel(x, y) : 0xFFFFFFFF;
-                ASSERT_EQ(RunState.currentPlane->at(x, y), pixelLuminance(qRed(p), qGreen(p), qBlue(p))) << x << "," << y;
+                ASSERT_EQ(workStore().planes.current->at(x, y), pixelLuminance(qRed(p), qGreen(p), qBlue(p))) << x << "," << y;
             }
     }
 }

@@ -4,7 +4,7 @@
 #include "app/method_table.h"
 #include "demo/demo_sequence.h"
 #include "frames/frame_steps.h"
-#include "platform/conversions.h"
+#include "core/conversions.h"
 #include "platform/application.h"
 
 #include <QDir>
@@ -15,39 +15,35 @@
 
 namespace {
 
-TTimer* timerOf(const MethodEntry& m) { return Form1->*m.timer; }
-void click(const MethodEntry& m) { (Form1->*m.menuItem)->Click(); }
+TTimer* timerOf(const MethodEntry& m) { return m.timer; }
+void click(const MethodEntry& m) { m.menuItem->Click(); }
 
 TEST(Commands, ResetWhatTheyOwnBeforeTheDialogAndStartOnlyOnConfirmation)
 {
     FrameFolder folder;
     for (const MethodEntry& m : methodTable()) {
-        SCOPED_TRACE(m.key);
-        RunState.centerCount = 5;
-        RunState.noncenterCount = 6;
-        RunState.distanceTotal = 1.5f;
-        RunState.frequencyTotal = 2.5f;
-        RunState.frameIndex = 7;
+        SCOPED_TRACE(m.row->key);
         Form1->Label12->SetCaption("x");
         Form1->Label14->SetCaption("y");
         Form1->Timer4->SetEnabled(true); // a run of another method in progress
+        const ::Run* before = windowRun();
 
         cancelDialogs();
         click(m);
-        const bool ownsCounts = m.row().keepsCounts;
-        const bool ownsAverages = m.row().keepsStatistics;
-        EXPECT_EQ(RunState.centerCount, ownsCounts ? 0 : 5);
-        EXPECT_EQ(RunState.noncenterCount, ownsCounts ? 0 : 6);
-        EXPECT_EQ(RunState.distanceTotal, ownsAverages ? 0.0f : 1.5f);
-        EXPECT_EQ(RunState.frequencyTotal, ownsAverages ? 0.0f : 2.5f);
+        const bool ownsAverages = m.row->keepsStatistics;
         EXPECT_EQ(Form1->Label12->Caption(), ownsAverages ? "0.0" : "x");
         EXPECT_EQ(Form1->Label14->Caption(), ownsAverages ? "0.0" : "y");
-        EXPECT_EQ(RunState.frameIndex, 7);
+        EXPECT_EQ(windowRun(), before); // no run starts without the dialog
         for (const MethodEntry& other : methodTable()) EXPECT_FALSE(timerOf(other)->Enabled());
 
         folder.confirmDialogs();
         click(m);
-        EXPECT_EQ(RunState.frameIndex, 0);
+        ASSERT_NE(windowRun(), nullptr);
+        EXPECT_EQ(&windowRun()->method(), m.row);
+        const TRunState& s = runState();
+        EXPECT_EQ(s.frameIndex, 0);
+        EXPECT_EQ(s.centerCount + s.noncenterCount, 0);
+        EXPECT_EQ(s.distanceTotal + s.frequencyTotal, 0.0f);
         EXPECT_EQ(QDir::currentPath().toStdString(), QDir(QString::fromStdString(folder.path())).canonicalPath().toStdString());
         for (const MethodEntry& other : methodTable()) {
             EXPECT_EQ(timerOf(other)->Enabled(), &other == &m);
@@ -63,18 +59,18 @@ TEST(Ticks, CountZeroEndsEveryRunAtItsFirstTick)
     FrameFolder folder;
     folder.confirmDialogs();
     for (const MethodEntry& m : methodTable()) {
-        SCOPED_TRACE(m.key);
+        SCOPED_TRACE(m.row->key);
         Form1->Label17->SetCaption("before");
         Form1->Label18->SetCaption("before");
         click(m);
-        EXPECT_EQ(runToEnd(timerOf(m), m.tick), 1);
+        EXPECT_EQ(runToEnd(timerOf(m)), 1);
         EXPECT_FALSE(timerOf(m)->Enabled());
         EXPECT_EQ(Form1->Label5->Caption(), "   (T)  Image   "); // nothing loaded
-        const char* counts = m.row().keepsCounts ? "0" : "before";
+        const char* counts = m.row->keepsCounts ? "0" : "before";
         EXPECT_EQ(Form1->Label17->Caption(), counts);
         EXPECT_EQ(Form1->Label18->Caption(), counts);
         // The average of no pass over a count of 0 is left as the command set it.
-        if (m.row().keepsStatistics) {
+        if (m.row->keepsStatistics) {
             EXPECT_EQ(Form1->Label14->Caption(), "0.0");
         }
     }
@@ -89,7 +85,7 @@ TEST(Ticks, CountOneRunsOnePassThenShowsTheSummary)
     Form1->Edit1->SetText("1");
     Form1->NTSSClick(nullptr);
     EXPECT_EQ(runToEnd(Form1->Timer1, &TForm1::Timer1Timer), 2);
-    EXPECT_EQ(RunState.frameIndex, 1);
+    EXPECT_EQ(runState().frameIndex, 1);
     EXPECT_EQ(Form1->Label5->Caption(), " T (0) Image ");
     EXPECT_EQ(Form1->Label6->Caption(), " T (1) Image ");
     EXPECT_EQ(Form1->Label9->Caption(), "17");
@@ -110,11 +106,11 @@ TEST(Ticks, CountEditedDuringTheRunEndsItAndAveragesOverThePassesMade)
     Form1->Edit1->SetText("10");
     Form1->NTSSClick(nullptr);
     for (int i = 0; i < 5; ++i) Form1->Timer1Timer(nullptr);
-    ASSERT_EQ(RunState.frameIndex, 5);
+    ASSERT_EQ(runState().frameIndex, 5);
     Form1->Edit1->SetText("3");
     Form1->Timer1Timer(nullptr);
     EXPECT_FALSE(Form1->Timer1->Enabled());
-    EXPECT_EQ(RunState.frameIndex, 5);
+    EXPECT_EQ(runState().frameIndex, 5);
     EXPECT_EQ(Form1->Label14->Caption(), "17"); // 5 passes of 17 points per sample
 }
 
@@ -131,12 +127,12 @@ TEST(Ticks, ACountThatIsNotAnIntegerFailsEveryTickUntilItIsFixed)
     // One report while the same error repeats; the run stays on.
     ASSERT_EQ(shownErrors().size(), 1u);
     EXPECT_NE(shownErrors()[0].find("'2.5'"), std::string::npos);
-    EXPECT_EQ(RunState.frameIndex, 0);
+    EXPECT_EQ(runState().frameIndex, 0);
     EXPECT_TRUE(Form1->Timer1->Enabled());
 
     Form1->Edit1->SetText("1");
     Form1->Timer1->Fire();
-    EXPECT_EQ(RunState.frameIndex, 1);
+    EXPECT_EQ(runState().frameIndex, 1);
     Form1->Edit1->SetText("");
     Form1->Timer1->Fire();
     ASSERT_EQ(shownErrors().size(), 2u); // a new failure after a good tick is shown again
@@ -153,22 +149,22 @@ TEST(Ticks, AMissingFrameFailsThePassWithoutAdvancingAndTheRunResumesOnceItAppea
     Form1->Edit1->SetText("2");
     Form1->NTSSClick(nullptr);
     Form1->Timer1->Fire();
-    ASSERT_EQ(RunState.frameIndex, 1);
-    const int32_t planeBefore = RunState.nextPlane->at(10, 10);
+    ASSERT_EQ(runState().frameIndex, 1);
+    const int32_t planeBefore = workStore().planes.next->at(10, 10);
 
     Form1->Timer1->Fire(); // frame 2 is missing; frame 1 did load into Image1
     ASSERT_EQ(shownErrors().size(), 1u);
     EXPECT_NE(shownErrors()[0].find("I (2).bmp"), std::string::npos) << shownErrors()[0];
-    EXPECT_EQ(RunState.frameIndex, 1);
+    EXPECT_EQ(runState().frameIndex, 1);
     EXPECT_TRUE(Form1->Timer1->Enabled());
     EXPECT_EQ(readPixel(Form1->Image1, 10, 10), fromQRgb(distinctFrame(2).pixel(10, 10)));
-    EXPECT_EQ(RunState.nextPlane->at(10, 10), planeBefore);
+    EXPECT_EQ(workStore().planes.next->at(10, 10), planeBefore);
     EXPECT_EQ(Form1->Label5->Caption(), " T (0) Image ");
     EXPECT_EQ(Form1->Label6->Caption(), " T (1) Image ");
 
     folder.write(2, distinctFrame(3));
     Form1->Timer1->Fire();
-    EXPECT_EQ(RunState.frameIndex, 2);
+    EXPECT_EQ(runState().frameIndex, 2);
     EXPECT_EQ(Form1->Label6->Caption(), " T (2) Image ");
 }
 
@@ -182,14 +178,14 @@ TEST(Ticks, AnInvalidBitmapIsReportedByNameAndTheControlKeepsItsPicture)
     Form1->Edit1->SetText("1");
     Form1->Full1Click(nullptr);
     Form1->Timer3->Fire();
-    ASSERT_EQ(RunState.frameIndex, 1);
+    ASSERT_EQ(runState().frameIndex, 1);
 
     folder.writeBytes(0, "BM this is not a bitmap at all");
     Form1->Full1Click(nullptr);
     Form1->Timer3->Fire();
     ASSERT_EQ(shownErrors().size(), 1u);
     EXPECT_NE(shownErrors()[0].find("I (0).bmp"), std::string::npos) << shownErrors()[0];
-    EXPECT_EQ(RunState.frameIndex, 0);
+    EXPECT_EQ(runState().frameIndex, 0);
     EXPECT_EQ(readPixel(Form1->Image1, 3, 3), fromQRgb(distinctFrame(1).pixel(3, 3)));
 }
 
@@ -206,19 +202,19 @@ TEST(Ticks, QualityLabelsShowEveryPassAndABadTruthFileHoldsTheRun)
     Form1->Full1Click(nullptr);
     Form1->Timer3->Fire();
     const QualityLabels& q = Form1->Quality;
-    EXPECT_EQ(RunState.frameIndex, 1);
+    EXPECT_EQ(runState().frameIndex, 1);
     EXPECT_NE(q.last[0]->Caption().find(" dB"), std::string::npos);
     EXPECT_NE(q.last[3]->Caption().find(" px"), std::string::npos); // the demo's truth is there
     EXPECT_EQ(q.mean[0]->Caption(), q.last[0]->Caption());          // one pass so far
     const std::string shown = Form1->Label6->Caption();
     for (int i = 0; i < 3; ++i) Form1->Timer3->Fire();
-    EXPECT_EQ(RunState.frameIndex, 1);
+    EXPECT_EQ(runState().frameIndex, 1);
     EXPECT_EQ(Form1->Label6->Caption(), shown);
     ASSERT_EQ(shownErrors().size(), 1u);
     EXPECT_NE(shownErrors()[0].find("I (1).flo"), std::string::npos) << shownErrors()[0];
     ASSERT_TRUE(QFile::remove(QString::fromStdString(folder.path() + "/I (1).flo")));
     Form1->Timer3->Fire();
-    EXPECT_EQ(RunState.frameIndex, 2);
+    EXPECT_EQ(runState().frameIndex, 2);
     EXPECT_EQ(q.last[3]->Caption(), "-"); // no truth for this pair now
 }
 
@@ -310,7 +306,7 @@ TEST(Ticks, TheMessageBoxClosesAsSoonAsTheTickThatRaisedItRunsCleanly)
         if (c.ends) {
             EXPECT_FALSE(Form1->Timer1->Enabled());
         } else {
-            EXPECT_GE(RunState.frameIndex, 1);
+            EXPECT_GE(runState().frameIndex, 1);
         }
         EXPECT_FALSE(Application->ErrorBoxShown());
     }
@@ -332,7 +328,7 @@ TEST(Ticks, TheMessageBoxClosesAsSoonAsTheTickThatRaisedItRunsCleanly)
     EXPECT_TRUE(Application->ErrorBoxShown());
     gap.write(2, distinctFrame(3));
     inEventLoop([] { Form1->Timer1->Fire(); });
-    EXPECT_EQ(RunState.frameIndex, 2);
+    EXPECT_EQ(runState().frameIndex, 2);
     EXPECT_FALSE(Application->ErrorBoxShown());
 }
 
@@ -345,17 +341,17 @@ TEST(Commands, AChoiceDuringARunStopsItAndConfirmingRestartsAtTheFirstPair)
     Form1->TSSClick(nullptr);
     Form1->Timer2Timer(nullptr);
     Form1->Timer2Timer(nullptr);
-    ASSERT_EQ(RunState.frameIndex, 2);
+    ASSERT_EQ(runState().frameIndex, 2);
 
     cancelDialogs();
     Form1->TSSClick(nullptr);
     EXPECT_FALSE(Form1->Timer2->Enabled());
-    EXPECT_EQ(RunState.frameIndex, 2);
+    EXPECT_EQ(runState().frameIndex, 2);
     EXPECT_EQ(Form1->Label17->Caption(), "0.0"); // a stopped run shows no summary
 
     folder.confirmDialogs();
     Form1->TSSClick(nullptr);
-    EXPECT_EQ(RunState.frameIndex, 0);
+    EXPECT_EQ(runState().frameIndex, 0);
     EXPECT_EQ(runToEnd(Form1->Timer2, &TForm1::Timer2Timer), 4);
     EXPECT_EQ(Form1->Label17->Caption(), "11592"); // 3 passes of 3,864, all still
 }
@@ -373,19 +369,16 @@ TEST(RunWideValues, OpticalFlowAndFullSearchLeaveWhatTheyDoNotOwn)
     std::vector<std::string> ntss;
     for (const TLabel* l : kept) ntss.push_back(l->Caption());
     EXPECT_EQ(ntss, (std::vector<std::string>{"20", "1", "20", "1", "3864", "0"}));
-    const float distance = RunState.distanceTotal;
 
     Form1->OpticalFlow1Click(nullptr);
     runToEnd(Form1->Timer4, &TForm1::Timer4Timer);
     for (size_t i = 0; i < ntss.size(); ++i) EXPECT_EQ(kept[i]->Caption(), ntss[i]);
-    EXPECT_EQ(RunState.centerCount, 3864);
 
     Form1->Full1Click(nullptr);
     runToEnd(Form1->Timer3, &TForm1::Timer3Timer);
-    EXPECT_EQ(RunState.centerCount + RunState.noncenterCount, 1872);
-    EXPECT_EQ(Form1->Label17->Caption(), IntToStr(RunState.centerCount));
+    EXPECT_EQ(runState().centerCount + runState().noncenterCount, 1872);
+    EXPECT_EQ(Form1->Label17->Caption(), IntToStr(runState().centerCount));
     for (int i : {0, 1, 2, 3}) EXPECT_EQ(kept[i]->Caption(), ntss[i]);
-    EXPECT_EQ(RunState.distanceTotal, distance);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "tests/support.h"
 
 #include "app/method_table.h"
-#include "core/method_registry.h"
+#include "engine/method_registry.h"
 #include "demo/demo_sequence.h"
 
 #include <QEventLoop>
@@ -194,8 +194,8 @@ TEST_F(Runner, TheWindowShowsTheSameLabelsAsTheRunner)
     folder.confirmDialogs();
     Form1->Edit1->SetText("3");
     for (const MethodEntry& m : methodTable()) {
-        (Form1->*m.menuItem)->Click();
-        TTimer* timer = Form1->*m.timer;
+        m.menuItem->Click();
+        TTimer* timer = m.timer;
         QEventLoop loop;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -207,13 +207,13 @@ TEST_F(Runner, TheWindowShowsTheSameLabelsAsTheRunner)
         ASSERT_FALSE(timer->Enabled());
 
         const QJsonObject last =
-            QJsonDocument::fromJson(QByteArray::fromStdString(lines(file("labels-") + m.key + ".jsonl").back())).object();
+            QJsonDocument::fromJson(QByteArray::fromStdString(lines(file("labels-") + m.row->key + ".jsonl").back())).object();
         const std::pair<const char*, TLabel*> labels[] = {
             {"Label5", Form1->Label5},   {"Label6", Form1->Label6},   {"Label9", Form1->Label9},
             {"Label12", Form1->Label12}, {"Label14", Form1->Label14}, {"Label15", Form1->Label15},
             {"Label17", Form1->Label17}, {"Label18", Form1->Label18}};
         for (const auto& [name, label] : labels)
-            EXPECT_EQ(label->Caption(), last[name].toString().toStdString()) << m.key << " " << name;
+            EXPECT_EQ(label->Caption(), last[name].toString().toStdString()) << m.row->key << " " << name;
     }
 }
 

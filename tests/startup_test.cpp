@@ -30,6 +30,15 @@ TEST(StartUp, NoTimerRunsAndEveryControlShowsItsStoredText)
         {Form1->Label7, ""},
     };
     for (const auto& [label, text] : captions) EXPECT_EQ(label->Caption(), text);
+    // The runner's --labels starts from the same captions.
+    const LabelModel startup = startupLabels();
+    const TLabel* statistics[] = {Form1->Label5,  Form1->Label6,  Form1->Label9,  Form1->Label12,
+                                  Form1->Label14, Form1->Label15, Form1->Label17, Form1->Label18};
+    for (int i = 0; i < statisticLabels; ++i) EXPECT_EQ(statistics[i]->Caption(), startup.caption(LabelId(i)));
+    for (int row = 0; row < qualityRows; ++row) {
+        EXPECT_EQ(Form1->Quality.last[row]->Caption(), startup.caption(qualityLast(row)));
+        EXPECT_EQ(Form1->Quality.mean[row]->Caption(), startup.caption(qualityMean(row)));
+    }
 }
 
 TEST(StartUp, ControlsSitAtTheirClientPositions)
@@ -81,14 +90,22 @@ TEST(StartUp, ClientAreaScrollsVerticallyToTheBottomOfTheLowestControl)
     EXPECT_EQ(Form1->Image1->Top(), 72 - 100);
 }
 
-TEST(StartUp, WorkStoreIsAllocatedAndZero)
+TEST(StartUp, NoRunBeforeACommandAndARunsWorkStoreStartsZero)
 {
-    const TRunState& s = RunState;
+    EXPECT_EQ(windowRun(), nullptr);
+    const WorkStore store;
+    const TRunState& s = store.state;
     EXPECT_EQ(s.frameIndex, 0);
     EXPECT_EQ(s.centerCount + s.noncenterCount, 0);
     EXPECT_EQ(s.distanceTotal + s.frequencyTotal, 0.0f);
-    for (Plane* p : {s.fullNextPlane, s.fullCurrentPlane, s.diffT, s.diffX, s.diffTY, s.diffTX, s.diffXX, s.diffYY,
-                     s.diffXY, s.currentPlane, s.nextPlane, s.colourScratch}) {
+    const WorkPlanes& w = store.planes;
+    for (const Plane* p : {w.fullNext.get(), w.fullCurrent.get(), w.diffT.get(), w.diffX.get(), w.diffTY.get(),
+                           w.diffTX.get(), w.diffXX.get(), w.diffYY.get(), w.diffXY.get(), w.current.get(),
+                           w.next.get()}) {
+        ASSERT_NE(p, nullptr);
+        for (int32_t v : p->cell) ASSERT_EQ(v, 0);
+    }
+    for (const TssPlane* p : {w.tssA.get(), w.tssB.get()}) {
         ASSERT_NE(p, nullptr);
         for (int32_t v : p->cell) ASSERT_EQ(v, 0);
     }

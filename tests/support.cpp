@@ -1,9 +1,14 @@
 #include "tests/support.h"
 
+#include "app/run_control.h"
+#include "app/window_session.h"
+#include "sources/bmp_folder_source.h"
+
 #include "demo/demo_sequence.h"
 #include "platform/application.h"
 
 #include <QFile>
+#include <functional>
 #include <QProcess>
 
 FrameFolder::FrameFolder() = default;
@@ -77,16 +82,31 @@ QImage uniformFrame(QRgb colour, int w, int h)
     return img;
 }
 
+void loadFrame(TImage* image, int32_t n) { image->Show(BmpFolderSource().frame(n).picture); }
+
+Run* windowRun() { return Form1->Session->run.get(); }
+
+const TRunState& runState()
+{
+    static const TRunState none{};
+    return windowRun() ? windowRun()->state() : none;
+}
+
+WorkStore& workStore() { return windowRun()->store(); }
+
+const VectorField& lastField() { return workStore().field; }
+
 namespace {
 RecordingObserver* recording = nullptr;
 
 // One tick; a pass it made goes to the recording observer.
-void tickAndRecord(void (TForm1::*tick)(TObject*), TObject* sender)
+void tickAndRecord(const std::function<void()>& tick)
 {
-    const int32_t before = RunState.frameIndex;
-    (Form1->*tick)(sender);
-    if (recording && RunState.frameIndex != before)
-        recording->samples.insert(recording->samples.end(), passField.samples.begin(), passField.samples.end());
+    const Run* run = windowRun();
+    const int32_t before = runState().frameIndex;
+    tick();
+    if (recording && (windowRun() != run || runState().frameIndex != before))
+        recording->samples.insert(recording->samples.end(), lastField().samples.begin(), lastField().samples.end());
 }
 } // namespace
 
@@ -97,7 +117,17 @@ int runToEnd(TTimer* timer, void (TForm1::*tick)(TObject*), int maxTicks)
 {
     int ticks = 0;
     while (timer->Enabled() && ticks < maxTicks) {
-        tickAndRecord(tick, timer);
+        tickAndRecord([&] { (Form1->*tick)(timer); });
+        ++ticks;
+    }
+    return ticks;
+}
+
+int runToEnd(TTimer* timer, int maxTicks)
+{
+    int ticks = 0;
+    while (timer->Enabled() && ticks < maxTicks) {
+        tickAndRecord([&] { timer->Fire(); });
         ++ticks;
     }
     return ticks;
@@ -112,7 +142,15 @@ void runOnePass(const FrameFolder& folder, void (TForm1::*command)(TObject*), vo
     folder.confirmDialogs();
     Form1->Edit1->SetText("1");
     (Form1->*command)(nullptr);
-    tickAndRecord(tick, nullptr);
+    tickAndRecord([&] { (Form1->*tick)(nullptr); });
+}
+
+void runOnePass(const FrameFolder& folder, const MethodEntry& method)
+{
+    folder.confirmDialogs();
+    Form1->Edit1->SetText("1");
+    startRun(method);
+    tickAndRecord([&] { method.timer->Fire(); });
 }
 
 RunnerResult runner(const QStringList& args)

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "app/Unit1.h"
-#include "store/run_state.h"
+#include "engine/run.h"
+#include "store/work_store.h"
 
 #include <QImage>
 #include <QStringList>
@@ -39,8 +40,22 @@ QImage distinctFrame(uint32_t seed = 1);
 QImage shifted(const QImage& img, int dx, int dy);
 QImage uniformFrame(QRgb colour, int w = 352, int h = 288);
 
-// Calls the tick handler until its timer goes off (at most maxTicks).
+// The window's current run (null before a confirmed command), its state and
+// working memory, and the samples of its last pass.
+Run* windowRun();
+const TRunState& runState();
+WorkStore& workStore();
+const VectorField& lastField();
+
+// Loads frame n of the current folder into image, as a run's frame step
+// reads it; raises an error naming the file and leaves the control's picture
+// as it was on failure.
+void loadFrame(TImage* image, int32_t n);
+
+// Calls the tick handler until its timer goes off (at most maxTicks); without
+// a handler, the timer's own.
 int runToEnd(TTimer* timer, void (TForm1::*tick)(TObject*), int maxTicks = 1000);
+int runToEnd(TTimer* timer, int maxTicks = 1000);
 
 // The client surface as the window shows it (controls and canvas).
 QImage surface();
@@ -57,6 +72,7 @@ public:
 
 // Runs one pass of a method on frames 0 and 1 of folder, from its command.
 void runOnePass(const FrameFolder& folder, void (TForm1::*command)(TObject*), void (TForm1::*tick)(TObject*));
+void runOnePass(const FrameFolder& folder, const MethodEntry& method);
 
 // The runner's real binary with args: its exit code and its two outputs.
 struct RunnerResult {

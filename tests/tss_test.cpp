@@ -25,26 +25,27 @@ TEST(Tss, IdenticalFramesKeepEverySampleAndCount25PointsEach)
 }
 
 // The search of one sample at (50, 50) on the TSS planes (mode 3: frame T in
-// tssPlaneA); the reference colour is 1000 and every position costs 4000
+// plane A); the reference colour is 1000 and every position costs 4000
 // unless a case gives it another cost.
 class TssSample : public testing::Test {
 protected:
+    WorkStore w;
     void SetUp() override { reset(); }
     // Every case of a table starts from this.
     void reset()
     {
-        for (int32_t& v : tssPlaneA.cell) v = 1000;
-        for (int32_t& v : tssPlaneB.cell) v = 5000;
+        for (int32_t& v : w.planes.tssA->cell) v = 1000;
+        for (int32_t& v : w.planes.tssB->cell) v = 5000;
         setCost(0, 0, 100);
     }
-    void setCost(int dx, int dy, int cost) { tssPlaneB.at(50 + dx, 50 + dy) = 1000 + cost; }
+    void setCost(int dx, int dy, int cost) { w.planes.tssB->at(50 + dx, 50 + dy) = 1000 + cost; }
     QPoint search()
     {
-        RunState.sampleX = RunState.sampleY = 50;
-        RunState.searchPointCount = 0;
-        tssSearchSample(3);
-        EXPECT_EQ(RunState.searchPointCount, 25);
-        return QPoint(RunState.matchPos[0] - 50, RunState.matchPos[1] - 50);
+        w.state.sampleX = w.state.sampleY = 50;
+        w.state.searchPointCount = 0;
+        tssSearchSample(w, 3);
+        EXPECT_EQ(w.state.searchPointCount, 25);
+        return QPoint(w.state.matchPos[0] - 50, w.state.matchPos[1] - 50);
     }
 };
 
@@ -88,9 +89,9 @@ TEST(Tss, LoadsOneNewFramePerPassIntoAlternatingControlsAndPlanes)
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
         Form1->Timer2Timer(nullptr);
-        EXPECT_EQ(RunState.tssLoadMode, rows[k].mode);
-        EXPECT_EQ(frameIn(tssPlaneA), rows[k].a);
-        EXPECT_EQ(frameIn(tssPlaneB), rows[k].b);
+        EXPECT_EQ(runState().tssLoadMode, rows[k].mode);
+        EXPECT_EQ(frameIn(*workStore().planes.tssA), rows[k].a);
+        EXPECT_EQ(frameIn(*workStore().planes.tssB), rows[k].b);
         EXPECT_EQ(shown(Form1->Image1), rows[k].a);
         EXPECT_EQ(shown(Form1->Image2), rows[k].b);
         EXPECT_EQ(Form1->Label5->Caption(), frameCaption(rows[k].a));
@@ -100,8 +101,8 @@ TEST(Tss, LoadsOneNewFramePerPassIntoAlternatingControlsAndPlanes)
     // A new run loads both frames again, whatever the planes held.
     Form1->TSSClick(nullptr);
     Form1->Timer2Timer(nullptr);
-    EXPECT_EQ(frameIn(tssPlaneA), 0);
-    EXPECT_EQ(frameIn(tssPlaneB), 1);
+    EXPECT_EQ(frameIn(*workStore().planes.tssA), 0);
+    EXPECT_EQ(frameIn(*workStore().planes.tssB), 1);
 }
 
 TEST(Tss, FrameTIsReadFromThePlaneThatHoldsTheEarlierFrame)

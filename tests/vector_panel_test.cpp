@@ -2,8 +2,11 @@
 // statistics' float/extended arithmetic.
 #include "tests/support.h"
 
+#include "app/method_table.h"
+#include "app/run_control.h"
+#include "engine/pass_statistics.h"
 #include "panel/vector_panel.h"
-#include "platform/conversions.h"
+#include "core/conversions.h"
 
 #include <QCoreApplication>
 #include <QScrollArea>
@@ -19,7 +22,8 @@ TEST(VectorPanel, ClearDrawsTheBlueFrameOnTheFormColourBelowImage1)
 {
     Form1->Canvas()->MoveTo(100, 400);
     Form1->Canvas()->LineTo(200, 500); // something from an earlier pass
-    clearVectorPanel();
+    Form1->Refresh();
+    clearVectorPanel(*Form1->Canvas(), panelOrigin());
     const QImage s = surface();
     for (int x : {16, 200, 367}) {
         EXPECT_EQ(surfacePixel(s, x, 365), clBlue);
@@ -36,11 +40,12 @@ TEST(VectorPanel, ClearDrawsTheBlueFrameOnTheFormColourBelowImage1)
 
 TEST(VectorPanel, AVectorIsALineToTheEndAndADotOnIt)
 {
-    clearVectorPanel();
-    EXPECT_EQ(panelPoint(5, 5), QPoint(21, 370));
+    Form1->Refresh();
+    clearVectorPanel(*Form1->Canvas(), panelOrigin());
+    EXPECT_EQ(panelOrigin() + QPoint(5, 5), QPoint(21, 370));
     // NTSS/TSS: from the sample (5, 5) to the match (8, 5).
     Form1->Canvas()->MoveTo(21, 370);
-    drawVector(8, 5);
+    drawVector(*Form1->Canvas(), panelOrigin(), 8, 5);
     const QImage s = surface();
     for (int x = 21; x <= 25; ++x) EXPECT_EQ(surfacePixel(s, x, 370), clBlue) << x;
     for (int dy : {-1, 1}) EXPECT_EQ(surfacePixel(s, 24, 370 + dy), clBlue);
@@ -56,57 +61,81 @@ TEST(VectorPanel, DrawingFollowsImage1WhenTheFormIsScrolled)
     Form1->Show();
     QCoreApplication::processEvents();
     Form1->ScrollArea()->verticalScrollBar()->setValue(100);
-    clearVectorPanel();
-    EXPECT_EQ(panelPoint(0, 0), QPoint(16, 265));
-    Form1->Canvas()->MoveTo(panelPoint(5, 5).x(), panelPoint(5, 5).y());
-    drawVector(5, 9);
+    Form1->Refresh();
+    clearVectorPanel(*Form1->Canvas(), panelOrigin());
+    EXPECT_EQ(panelOrigin(), QPoint(16, 265));
+    Form1->Canvas()->MoveTo(16 + 5, 265 + 5);
+    drawVector(*Form1->Canvas(), panelOrigin(), 5, 9);
     const QImage s = surface(); // surface coordinates: unscrolled
     EXPECT_EQ(surfacePixel(s, 16, 365), clBlue);
     EXPECT_EQ(surfacePixel(s, 21, 372), clBlue);
     EXPECT_EQ(surfacePixel(s, 21, 374), clBlue);
 }
 
-TEST(VectorPanel, ClassifiesByCityBlockLength)
+// The runner and the report draw the panel alone, with the same pixels as
+// the window's canvas shows below Image1.
+TEST(VectorPanel, APanelDrawnAloneIsTheWindowsPanel)
+{
+    FrameFolder folder;
+    folder.write(0, distinctFrame());
+    folder.write(1, shifted(distinctFrame(), 2, -1));
+    for (const char* key : {"ntss", "full", "flow", "ds"}) {
+        SCOPED_TRACE(key);
+        const MethodEntry& m = *findMethod(key);
+        folder.confirmDialogs();
+        Form1->Edit1->SetText("1");
+        startRun(m);
+        m.timer->Fire();
+        const QImage alone = renderVectorPanel(lastField(), m.row->drawing);
+        const QImage s = surface();
+        const QPoint origin = panelOrigin() + Form1->ScrollOffset();
+        for (int y = 0; y < 288; ++y)
+            for (int x = 0; x < 352; ++x)
+                ASSERT_EQ(alone.pixel(x, y) & 0xFFFFFF, s.pixel(origin.x() + x, origin.y() + y) & 0xFFFFFF) << x << "," << y;
+    }
+}
+
+TEST(Statistics, ClassifiesByCityBlockLength)
 {
     const std::pair<QPoint, bool> cases[] = {{{0, 0}, true},  {{1, 1}, true},  {{2, 0}, true},    {{0, -2}, true},
                                              {{3, 0}, false}, {{2, 1}, false}, {{-3, -3}, false}, {{-1, -2}, false}};
     for (const auto& [d, center] : cases) {
-        RunState.centerCount = RunState.noncenterCount = 0;
-        classifyVector({50, 60, 50 + d.x(), 60 + d.y()});
-        EXPECT_EQ(RunState.centerCount, center ? 1 : 0) << d.x() << "," << d.y();
-        EXPECT_EQ(RunState.noncenterCount, center ? 0 : 1);
+        TRunState s{};
+        classifyVector(s, {50, 60, 50 + d.x(), 60 + d.y()});
+        EXPECT_EQ(s.centerCount, center ? 1 : 0) << d.x() << "," << d.y();
+        EXPECT_EQ(s.noncenterCount, center ? 0 : 1);
     }
 }
 
-TEST(VectorPanel, LengthsAccumulateInExtendedPrecisionAndAreStoredAsFloat)
+TEST(Statistics, LengthsAccumulateInExtendedPrecisionAndAreStoredAsFloat)
 {
-    RunState.frameDistance = 0;
-    addVectorLength({10, 10, 13, 14});
-    EXPECT_EQ(RunState.frameDistance, 5.0f);
+    TRunState s{};
+    addVectorLength(s, {10, 10, 13, 14});
+    EXPECT_EQ(s.frameDistance, 5.0f);
 
-    RunState.frameDistance = 0;
+    s.frameDistance = 0;
     float expected = 0;
     for (int i = 0; i < 1000; ++i) {
-        addVectorLength({10, 10, 11, 11});
+        addVectorLength(s, {10, 10, 11, 11});
         expected = float((long double)expected + sqrtl(2.0L));
     }
-    EXPECT_EQ(RunState.frameDistance, expected);
-    EXPECT_NE(RunState.frameDistance, float(1000 * std::sqrt(2.0))); // float rounding at every step shows
+    EXPECT_EQ(s.frameDistance, expected);
+    EXPECT_NE(s.frameDistance, float(1000 * std::sqrt(2.0))); // float rounding at every step shows
 }
 
-TEST(VectorPanel, FrameStatisticsShowTheQuotientsUnroundedAndAddThemToTheTotals)
+TEST(Statistics, FrameStatisticsAreTheQuotientsUnroundedAndAddToTheTotals)
 {
-    RunState.searchPointCount = 96600;
-    RunState.sampleCount = 3864;
-    RunState.frameDistance = 1000.5f;
-    RunState.distanceTotal = 0.1f;
-    RunState.frequencyTotal = 0;
-    showFrameStatistics();
-    EXPECT_EQ(Form1->Label9->Caption(), "25");
-    EXPECT_EQ(Form1->Label15->Caption(), FloatToStr(1000.5L / 3864));
-    EXPECT_EQ(Form1->Label15->Caption(), "0.258928571428571");
-    EXPECT_EQ(RunState.frequencyTotal, 25.0f);
-    EXPECT_EQ(RunState.distanceTotal, float((long double)0.1f + 1000.5L / 3864));
+    TRunState s{};
+    s.searchPointCount = 96600;
+    s.sampleCount = 3864;
+    s.frameDistance = 1000.5f;
+    s.distanceTotal = 0.1f;
+    const PassStatistics p = frameStatistics(s);
+    EXPECT_EQ(FloatToStr(p.searchFrequency), "25");
+    EXPECT_EQ(p.distancePerFrame, 1000.5L / 3864);
+    EXPECT_EQ(FloatToStr(p.distancePerFrame), "0.258928571428571");
+    EXPECT_EQ(s.frequencyTotal, 25.0f);
+    EXPECT_EQ(s.distanceTotal, float((long double)0.1f + 1000.5L / 3864));
 }
 
 } // namespace

@@ -3,8 +3,13 @@
 // can start over at its first frame.
 #include "tests/support.h"
 
+#include "app/method_table.h"
+#include "app/run_control.h"
+#include "app/window_session.h"
+
 #include "demo/demo_sequence.h"
 #include "frames/frame_steps.h"
+#include "video/video_loader.h"
 #include "video/tests/video_test_support.h"
 
 #include <QCoreApplication>
@@ -53,11 +58,11 @@ TEST_F(VideoInput, ChoosingAMethodAgainStartsTheVideoOverAtItsFirstFrame)
 {
     TOpenDialog::SetAnswerHook([this]() -> std::optional<std::string> { return y4m(); });
     Form1->Edit1->SetText("3");
-    Form1->DS1Click(nullptr);
-    EXPECT_EQ(runToEnd(Form1->Timer10, &TForm1::Timer10Timer), 4);
+    startRun(*findMethod("ds"));
+    EXPECT_EQ(runToEnd(findMethod("ds")->timer), 4);
     const QImage last = Form1->Image2->Picture()->Bitmap()->Image();
-    Form1->DS1Click(nullptr);
-    Form1->Timer10->Fire();
+    startRun(*findMethod("ds"));
+    findMethod("ds")->timer->Fire();
     EXPECT_EQ(Form1->Label5->Caption(), " T (0) Image ");
     EXPECT_EQ(Form1->Image1->Picture()->Bitmap()->Image(), openVideoFile(y4m(), {})->frame(0).picture);
     EXPECT_NE(Form1->Image1->Picture()->Bitmap()->Image(), last);
@@ -72,11 +77,11 @@ TEST_F(VideoInput, TheMenuFitsVideosTo352x288FromTheNextRunOn)
         if (fit != Form1->FitVideos1->Checked()) Form1->FitVideos1->Click();
         QCoreApplication::processEvents(); // menu choices are dispatched
         EXPECT_EQ(Form1->FitVideos1->Checked(), fit);
-        Form1->DS1Click(nullptr);
-        Form1->Timer10->Fire();
+        startRun(*findMethod("ds"));
+        findMethod("ds")->timer->Fire();
         EXPECT_EQ(Form1->Image1->Picture()->Bitmap()->Image().size(), fit ? QSize(352, 288) : QSize(176, 144));
     }
-    videoInputOptions().scale = false;
+    Form1->Session->frames.videoOptions().scale = false;
 }
 
 TEST_F(VideoInput, BadVideosAndOptionsAreRefusedByName)

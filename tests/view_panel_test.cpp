@@ -3,8 +3,9 @@
 // sequence (known motion), then the panel and tooltips read back.
 #include "tests/support.h"
 
+#include "app/run_control.h"
+
 #include "app/method_table.h"
-#include "app/pass.h"
 #include "app/view_panel.h"
 #include "demo/demo_sequence.h"
 #include "panel/vector_panel.h"
@@ -40,8 +41,8 @@ protected:
     void runPass(const char* key)
     {
         const MethodEntry& m = *findMethod(key);
-        runOnePass(folder, m.command, m.tick);
-        ASSERT_EQ(RunState.frameIndex, 1) << key;
+        runOnePass(folder, m);
+        ASSERT_EQ(runState().frameIndex, 1) << key;
     }
     FrameFolder folder;
 };
@@ -51,11 +52,11 @@ const QImage& secondPanel() { return Form1->Image3->Picture()->Bitmap()->Image()
 // Each view as its own function draws it from the last pass.
 QImage expectedView(PanelView view)
 {
-    const LumaPair& luma = passLuma();
+    const ::Run& run = *windowRun();
     switch (view) {
-    case PanelView::predictionError: return predictionErrorView(passField, luma.frameT(), luma.frameT1(), 352, 288);
-    case PanelView::flowColours: return flowColourView(passField, 352, 288);
-    case PanelView::vectorsOnFrame: return vectorsOnFrameView(passField, luma.frameT(), 352, 288);
+    case PanelView::predictionError: return predictionErrorView(lastField(), run.lumaT(), run.lumaT1(), 352, 288);
+    case PanelView::flowColours: return flowColourView(lastField(), 352, 288);
+    case PanelView::vectorsOnFrame: return vectorsOnFrameView(lastField(), run.lumaT(), 352, 288);
     }
     return {};
 }
@@ -68,7 +69,7 @@ void expectPanelHolds(PanelView view)
     const QImage expected = expectedView(view);
     const QImage& shown = secondPanel();
     ASSERT_EQ(shown.size(), expected.size());
-    if (view != PanelView::vectorsOnFrame || arrowScale(passField) == 1) {
+    if (view != PanelView::vectorsOnFrame || arrowScale(lastField()) == 1) {
         EXPECT_EQ(shown, expected);
         return;
     }
@@ -82,7 +83,7 @@ TEST_F(ViewPanel, SitsBelowImage2LevelWithTheVectorPanelEmptyUntilAPass)
     const TBounds& b = Form1->Image3->SurfaceBounds();
     const TBounds& image2 = Form1->Image2->SurfaceBounds();
     EXPECT_EQ(b.left, image2.left);
-    EXPECT_EQ(b.top, panelPoint(0, 0).y());
+    EXPECT_EQ(b.top, (panelOrigin() + QPoint(0, 0)).y());
     EXPECT_EQ(b.width, 352);
     EXPECT_EQ(b.height, 288);
     EXPECT_TRUE(secondPanel().isNull()); // nothing before a pass
@@ -98,7 +99,7 @@ TEST_F(ViewPanel, HoldsTheChosenViewOfTheLastPassAndRedrawsOnAChoice)
         SCOPED_TRACE(key);
         runPass(key);
         if (std::string(key) == "ds") {
-            EXPECT_GT(arrowScale(passField), 1); // 2 px motion on 16 px blocks
+            EXPECT_GT(arrowScale(lastField()), 1); // 2 px motion on 16 px blocks
         }
         expectPanelHolds(PanelView::predictionError);
         for (const PanelViewEntry& v : panelViews()) {
@@ -169,20 +170,20 @@ TEST_F(ViewPanel, HoverGivesTheSampleUnderThePointerOnEitherPanel)
         for (int scroll : {0, 100}) {
             Form1->ScrollArea()->verticalScrollBar()->setValue(scroll);
             for (QPoint p : {QPoint(0, 0), QPoint(37, 41), QPoint(250, 190), QPoint(351, 287)}) {
-                const int i = nearestSample(passField, p.x(), p.y());
+                const int i = nearestSample(lastField(), p.x(), p.y());
                 ASSERT_GE(i, 0);
-                const FieldSample& s = passField.samples[size_t(i)];
+                const FieldSample& s = lastField().samples[size_t(i)];
                 // Forward fields at p; blocks at the centre of their match in T.
-                const bool forward = passField.direction == MatchDirection::forward;
+                const bool forward = lastField().direction == MatchDirection::forward;
                 double u, v;
                 ASSERT_TRUE(truth.at(forward ? s.x : s.mx + s.cell.width / 2,
                                      forward ? s.y : s.my + s.cell.height / 2, u, v));
-                const std::string expected = describeSample(passField, i, std::pair{u, v});
-                const QPoint onVectors = panelPoint(p.x(), p.y());
+                const std::string expected = describeSample(lastField(), i, std::pair{u, v});
+                const QPoint onVectors = panelOrigin() + p;
                 EXPECT_EQ(panelHoverText(onVectors.x(), onVectors.y()), expected);
                 EXPECT_EQ(panelHoverText(Form1->Image3->Left() + p.x(), Form1->Image3->Top() + p.y()), expected);
             }
-            const QPoint corner = panelPoint(0, 0);
+            const QPoint corner = (panelOrigin() + QPoint(0, 0));
             EXPECT_EQ(panelHoverText(corner.x() - 1, corner.y()), "");
             EXPECT_EQ(panelHoverText(corner.x(), corner.y() + 288), "");
             EXPECT_EQ(panelHoverText(Form1->Image3->Left() + 352, Form1->Image3->Top()), "");

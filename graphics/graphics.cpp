@@ -1,6 +1,6 @@
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
-#include "platform/thin_line.h"
+#include "graphics/thin_line.h"
 
 #include <algorithm>
 

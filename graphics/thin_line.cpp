@@ -1,4 +1,4 @@
-#include "platform/thin_line.h"
+#include "graphics/thin_line.h"
 
 #include <algorithm>
 #include <cstdint>

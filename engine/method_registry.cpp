@@ -1,0 +1,50 @@
+#include "engine/method_registry.h"
+
+#include "methods/block_passes.h"
+#include "methods/methods.h"
+
+#include <vector>
+
+namespace {
+
+using enum FrameLoading;
+using enum VectorDrawing;
+
+// clang-format off
+constexpr MethodRow pixelMethods[] = {
+    // key     caption         menu caption    grid              block    classic stats  counts loading      drawing            pass
+    {"ntss", "NTSS",         "NTSS",         &ntssGrid,        nullptr, false, true,  true,  pair,        fromSampleToMatch, ntssPass},
+    {"tss",  "TSS",          "TSS",          &tssGrid,         nullptr, false, true,  true,  alternating, fromSampleToMatch, tssPass},
+    {"full", "Full Search",  "Full Search",  &fullSearchGrid,  nullptr, false, false, true,  pair,        fromMatchToSample, fullSearchPass},
+    {"flow", "Optical Flow", "Optical Flow", &opticalFlowGrid, nullptr, false, false, false, pair,        fromSampleToMatch, opticalFlowPass},
+};
+// clang-format on
+
+// A block search keeps the statistics and counts of the pixel searches and
+// draws from the centre of its match to the centre of its block.
+MethodRow blockRow(const BlockMethod& b)
+{
+    return {b.key.data(), b.programName.data(), b.menuCaption.data(), nullptr, &b, true, true, true, pair,
+            fromMatchCentreToBlockCentre, blockSearchPass};
+}
+
+const std::vector<MethodRow>& rows()
+{
+    static const std::vector<MethodRow> all = [] {
+        std::vector<MethodRow> r(std::begin(pixelMethods), std::end(pixelMethods));
+        for (const BlockMethod& b : blockMethods()) r.push_back(blockRow(b));
+        return r;
+    }();
+    return all;
+}
+
+} // namespace
+
+std::span<const MethodRow> methodRegistry() { return rows(); }
+
+const MethodRow* findMethodRow(std::string_view key)
+{
+    for (const MethodRow& r : rows())
+        if (key == r.key) return &r;
+    return nullptr;
+}

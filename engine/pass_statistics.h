@@ -1,0 +1,23 @@
+// The statistics of the pixel searches and block searches, in the window's
+// exact arithmetic: float storage, extended (80-bit) intermediates.
+#pragma once
+
+#include "core/vector_field.h"
+#include "store/work_store.h"
+
+// The statistics a method that keeps them shows after a pass, as extended
+// quotients (the labels write them with FloatToStr).
+struct PassStatistics {
+    long double searchFrequency;  // search points per sample ("Search frequency")
+    long double distancePerFrame; // length of the drawn vectors per sample, summed in float ("Distance per frame")
+};
+
+// frameDistance += |p - q| (extended precision, stored as float).
+void addVectorLength(TRunState& s, const FieldSample& sample);
+
+// City-block length of q - p at most 2: center, otherwise noncenter.
+void classifyVector(TRunState& s, const FieldSample& sample);
+
+// The pass's quotients of search points and distance by the sample count;
+// the run totals grow by them.
+PassStatistics frameStatistics(TRunState& s);

@@ -1,0 +1,136 @@
+// A run: one method over the frame pairs (0, 1), (1, 2), ... of a source.
+// Frames in, a vector field and numbers out; any front end drives it:
+//
+//     Run run(*findMethodRow("ds"), std::make_shared<BmpFolderSource>());
+//     while (run.tick(countText) == Run::Tick::pass) use(run.lastPass());
+//     run.labels(); run.qualityMeans();
+//
+// A run owns everything its passes need (the method's working memory, the
+// two frames, their luma, the known motion), so runs are independent and
+// several may work at once on threads of their own. A source is read by one
+// run at a time; the run keeps it alive.
+#pragma once
+
+#include "core/flow_truth.h"
+#include "core/frame_source.h"
+#include "core/pass_metrics.h"
+#include "core/picture_luma.h"
+#include "core/quality.h"
+#include "engine/label_model.h"
+#include "engine/method_registry.h"
+#include "engine/pass_statistics.h"
+#include "store/work_store.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+struct RunOptions {
+    BlockParams block;    // block size and search range of the block methods
+    bool pictures = true; // false: a method that reads only luma is given no picture
+};
+
+struct PassResult {
+    int32_t k = 0;                // the pair (k, k + 1)
+    const VectorField* field = nullptr;
+    int32_t drawn = 0;            // samples the panel draws a vector for
+    std::optional<PassStatistics> statistics; // methods that keep statistics
+    int32_t center = 0, noncenter = 0;        // the run's counts so far (methods that keep counts)
+    PassQuality quality;
+    // The figures of --metrics; its meanLength is the mean motion over all
+    // samples in double, where distancePerFrame counts the drawn ones only.
+    PassMetrics metrics;
+    double ms = 0;                // what the pass took, loading and measuring included
+};
+
+// The run's means over its passes so far: PSNR in dB averaged over the passes
+// (as the literature reports a sequence), mean EPE and outlier share over the
+// passes with known motion; NaN where there is none.
+struct QualityMeans {
+    double psnr, psnrZero, epe, outliers;
+};
+
+class Run {
+public:
+    // The command's start: clears what the method keeps (its counts and run
+    // averages) and sets its average captions to "0.0"; the first pass is
+    // (0, 1).
+    Run(const MethodRow& method, std::shared_ptr<FrameSource> source, const RunOptions& options = {});
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    // The captions a method's command sets before anything else happens.
+    static LabelModel commandLabels(const MethodRow& method);
+
+    const MethodRow& method() const { return method_; }
+    FrameSource& source() { return *source_; }
+
+    // One tick of the window: the count is read from countText (raising
+    // EConvertError for a text that is not a number); while it is above the
+    // frame index, one pass, otherwise the summary.
+    enum class Tick { pass, summary };
+    Tick tick(const std::string& countText);
+
+    // The pass over (frameIndex, frameIndex + 1); advances the frame index.
+    // Raises the error of a frame or truth file that cannot be read, or of
+    // frames the method cannot search, before anything of the pass is shown
+    // (a frame that did load stays loaded: see frameSlot).
+    const PassResult& pass();
+    // The run's end: the averages over the passes made and the counts.
+    void summarise();
+
+    // Passes made so far: the frame index of the next pass.
+    int32_t frameIndex() const { return store_.state.frameIndex; }
+    // The last pass, once a pass has run to its end.
+    const PassResult* lastPass() const { return complete_ ? &last_ : nullptr; }
+    const LabelModel& labels() const { return labels_; }
+    QualityMeans qualityMeans() const;
+    const TRunState& state() const { return store_.state; }
+    WorkStore& store() { return store_; }
+
+    // The two frames as two controls would show them: slot 0 frame T and
+    // slot 1 frame T + 1, except that alternating loads put frame k + 1 into
+    // the slot that held frame k - 1. Each slot counts its loads.
+    struct FrameSlot {
+        Frame frame;
+        int32_t index = -1; // the frame it holds
+        int loads = 0;
+    };
+    const FrameSlot& frameSlot(int slot) const { return slots_[slot]; }
+    int slotOfT() const { return slotOfT_; }
+    // The luma of the last pass's frames, as its quality was measured on.
+    LumaView lumaT() const { return luma_.frameT(); }
+    LumaView lumaT1() const { return luma_.frameT1(); }
+    // The known motion (u, v) for sample s of the last pass, where the
+    // quality measures take it; none without truth or where it is unknown.
+    std::optional<std::pair<double, double>> truthAt(const FieldSample& s) const;
+
+private:
+    void load(int slot, int32_t n);
+    std::optional<FlowTruth> readTruth(int32_t k, int width, int height);
+    void takeStatistics();
+    void showQuality(const PassQuality& q);
+
+    const MethodRow& method_;
+    std::shared_ptr<FrameSource> source_;
+    RunOptions options_;
+    WorkStore store_;
+    LabelModel labels_;
+    FrameSlot slots_[2];
+    int slotOfT_ = 0;
+    LumaPair luma_;
+    std::optional<FlowTruth> truth_;
+    FlowTruth spareTruth_; // the truth before last, its memory read into next
+    PassResult last_;
+    bool complete_ = false;
+    struct QualitySums {
+        int passes = 0;
+        double psnr = 0, psnrZero = 0;
+        int passesWithTruth = 0;
+        double epe = 0, outliers = 0;
+    } quality_;
+};

@@ -1,0 +1,26 @@
+// What a method's pass is handed: the pair (k, k + 1) as pictures and luma,
+// and the options of its run. Its working memory is the run's WorkStore.
+#pragma once
+
+#include "blocks/block_search.h"
+#include "core/luma_plane.h"
+
+#include <QImage>
+
+#include <cstdint>
+
+struct PassInput {
+    int32_t k;              // the pair (k, k + 1)
+    const QImage& frameT;   // null for a method that reads only luma
+    const QImage& frameT1;
+    // Luma as the method's quality is measured on: the 352 x 288 view for
+    // the pixel methods, the frames' own size for the block methods.
+    LumaView lumaT;
+    LumaView lumaT1;
+    // Block searches: which one, block size and range.
+    const BlockMethod* blockMethod;
+    BlockParams block;
+};
+
+struct WorkStore;
+using PassFunction = void (*)(WorkStore& w, const PassInput& in);

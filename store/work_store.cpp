@@ -1,0 +1,27 @@
+#include "store/work_store.h"
+
+#include <cstdlib>
+#include <new>
+
+void FreePlane::operator()(void* plane) const { std::free(plane); }
+
+namespace {
+template <class P>
+PlanePtr<P> zeroPlane()
+{
+    void* memory = std::calloc(1, sizeof(P));
+    if (!memory) throw std::bad_alloc();
+    return PlanePtr<P>(static_cast<P*>(memory));
+}
+} // namespace
+
+PlanePtr<Plane> newZeroPlane() { return zeroPlane<Plane>(); }
+PlanePtr<TssPlane> newZeroTssPlane() { return zeroPlane<TssPlane>(); }
+
+WorkPlanes::WorkPlanes()
+    : current(newZeroPlane()), next(newZeroPlane()), fullCurrent(newZeroPlane()), fullNext(newZeroPlane()),
+      diffT(newZeroPlane()), diffX(newZeroPlane()), diffTY(newZeroPlane()), diffTX(newZeroPlane()),
+      diffXX(newZeroPlane()), diffYY(newZeroPlane()), diffXY(newZeroPlane()), tssA(newZeroTssPlane()),
+      tssB(newZeroTssPlane()), lastLuminance(newZeroPlane())
+{
+}
