@@ -20,11 +20,19 @@ QSize frameSize(const Frame& f)
 
 } // namespace
 
-Run::Run(const MethodRow& method, std::shared_ptr<FrameSource> source, const RunOptions& options)
-    : method_(method), source_(std::move(source)), options_(options), labels_(commandLabels(method))
+Run::Run(const MethodRow& method, std::shared_ptr<FrameSource> source, const RunOptions& options,
+         std::unique_ptr<WorkStore> memory)
+    : method_(method), source_(std::move(source)), options_(options),
+      store_(memory ? std::move(memory) : std::make_unique<WorkStore>()), labels_(commandLabels(method))
 {
+    store_->state = TRunState{};
+    store_->planes.lastLuminanceKey = 0;
+    std::vector<FieldSample> samples = std::move(store_->field.samples); // keeps its capacity
+    samples.clear();
+    store_->field = VectorField{};
+    store_->field.samples = std::move(samples);
     // Room for every sample of the method's grid: no pass allocates.
-    if (method.grid) store_.field.samples.reserve(size_t(method.grid->samples()));
+    if (method.grid) store_->field.samples.reserve(size_t(method.grid->samples()));
 }
 
 LabelModel Run::commandLabels(const MethodRow& method)
@@ -68,7 +76,7 @@ std::optional<FlowTruth> Run::readTruth(int32_t k, int width, int height)
 const PassResult& Run::pass()
 {
     const auto start = std::chrono::steady_clock::now();
-    TRunState& s = store_.state;
+    TRunState& s = store_->state;
     const int32_t k = s.frameIndex;
     int newSlot = -1; // alternating loads: the slot frame k + 1 went into
     if (method_.loading == FrameLoading::alternating && k != 0) {
@@ -90,7 +98,7 @@ const PassResult& Run::pass()
     const LumaPair::Size lumaSize = method_.grid ? LumaPair::Size::view : LumaPair::Size::own;
     luma_.update(lumaSize, {frameT.picture, frameT.luma}, {frameT1.picture, frameT1.luma});
     try {
-        method_.pass(store_, {k, frameT.picture, frameT1.picture, luma_.frameT(), luma_.frameT1(), method_.blockMethod,
+        method_.pass(*store_, {k, frameT.picture, frameT1.picture, luma_.frameT(), luma_.frameT1(), method_.blockMethod,
                               options_.block});
     } catch (const Exception& e) {
         // Frames that cannot be searched (too small for a block, too large):
@@ -104,7 +112,7 @@ const PassResult& Run::pass()
         labels_.set(LabelId::label5, frameCaption(k));
         labels_.set(LabelId::label6, frameCaption(k + 1));
     }
-    const VectorField& field = store_.field;
+    const VectorField& field = store_->field;
     last_ = PassResult{};
     last_.k = k;
     last_.field = &field;
@@ -126,9 +134,9 @@ const PassResult& Run::pass()
 // pass's figures and the run totals.
 void Run::takeStatistics()
 {
-    TRunState& r = store_.state;
+    TRunState& r = store_->state;
     const bool statistics = method_.keepsStatistics, counts = method_.keepsCounts;
-    for (const FieldSample& s : store_.field.samples) {
+    for (const FieldSample& s : store_->field.samples) {
         if (statistics && s.drawn) addVectorLength(r, s);
         if (counts) classifyVector(r, s);
     }
@@ -166,7 +174,7 @@ void Run::showQuality(const PassQuality& q)
 
 void Run::summarise()
 {
-    const TRunState& s = store_.state;
+    const TRunState& s = store_->state;
     // Averages divide by the passes the run has made: the frame index, which
     // each pass moves on by one. A run of no passes leaves the average
     // undefined: the label then keeps what it shows.
@@ -192,6 +200,6 @@ QualityMeans Run::qualityMeans() const
 std::optional<std::pair<double, double>> Run::truthAt(const FieldSample& s) const
 {
     double u, v;
-    if (!complete_ || !truth_ || !::truthAt(*truth_, store_.field, s, u, v)) return std::nullopt;
+    if (!complete_ || !truth_ || !::truthAt(*truth_, store_->field, s, u, v)) return std::nullopt;
     return std::pair{u, v};
 }

@@ -59,7 +59,12 @@ public:
     // The command's start: clears what the method keeps (its counts and run
     // averages) and sets its average captions to "0.0"; the first pass is
     // (0, 1).
-    Run(const MethodRow& method, std::shared_ptr<FrameSource> source, const RunOptions& options = {});
+    // memory: the working memory of a finished run to use again (its record
+    // starts from zero; what its planes hold does not matter, as every pass
+    // fills what it reads), saving a front end that makes many runs the
+    // fresh pages; null for memory of its own.
+    Run(const MethodRow& method, std::shared_ptr<FrameSource> source, const RunOptions& options = {},
+        std::unique_ptr<WorkStore> memory = nullptr);
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
@@ -84,13 +89,15 @@ public:
     void summarise();
 
     // Passes made so far: the frame index of the next pass.
-    int32_t frameIndex() const { return store_.state.frameIndex; }
+    int32_t frameIndex() const { return store_->state.frameIndex; }
     // The last pass, once a pass has run to its end.
     const PassResult* lastPass() const { return complete_ ? &last_ : nullptr; }
     const LabelModel& labels() const { return labels_; }
     QualityMeans qualityMeans() const;
-    const TRunState& state() const { return store_.state; }
-    WorkStore& store() { return store_; }
+    const TRunState& state() const { return store_->state; }
+    WorkStore& store() { return *store_; }
+    // Hands the working memory back, for another run; this run is done.
+    std::unique_ptr<WorkStore> takeMemory() { return std::move(store_); }
 
     // The two frames as two controls would show them: slot 0 frame T and
     // slot 1 frame T + 1, except that alternating loads put frame k + 1 into
@@ -118,7 +125,7 @@ private:
     const MethodRow& method_;
     std::shared_ptr<FrameSource> source_;
     RunOptions options_;
-    WorkStore store_;
+    std::unique_ptr<WorkStore> store_;
     LabelModel labels_;
     FrameSlot slots_[2];
     int slotOfT_ = 0;

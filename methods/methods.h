@@ -40,8 +40,16 @@ void fullSearchSample(WorkStore& w);
 // over every cell leaves them.
 void fillColourPlanes(TRunState& s, const QImage& frameT, const QImage& frameT1, Plane& planeT, Plane& planeT1);
 
-// Optical Flow: luminance of one pixel's bytes (0..254).
+// TSS: plane from picture, row by row (a row read at once, then spread into
+// the column-major plane), the loop variables as a sweep of single pixel
+// reads leaves them.
+void fillTssPlane(TRunState& s, TssPlane& plane, const QImage& picture);
+
+// Optical Flow: luminance of one pixel's bytes (0..254), and a picture's
+// luminance in every cell as the pass reads it: a cell beyond a smaller
+// picture reads -1, whose bytes are all 255 (luminance 254).
 int32_t pixelLuminance(uint32_t r, uint32_t g, uint32_t b);
+void fillLuminance(const QImage& picture, Plane& out);
 // Optical Flow: the difference planes from current/next, then the window at
 // (sampleX, sampleY) solved.
 void opticalFlowDifferences(WorkStore& w);

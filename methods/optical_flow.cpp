@@ -13,58 +13,6 @@
 
 namespace {
 
-// The double-precision weights 0.299, 0.587 and 0.114 times 2^56, exactly.
-// Their sum is 2^56 - 3, so grey v gives v - 1 and white gives 254; the
-// integer form equals the exact extended-precision sum, truncated.
-constexpr uint64_t weightR = 21545220617340452ULL;
-constexpr uint64_t weightG = 42297807700263696ULL;
-constexpr uint64_t weightB = 8214565720323785ULL;
-
-// The products byte * weight for every byte value: a sum of three table
-// entries is exactly the sum of the three products (the vectorised 64-bit
-// multiplications cost more than the lookups).
-struct WeightTables {
-    uint64_t r[256], g[256], b[256];
-    constexpr WeightTables() : r(), g(), b()
-    {
-        for (uint64_t v = 0; v < 256; ++v) {
-            r[v] = v * weightR;
-            g[v] = v * weightG;
-            b[v] = v * weightB;
-        }
-    }
-};
-constexpr WeightTables weighted;
-
-inline int32_t luminance(uint32_t r, uint32_t g, uint32_t b)
-{
-    return int32_t((weighted.r[r] + weighted.g[g] + weighted.b[b]) >> 56);
-}
-
-// A frame's luminance, every cell as the pass reads it: a cell beyond a
-// smaller picture reads -1, whose bytes are all 255 (luminance 254).
-void fillLuminance(const QImage& picture, Plane& out)
-{
-    for (int y = 0; y < frameHeight; ++y) {
-        const PictureRow in = pictureRow(picture, y);
-        int32_t* row = &out.at(0, y);
-        for (int x = 0; x < in.inside; ++x) {
-            const QRgb p = in.pixels[x];
-            row[x] = luminance((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-        }
-        for (int x = in.inside; x < frameWidth; ++x) row[x] = luminance(255, 255, 255);
-    }
-}
-
-} // namespace
-
-int32_t pixelLuminance(uint32_t r, uint32_t g, uint32_t b)
-{
-    return int32_t((uint64_t(r) * weightR + uint64_t(g) * weightG + uint64_t(b) * weightB) >> 56);
-}
-
-namespace {
-
 // Sweep 1 at row y: first differences (an entry minus its right neighbour)
 // and frame T minus frame T+1, columns 0..350.
 void firstDifferences(WorkPlanes& p, int y)

@@ -17,17 +17,6 @@ namespace {
 constexpr int8_t slotDx[9] = {-1, 0, 1, -1, 1, -1, 0, 1, 0};
 constexpr int8_t slotDy[9] = {-1, -1, -1, 0, 0, 1, 1, 1, 0};
 
-// Row by row (a row read at once, then spread into the column-major plane):
-// the same values as readPixel at every (sampleX, sampleY).
-void fillTssPlane(TRunState& s, TssPlane& plane, const QImage& picture)
-{
-    int32_t row[frameWidth];
-    for (s.sampleY = 0; s.sampleY <= frameHeight - 1; ++s.sampleY) {
-        readColourRow(picture, s.sampleY, row);
-        for (s.sampleX = 0; s.sampleX <= frameWidth - 1; ++s.sampleX) plane.at(s.sampleX, s.sampleY) = row[s.sampleX];
-    }
-}
-
 // Start from slot 8, replace only on a strictly smaller cost.
 void minimumOfSlots(TRunState& s)
 {

@@ -1,6 +1,5 @@
 #include "platform/application.h"
 
-#include "platform/forms.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -46,7 +45,7 @@ void TApplication::Initialize()
             }
             if (!box_) {
                 box_ = new QMessageBox(QMessageBox::Critical, "mecompare", QString(), QMessageBox::Ok,
-                                       mainForm_ ? mainForm_->Window() : nullptr);
+                                       mainWindow_ ? mainWindow_() : nullptr);
                 box_->setModal(false);
             }
             box_->setText(QString::fromStdString(message));
@@ -61,7 +60,7 @@ void TApplication::Initialize()
 
 void TApplication::Run()
 {
-    if (mainForm_) mainForm_->Show();
+    if (showMainForm_) showMainForm_();
     qapp_->exec();
 }
 

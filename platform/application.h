@@ -10,7 +10,7 @@
 
 class QApplication;
 class QMessageBox;
-class TForm;
+class QWidget;
 
 // Decides when an error is shown: at once, one report at a time, and not
 // again while the same error merely repeats (a failing tick every 10 ms).
@@ -47,8 +47,12 @@ public:
     template <class F>
     void CreateForm(F** reference)
     {
-        *reference = new F(nullptr);
-        if (!mainForm_) mainForm_ = *reference;
+        F* form = new F(nullptr);
+        *reference = form;
+        if (!showMainForm_) {
+            showMainForm_ = [form] { form->Show(); };
+            mainWindow_ = [form]() -> QWidget* { return form->Window(); };
+        }
     }
     // Shows the main form and handles events until it is closed.
     void Run();
@@ -71,7 +75,10 @@ private:
     void report(const Exception& e, const void* source);
 
     std::unique_ptr<QApplication> qapp_;
-    TForm* mainForm_ = nullptr;
+    // The first form made, shown by Run and parent of the message box (the
+    // forms sit above the application, which knows them only so).
+    std::function<void()> showMainForm_;
+    std::function<QWidget*()> mainWindow_;
     std::unique_ptr<ErrorReporter> reporter_;
     ErrorSink sink_;
     QMessageBox* box_ = nullptr;

@@ -1,7 +1,6 @@
 #include "platform/forms.h"
 
 #include "platform/application.h"
-#include "platform/menus.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -184,7 +183,6 @@ TForm::~TForm()
     delete window_.data();
 }
 
-void TForm::SetMenu(TMainMenu* menu) { menu->AttachTo(window_->menuBar()); }
 
 void TForm::Show()
 {

@@ -128,6 +128,7 @@ public:
     void Refresh();
     void SetDoubleBuffered(bool on) { doubleBuffered_ = on; }
     bool DoubleBuffered() const { return doubleBuffered_; }
+    // Defined with the menus (platform/menus.cpp), which sit above the forms.
     void SetMenu(TMainMenu* menu);
     void Show();
     // Whether the form is on screen (its controls need repainting).

@@ -3,6 +3,7 @@
 #include "platform/application.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
@@ -93,3 +94,5 @@ void TMainMenu::AttachTo(QMenuBar* bar)
 {
     for (TMenuItem* item : items_) item->Build(bar);
 }
+
+void TForm::SetMenu(TMainMenu* menu) { menu->AttachTo(Window()->menuBar()); }

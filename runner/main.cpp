@@ -1,5 +1,5 @@
 // mecompare-run: the engine driven from the command line, without a window.
-// See runnerUsage for the command line.
+// See runnerUsage() for the command line.
 #include "core/conversions.h"
 #include "core/exceptions.h"
 #include "runner/method_run.h"
@@ -49,11 +49,11 @@ FILE* humanOut(const RunnerOptions& o) { return o.vectors == "-" ? stderr : stdo
 // methods after it are not started.
 class SideBySide {
 public:
-    SideBySide(const std::vector<std::string>& keys, std::function<MethodResult(const std::string&)> run)
+    SideBySide(const std::vector<std::string>& keys, std::function<MethodResult(const std::string&)> run, int jobs)
         : keys_(keys), run_(std::move(run)), results_(keys.size()), done_(keys.size(), false)
     {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < std::min<size_t>(cores, keys.size()); ++i) workers_.emplace_back([this] { work(); });
+        const size_t workers = jobs > 0 ? size_t(jobs) : std::max(1u, std::thread::hardware_concurrency());
+        for (size_t i = 0; i < std::min(workers, keys.size()); ++i) workers_.emplace_back([this] { work(); });
     }
     ~SideBySide()
     {
@@ -108,10 +108,10 @@ int main(int argc, char** argv)
     const std::optional<RunnerOptions> parsed = parseRunnerOptions(argc, argv, error);
     if (!parsed) {
         if (error.empty()) {
-            std::fputs(runnerUsage, stdout);
+            std::fputs(runnerUsage().c_str(), stdout);
             return 0;
         }
-        std::fprintf(stderr, "mecompare-run: %s\n\n%s", error.c_str(), runnerUsage);
+        std::fprintf(stderr, "mecompare-run: %s\n\n%s", error.c_str(), runnerUsage().c_str());
         return 2;
     }
     const RunnerOptions& options = *parsed;
@@ -177,7 +177,7 @@ int main(int argc, char** argv)
     auto run = [&](const std::string& key) {
         return runMethod(*findMethodRow(key), absolute, makeSource, count, alone ? out : nullptr);
     };
-    SideBySide runs(options.methods, run);
+    SideBySide runs(options.methods, run, options.jobs);
     std::vector<MethodResult> results;
     LabelModel labelsLeft = startupLabels(); // what the form's labels show between runs
     for (size_t i = 0; i < options.methods.size(); ++i) {

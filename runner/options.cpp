@@ -6,34 +6,86 @@
 
 #include <charconv>
 
-const char* const runnerUsage =
-    "usage: mecompare-run --method METHOD [--count TEXT] [--block N] [--range P]\n"
-    "                     [--size WxH] [--pix-fmt NAME] [--scale] [--vectors FILE] [--metrics FILE]\n"
-    "                     [--labels FILE] [--panel DIR] [--report DIR] [--quiet] INPUT\n"
-    "\n"
-    "Runs one method (or several) over INPUT, exactly as the window does, without a display.\n"
-    "INPUT is a folder of frames \"I (0).bmp\", \"I (1).bmp\", ... or a video file: .y4m, raw .yuv,\n"
-    "or anything FFmpeg decodes (.mp4, .mkv, .avi, ...).\n"
-    "  --method METHOD  ntss, tss, full, flow (the pixel methods);\n"
-    "                   es, block-tss, block-ntss, ses, 4ss, ds, hexbs, arps (the classic\n"
-    "                   macroblock searches); classic (those eight) or all (all twelve)\n"
-    "  --block N        macroblock side of the block methods: 8, 16 (default) or 32\n"
-    "  --range P        their search range, 1 to 32 (default 7)\n"
-    "  --size WxH       the picture size of a raw .yuv (else taken from its name: _cif, _qcif,\n"
-    "                   _4cif or WxH, as in foreman_352x288.yuv)\n"
-    "  --pix-fmt NAME   the layout of a raw .yuv, FFmpeg's name (default yuv420p)\n"
-    "  --scale          fit every video picture to 352 x 288 instead of reading its top-left\n"
-    "  --count TEXT     the count of frame pairs, as typed into the window's box\n"
-    "                   (default: the number of pairs present)\n"
-    "  --vectors FILE   CSV of every sample's vector (pass,x,y,mx,my,drawn); '-' for standard output\n"
-    "  --metrics FILE   CSV of every pass's figures: search points, vector length, prediction PSNR,\n"
-    "                   zero-motion PSNR, and with known motion (\"I (k).flo\") EPE and outliers\n"
-    "  --labels FILE    JSON Lines: the statistic labels after every tick\n"
-    "  --panel DIR      the vector panel after every pass, as DIR/panel-K.png\n"
-    "  --report DIR     DIR/index.html: the comparison table, charts of every pass's figures and the\n"
-    "                   first pass's pictures, a page that opens in any browser offline\n"
-    "  --quiet          no per-pass lines and no progress\n"
-    "With --method all the files get the method's name (vectors-ntss.csv, panel-ntss-K.png).\n";
+namespace {
+
+// "twelve" for 12: the method counts the usage names.
+std::string countWord(size_t n)
+{
+    static const char* const words[] = {"no",     "one",    "two",      "three",    "four",     "five",    "six",
+                                        "seven",  "eight",  "nine",     "ten",      "eleven",   "twelve",  "thirteen",
+                                        "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+    return n < std::size(words) ? words[n] : std::to_string(n);
+}
+
+// text's words in lines of at most width characters, each after indent.
+std::string wrapped(const std::string& text, const std::string& indent, size_t width)
+{
+    std::string out, line;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t to = text.find(' ', from);
+        if (to == std::string::npos) to = text.size();
+        const std::string word = text.substr(from, to - from);
+        if (!line.empty() && indent.size() + line.size() + 1 + word.size() > width) {
+            out += indent + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        from = to + 1;
+    }
+    return out + indent + line + "\n";
+}
+
+// The --method lines, from the registry: the pixel methods, then the block
+// searches and the groups.
+std::string methodLines()
+{
+    std::string pixel, blocks;
+    size_t classic = 0;
+    for (const MethodRow& m : methodRegistry()) {
+        std::string& list = m.classic ? blocks : pixel;
+        list += (list.empty() ? "" : ", ") + std::string(m.key);
+        classic += m.classic;
+    }
+    const std::string text = blocks + " (the classic macroblock searches); classic (those " + countWord(classic) +
+                             ") or all (all " + countWord(methodRegistry().size()) + ")";
+    return "  --method METHOD  " + pixel + " (the pixel methods);\n" + wrapped(text, std::string(19, ' '), 86);
+}
+
+} // namespace
+
+const std::string& runnerUsage()
+{
+    static const std::string usage = std::string(
+        "usage: mecompare-run --method METHOD [--count TEXT] [--block N] [--range P]\n"
+        "                     [--size WxH] [--pix-fmt NAME] [--scale] [--vectors FILE] [--metrics FILE]\n"
+        "                     [--labels FILE] [--panel DIR] [--report DIR] [--quiet] [-j N] INPUT\n"
+        "\n"
+        "Runs one method (or several) over INPUT, exactly as the window does, without a display.\n"
+        "INPUT is a folder of frames \"I (0).bmp\", \"I (1).bmp\", ... or a video file: .y4m, raw .yuv,\n"
+        "or anything FFmpeg decodes (.mp4, .mkv, .avi, ...).\n") +
+        methodLines() +
+        "  --block N        macroblock side of the block methods: 8, 16 (default) or 32\n"
+        "  --range P        their search range, 1 to 32 (default 7)\n"
+        "  --size WxH       the picture size of a raw .yuv (else taken from its name: _cif, _qcif,\n"
+        "                   _4cif or WxH, as in foreman_352x288.yuv)\n"
+        "  --pix-fmt NAME   the layout of a raw .yuv, FFmpeg's name (default yuv420p)\n"
+        "  --scale          fit every video picture to 352 x 288 instead of reading its top-left\n"
+        "  --count TEXT     the count of frame pairs, as typed into the window's box\n"
+        "                   (default: the number of pairs present)\n"
+        "  --vectors FILE   CSV of every sample's vector (pass,x,y,mx,my,drawn); '-' for standard output\n"
+        "  --metrics FILE   CSV of every pass's figures: search points, vector length, prediction PSNR,\n"
+        "                   zero-motion PSNR, and with known motion (\"I (k).flo\") EPE and outliers\n"
+        "  --labels FILE    JSON Lines: the statistic labels after every tick\n"
+        "  --panel DIR      the vector panel after every pass, as DIR/panel-K.png\n"
+        "  --report DIR     DIR/index.html: the comparison table, charts of every pass's figures and the\n"
+        "                   first pass's pictures, a page that opens in any browser offline\n"
+        "  --quiet          no per-pass lines and no progress\n"
+        "  -j N             run N methods side by side (0, the default: one per core); the output is the\n"
+        "                   same whatever N\n"
+        "With --method all the files get the method's name (vectors-ntss.csv, panel-ntss-K.png).\n";
+    return usage;
+}
 
 namespace {
 
@@ -58,6 +110,7 @@ struct NumberOption {
 const NumberOption numberOptions[] = {
     {"--block", &RunnerOptions::block},
     {"--range", &RunnerOptions::range},
+    {"-j", &RunnerOptions::jobs},
 };
 
 std::optional<int> wholeNumber(const std::string& text)
@@ -144,6 +197,7 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
     // The frame size is checked when the frames are there.
     const std::string problem = blockSearchProblem({o.block, o.range}, o.block, o.block);
     if (!problem.empty()) return fail(problem);
+    if (o.jobs < 0) return fail("-j needs a whole number of at least 0, not " + std::to_string(o.jobs));
     o.all = keys->size() > 1;
     if (o.all && (o.vectors == "-" || o.metrics == "-"))
         return fail("'-' (standard output) cannot be combined with --method " + *method + " (give a file name)");

@@ -19,11 +19,13 @@ struct RunnerOptions {
     bool quiet = false;
     int block = 16; // macroblock side of the block methods
     int range = 7;  // their search range
+    int jobs = 0;   // methods run side by side; 0: one per core
     std::string input;  // a frame folder or a video file
     VideoOptions video; // --size, --pix-fmt, --scale
 };
 
-extern const char* const runnerUsage;
+// The usage text; its method lines come from the registry.
+const std::string& runnerUsage();
 
 // Parses argv; on a usage error returns nothing and sets error (empty for
 // --help).
