@@ -24,6 +24,7 @@ test: setup
 	$(MAKE) --no-print-directory fuzz-decode FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 	$(MAKE) --no-print-directory fuzz-video FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
+	$(MAKE) --no-print-directory fuzz-flo FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 TEST_FUZZ_SECONDS ?= 60
@@ -56,6 +57,12 @@ fuzz-decode: setup
 # fuzz/seeds-video (rewritten by mecompare-write-video-seeds).
 fuzz-video: setup
 	$(call run_fuzzer,mecompare-fuzz-video,-video,seeds-video)
+
+# Arbitrary bytes as a known-motion .flo file through its reader. Seeds in
+# fuzz/seeds-flo (rewritten by mecompare-write-flo-seeds).
+.PHONY: fuzz-flo
+fuzz-flo: setup
+	$(call run_fuzzer,mecompare-fuzz-flo,-flo,seeds-flo)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: setup

@@ -2,7 +2,6 @@
 
 #include "core/exceptions.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -81,40 +80,4 @@ std::string FloatToStr(long double value)
     }
     out += "E" + std::to_string(exponent);
     return out;
-}
-
-long double StrToFloat(const std::string& text)
-{
-    // Grammar check first, so that from_chars sees only what we accept:
-    // [sign] digits [sep digits] [E [sign] digits], at least one mantissa digit.
-    std::string plain;
-    size_t i = 0;
-    auto take = [&](auto pred) {
-        size_t n = 0;
-        while (i < text.size() && pred(text[i])) { plain += text[i++]; ++n; }
-        return n;
-    };
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        if (text[i] == '-') plain += '-';
-        ++i;
-    }
-    size_t mantissaDigits = take(isDigit);
-    if (i < text.size() && text[i] == DecimalSeparator) {
-        plain += '.';
-        ++i;
-        mantissaDigits += take(isDigit);
-    }
-    if (mantissaDigits == 0) notA("floating point", text);
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        plain += 'e';
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain += text[i++];
-        if (take(isDigit) == 0) notA("floating point", text);
-    }
-    if (i != text.size()) notA("floating point", text);
-
-    long double value = 0;
-    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    if (result.ec != std::errc() || result.ptr != plain.data() + plain.size()) notA("floating point", text);
-    return value;
 }

@@ -8,7 +8,7 @@
 
 static_assert(LDBL_MANT_DIG == 64, "statistics need the 80-bit extended format (64-bit significand)");
 
-// Decimal separator used by FloatToStr/StrToFloat. '.' unless a front end
+// Decimal separator used by FloatToStr. '.' unless a front end
 // (the window) sets the user's locale separator at start-up.
 extern char DecimalSeparator;
 
@@ -21,7 +21,3 @@ int32_t StrToInt(const std::string& text);
 // General format, 15 significant digits: fixed notation for magnitudes from
 // 1E-4 up to below 1E15, otherwise "d.dddE[-]x"; "0" for zero of either sign.
 std::string FloatToStr(long double value);
-
-// A decimal number ("12", "-0.5", "2.5E3") to extended precision.
-// Raises EConvertError quoting the text.
-long double StrToFloat(const std::string& text);

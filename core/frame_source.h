@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+// What a caller needs of a frame: the picture with its luma, or the luma
+// alone (a block search), which spares a video its RGB conversion.
+enum class FrameNeeds { picture, lumaOnly };
+
 class FrameSource {
 public:
     virtual ~FrameSource() = default;
@@ -20,7 +24,13 @@ public:
     // Frame n. Raises EFOpenError or EInvalidGraphic (core/exceptions.h) with
     // a message that names the file when the frame is missing, cannot be read
     // or is not valid. A source may decode the next frame ahead.
-    virtual Frame frame(int32_t n) = 0;
+    Frame frame(int32_t n) { return frame(n, FrameNeeds::picture); }
+
+    // With lumaOnly the picture may be null where the source has the luma
+    // without it (a YUV video: no RGB conversion). A source may return the
+    // picture anyway (the bitmap folder), and one with no luma of its own (an
+    // RGB or 10-bit video) must. The luma is the same either way.
+    virtual Frame frame(int32_t n, FrameNeeds needs) = 0;
 
     // What a message names for frame n (the frame's file, or the video).
     virtual std::string describeFrame(int32_t n) const = 0;

@@ -1,7 +1,9 @@
 // libFuzzer target: arbitrary bytes as a video file through VideoSource,
 // the file checks, FFmpeg's Y4M and raw demuxers and decoders, and the
 // conversion to RGB and luma. The bytes become a .y4m or a raw .yuv (see
-// fuzz/video_fuzz_input.h); it is opened and frames 0 and 1 are read.
+// fuzz/video_fuzz_input.h); it is opened, frame 0 is read luma-only and
+// then with its picture (made from the decoded frame kept for it), and
+// frame 1 is read.
 // (Going back reopens the file; the unit tests cover that, here it would
 // only double the cost of an input.) Whatever the bytes, the
 // result must be frames of a consistent size or an error naming the file:
@@ -15,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <unistd.h>
@@ -99,10 +102,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const int32_t count = source->framesPresent();
     if (count < 1) std::abort(); // an open source has a frame
+    std::shared_ptr<const LumaPlane> lumaOnly;
+    try {
+        const Frame f = source->frame(0, FrameNeeds::lumaOnly);
+        if (f.picture.isNull() != bool(f.luma)) std::abort(); // the picture comes only without a luma
+        lumaOnly = f.luma;
+    } catch (const Exception& e) {
+        named(e);
+    }
     for (int32_t n : {0, 1}) {
         if (n >= count) continue;
         try {
-            checkFrame(source->frame(n), c);
+            const Frame f = source->frame(n);
+            checkFrame(f, c);
+            // The same luma, asked for alone or with the picture.
+            if (n == 0 && lumaOnly && (!f.luma || f.luma->pixels != lumaOnly->pixels)) std::abort();
         } catch (const Exception& e) {
             named(e);
         }

@@ -5,8 +5,9 @@
 #include "core/pass_metrics.h"
 #include "report/svg_chart.h"
 
+#include <QByteArray>
+
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -50,21 +51,12 @@ details summary { cursor: pointer; color: #333; margin: 8px 0; }
 footer { color: #777; font-size: 13px; margin-top: 36px; }
 )";
 
-// A file name as a link: bytes other than unreserved ones percent-encoded.
+// A file name as a link: bytes other than unreserved ones and '/'
+// percent-encoded, byte by byte (QUrl's would read them as UTF-8 first).
+// What is left needs no HTML escaping.
 std::string hrefOf(const std::string& fileName)
 {
-    static const char* const hex = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : fileName) {
-        if (std::isalnum(c) || std::strchr("-._~/", c)) {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return escapeHtml(out);
+    return QByteArray::fromStdString(fileName).toPercentEncoding("/").toStdString();
 }
 
 std::string factsSection(const ReportInput& in)

@@ -18,7 +18,7 @@ int32_t bitmapFramesIn(const QDir& folder)
 
 int32_t BmpFolderSource::framesPresent() { return bitmapFramesIn(QDir::current()); }
 
-Frame BmpFolderSource::frame(int32_t n)
+Frame BmpFolderSource::frame(int32_t n, FrameNeeds /*needs*/)
 {
     Frame f = readBitmapFile(frameFileName(n), spare_);
     // Passes read the frames in order: frame n + 1 is the next one asked for.

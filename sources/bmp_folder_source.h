@@ -10,8 +10,10 @@ class BmpFolderSource : public FrameSource {
 public:
     std::string name() const override;
     int32_t framesPresent() override;
+    using FrameSource::frame;
     // Raises the errors of readBitmapFile; frame n + 1 is then read ahead.
-    Frame frame(int32_t n) override;
+    // Always the picture too: the luma is made from it.
+    Frame frame(int32_t n, FrameNeeds needs) override;
     std::string describeFrame(int32_t n) const override;
     void recycle(QImage&& picture) override;
     // "I (k).flo" beside the frames.

@@ -42,7 +42,6 @@ TEST(FloatToStr, UsesTheChosenDecimalSeparator)
     DecimalSeparator = ',';
     EXPECT_EQ(FloatToStr(28.5L), "28,5");
     EXPECT_EQ(FloatToStr(2.5e-7L), "2,5E-7");
-    EXPECT_EQ(StrToFloat("2,5"), 2.5L);
     DecimalSeparator = '.';
 }
 
@@ -63,15 +62,6 @@ TEST(StrToInt, AcceptsOnlyASignAndDecimalDigitsWithin32Bits)
             EXPECT_NE(e.Message().find(std::string("'") + text + "'"), std::string::npos) << e.Message();
         }
     }
-}
-
-TEST(StrToFloat, ReadsDecimalNumbers)
-{
-    EXPECT_EQ(StrToFloat("12"), 12.0L);
-    EXPECT_EQ(StrToFloat("-0.5"), -0.5L);
-    EXPECT_EQ(StrToFloat("2.5E3"), 2500.0L);
-    EXPECT_EQ(StrToFloat("+7"), 7.0L);
-    for (const char* text : {"", "abc", "1e", ".", "1.2.3", " 1"}) EXPECT_THROW(StrToFloat(text), EConvertError) << text;
 }
 
 } // namespace

@@ -91,7 +91,12 @@ SwsContext* FrameConverter::scaler(SwsContext*& slot, ScalerKey& slotKey, const 
     return slot;
 }
 
-Frame FrameConverter::convert(const AVFrame& f, const std::string& what)
+std::pair<int, int> FrameConverter::outputSize(const AVFrame& f) const
+{
+    return scale_ ? scaleSize_ : std::pair{f.width, f.height};
+}
+
+QImage FrameConverter::picture(const AVFrame& f, const std::string& what)
 {
     const auto pixFmt = AVPixelFormat(f.format);
     if (!sws_isSupportedInput(pixFmt)) {
@@ -99,19 +104,16 @@ Frame FrameConverter::convert(const AVFrame& f, const std::string& what)
         throw EInvalidGraphic("cannot convert " + what + ": its pixel format " + (name ? name : "(unknown)") +
                               " has no conversion to RGB");
     }
-    const int outW = scale_ ? scaleSize_.first : f.width;
-    const int outH = scale_ ? scaleSize_.second : f.height;
-
+    const auto [outW, outH] = outputSize(f);
     const ScalerKey key{f.width, f.height, f.format, outW, outH, AV_PIX_FMT_BGRA, rgbFlags, matrixOf(f.colorspace),
                          isFullRange(f) ? 1 : 0};
     SwsContext* rgb = scaler(rgb_, rgbKey_, key);
     if (!rgb) throw EInvalidGraphic("cannot convert " + what + " to RGB");
 
-    Frame out;
-    out.picture = QImage(outW, outH, QImage::Format_RGB32);
-    if (out.picture.isNull()) throw EInvalidGraphic("out of memory converting " + what);
-    uint8_t* dst[4] = {out.picture.bits(), nullptr, nullptr, nullptr};
-    int dstStride[4] = {int(out.picture.bytesPerLine()), 0, 0, 0};
+    QImage out(outW, outH, QImage::Format_RGB32);
+    if (out.isNull()) throw EInvalidGraphic("out of memory converting " + what);
+    uint8_t* dst[4] = {out.bits(), nullptr, nullptr, nullptr};
+    int dstStride[4] = {int(out.bytesPerLine()), 0, 0, 0};
     if (sws_scale(rgb, f.data, f.linesize, 0, f.height, dst, dstStride) != outH)
         throw EInvalidGraphic("cannot convert " + what + " to RGB");
     // Format_RGB32 wants 0xff in the alpha byte: swscale writes that for a
@@ -119,27 +121,30 @@ Frame FrameConverter::convert(const AVFrame& f, const std::string& what)
     const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(pixFmt);
     if (d && (d->flags & AV_PIX_FMT_FLAG_ALPHA)) {
         for (int y = 0; y < outH; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(out.picture.scanLine(y));
+            auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y));
             for (int x = 0; x < outW; ++x) row[x] |= 0xff000000u;
         }
     }
-
-    if (!hasOwnLuma(d)) return out;
-    auto own = std::make_shared<LumaPlane>(copyLuma(f, d->comp[0]));
-    if (scale_ && (f.width != outW || f.height != outH)) {
-        const ScalerKey lkey{f.width, f.height, AV_PIX_FMT_GRAY8, outW, outH, AV_PIX_FMT_GRAY8, lumaFlags, -1, -1};
-        SwsContext* luma = scaler(luma_, lumaKey_, lkey);
-        if (!luma) throw EInvalidGraphic("cannot scale the luma of " + what);
-        auto scaled = std::make_shared<LumaPlane>();
-        scaled->resize(outW, outH);
-        const uint8_t* src[4] = {own->pixels.data(), nullptr, nullptr, nullptr};
-        const int srcStride[4] = {own->width, 0, 0, 0};
-        uint8_t* ldst[4] = {scaled->pixels.data(), nullptr, nullptr, nullptr};
-        const int ldstStride[4] = {outW, 0, 0, 0};
-        if (sws_scale(luma, src, srcStride, 0, f.height, ldst, ldstStride) != outH)
-            throw EInvalidGraphic("cannot scale the luma of " + what);
-        own = std::move(scaled);
-    }
-    out.luma = std::move(own);
     return out;
+}
+
+std::shared_ptr<const LumaPlane> FrameConverter::luma(const AVFrame& f, const std::string& what)
+{
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(AVPixelFormat(f.format));
+    if (!hasOwnLuma(d)) return nullptr;
+    auto own = std::make_shared<LumaPlane>(copyLuma(f, d->comp[0]));
+    const auto [outW, outH] = outputSize(f);
+    if (f.width == outW && f.height == outH) return own;
+    const ScalerKey key{f.width, f.height, AV_PIX_FMT_GRAY8, outW, outH, AV_PIX_FMT_GRAY8, lumaFlags, -1, -1};
+    SwsContext* luma = scaler(luma_, lumaKey_, key);
+    if (!luma) throw EInvalidGraphic("cannot scale the luma of " + what);
+    auto scaled = std::make_shared<LumaPlane>();
+    scaled->resize(outW, outH);
+    const uint8_t* src[4] = {own->pixels.data(), nullptr, nullptr, nullptr};
+    const int srcStride[4] = {own->width, 0, 0, 0};
+    uint8_t* dst[4] = {scaled->pixels.data(), nullptr, nullptr, nullptr};
+    const int dstStride[4] = {outW, 0, 0, 0};
+    if (sws_scale(luma, src, srcStride, 0, f.height, dst, dstStride) != outH)
+        throw EInvalidGraphic("cannot scale the luma of " + what);
+    return scaled;
 }

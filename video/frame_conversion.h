@@ -23,11 +23,15 @@
 // When scaling, the Y plane is scaled on its own with the same filter
 // (GRAY8 to GRAY8, SWS_BILINEAR | SWS_ACCURATE_RND). Other formats (RGB,
 // 10-bit YUV, palettes) give no luma; the reader then makes it from RGB.
+//
+// The picture and the luma are made apart, so that a reader who needs only
+// the luma never pays for the RGB conversion.
 #pragma once
 
 #include "core/frame.h"
 #include "video/scaler_pool.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -42,11 +46,16 @@ public:
     FrameConverter(const FrameConverter&) = delete;
     FrameConverter& operator=(const FrameConverter&) = delete;
 
-    // The frame as a picture and luma. Raises EInvalidGraphic with what
-    // (e.g. "frame 7 of \"x.y4m\"") when swscale cannot convert its format.
-    Frame convert(const AVFrame& frame, const std::string& what);
+    // The frame as an RGB32 picture. Raises EInvalidGraphic with what (e.g.
+    // "frame 7 of \"x.y4m\"") when swscale cannot convert its format.
+    QImage picture(const AVFrame& frame, const std::string& what);
+
+    // The frame's own luma at the picture's size; null when its format has
+    // none. Raises EInvalidGraphic with what when it cannot be scaled.
+    std::shared_ptr<const LumaPlane> luma(const AVFrame& frame, const std::string& what);
 
 private:
+    std::pair<int, int> outputSize(const AVFrame& frame) const;
     // The context for key in slot (whose key is slotKey), swapped in from
     // the pool when the frame's layout changed.
     SwsContext* scaler(SwsContext*& slot, ScalerKey& slotKey, const ScalerKey& key);

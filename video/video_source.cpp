@@ -7,6 +7,7 @@
 #include "video/video_limits.h"
 
 extern "C" {
+#include <libavutil/frame.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/log.h>
 #include <libavutil/pixdesc.h>
@@ -134,6 +135,7 @@ VideoSource::VideoSource(const std::string& path, const VideoOptions& options)
     }
     }
     converter_ = std::make_unique<FrameConverter>(options.scale, options.scaleSize);
+    laterConverter_ = std::make_unique<FrameConverter>(options.scale, options.scaleSize);
 }
 
 VideoSource::~VideoSource()
@@ -148,30 +150,34 @@ VideoSource::~VideoSource()
 
 std::string VideoSource::describeFrame(int32_t n) const { return "frame " + std::to_string(n) + " of " + quotedPath(path_); }
 
-Frame VideoSource::frame(int32_t n)
+Frame VideoSource::frame(int32_t n, FrameNeeds needs)
 {
     if (n < 0 || n >= count_)
         throw EFOpenError(describeFrame(n) + " does not exist: the video has " + std::to_string(count_) + " frames");
     std::unique_lock lock(mutex_);
-    std::optional<Frame> f = cached(n);
-    if (!f) {
+    Cached* c = cached(n);
+    if (!c) {
         changed_.wait(lock, [&] { return !aheadBusy_; });
-        f = cached(n); // the frame the thread was decoding
+        c = cached(n); // the frame the thread was decoding
     }
-    if (!f) {
+    if (!c) {
         try {
-            f = decodeFrame(n);
+            c = &remember(decodeFrame(n, needs));
         } catch (...) {
             decoder_.reset(); // the next call starts again from a fresh open
             throw;
         }
-        remember(n, *f);
     }
-    requestAhead(n + 1);
-    return *f;
+    if (needs == FrameNeeds::picture && c->decoded) {
+        c->frame.picture = laterConverter_->picture(*c->decoded, describeFrame(n));
+        c->decoded.reset();
+    }
+    Frame f = c->frame;
+    requestAhead(n + 1, needs);
+    return f;
 }
 
-Frame VideoSource::decodeFrame(int32_t n)
+VideoSource::Cached VideoSource::decodeFrame(int32_t n, FrameNeeds needs)
 {
     if (!decoder_ || decoder_->nextIndex() > n) {
         decoder_.reset();
@@ -182,30 +188,51 @@ Frame VideoSource::decodeFrame(int32_t n)
             throw EInvalidGraphic("cannot decode " + describeFrame(n) + ": the video ends after " +
                                   std::to_string(decoder_->nextIndex()) + " frames");
     }
-    return converter_->convert(decoder_->current(), describeFrame(n));
+    const AVFrame& decoded = decoder_->current();
+    const std::string what = describeFrame(n);
+    Cached c{n, {}, nullptr};
+    c.frame.luma = converter_->luma(decoded, what);
+    // Without a luma of its own the picture is needed all the same.
+    if (needs == FrameNeeds::picture || !c.frame.luma) {
+        c.frame.picture = converter_->picture(decoded, what);
+        return c;
+    }
+    // A new reference to the same buffers: the decoder moves on, the
+    // picture stays convertible.
+    c.decoded.reset(av_frame_clone(&decoded), [](AVFrame* f) { av_frame_free(&f); });
+    if (!c.decoded) throw EInvalidGraphic("out of memory keeping " + what);
+    return c;
 }
 
-std::optional<Frame> VideoSource::cached(int32_t n)
+VideoSource::Cached* VideoSource::cached(int32_t n)
 {
-    const auto it = std::find_if(cache_.begin(), cache_.end(), [n](const auto& e) { return e.first == n; });
-    if (it == cache_.end()) return std::nullopt;
+    const auto it = std::find_if(cache_.begin(), cache_.end(), [n](const Cached& c) { return c.n == n; });
+    if (it == cache_.end()) return nullptr;
     cache_.splice(cache_.begin(), cache_, it);
-    return cache_.front().second;
+    return &cache_.front();
 }
 
-void VideoSource::remember(int32_t n, const Frame& f)
+bool VideoSource::isCached(int32_t n) const
 {
-    cache_.remove_if([n](const auto& e) { return e.first == n; });
-    cache_.emplace_front(n, f);
-    while (cache_.size() > cachedFrames) cache_.pop_back();
+    return std::any_of(cache_.begin(), cache_.end(), [n](const Cached& c) { return c.n == n; });
 }
 
-void VideoSource::requestAhead(int32_t n)
+VideoSource::Cached& VideoSource::remember(Cached&& c)
+{
+    const int32_t n = c.n;
+    cache_.remove_if([n](const Cached& e) { return e.n == n; });
+    cache_.push_front(std::move(c));
+    while (cache_.size() > cachedFrames) cache_.pop_back();
+    return cache_.front();
+}
+
+void VideoSource::requestAhead(int32_t n, FrameNeeds needs)
 {
     if (!options_.decodeAhead || n >= count_) return;
-    if (std::any_of(cache_.begin(), cache_.end(), [n](const auto& e) { return e.first == n; })) return;
+    if (isCached(n)) return;
     if (!ahead_.joinable()) ahead_ = std::thread(&VideoSource::aheadLoop, this);
     aheadWanted_ = n;
+    aheadNeeds_ = needs;
     changed_.notify_all();
 }
 
@@ -219,19 +246,20 @@ void VideoSource::aheadLoop()
         // Only the frame right where the decoder stands: anything that needs
         // a reopen or a skip is left to the load itself.
         if (!decoder_ || decoder_->nextIndex() != n) continue;
-        if (std::any_of(cache_.begin(), cache_.end(), [n](const auto& e) { return e.first == n; })) continue;
+        if (isCached(n)) continue;
+        const FrameNeeds needs = aheadNeeds_; // as the frame before was asked for
         aheadBusy_ = true;
         lock.unlock();
-        std::optional<Frame> f;
+        std::optional<Cached> f;
         try {
-            f = decodeFrame(n);
+            f = decodeFrame(n, needs);
         } catch (...) {
             // The load decodes it again and raises the error itself.
         }
         lock.lock();
         aheadBusy_ = false;
         if (f) {
-            remember(n, *f);
+            remember(std::move(*f));
         } else {
             decoder_.reset();
         }

@@ -6,6 +6,9 @@
 // video/frame_conversion.h says. Reading goes forward; the last frames asked
 // for are kept, the next one is decoded ahead on a second thread, and going
 // back reopens the file and decodes forward again.
+//
+// A frame asked for luma-only is kept with its decoded picture, and the
+// RGB conversion is made only if its picture is asked for later.
 #pragma once
 
 #include "core/frame_source.h"
@@ -27,6 +30,7 @@
 std::unique_ptr<FrameSource> openVideo(const std::string& path, const VideoOptions& options = {});
 
 
+struct AVFrame;
 class VideoDecoder;
 class FrameConverter;
 struct VideoOpenPlan;
@@ -38,17 +42,24 @@ public:
 
     std::string name() const override { return path_; }
     int32_t framesPresent() override { return count_; }
-    Frame frame(int32_t n) override;
+    using FrameSource::frame;
+    Frame frame(int32_t n, FrameNeeds needs) override;
     std::string describeFrame(int32_t n) const override;
 
     // What the user should hear once, e.g. a cut-short last frame.
     std::vector<std::string> warnings() const override { return warnings_; }
 
 private:
-    Frame decodeFrame(int32_t n); // with the decoder to ourselves
-    std::optional<Frame> cached(int32_t n);
-    void remember(int32_t n, const Frame& f);
-    void requestAhead(int32_t n);
+    struct Cached {
+        int32_t n = 0;
+        Frame frame; // the picture null while only the luma was asked for
+        std::shared_ptr<AVFrame> decoded; // kept until that picture is made
+    };
+    Cached decodeFrame(int32_t n, FrameNeeds needs); // with the decoder to ourselves
+    Cached* cached(int32_t n);
+    Cached& remember(Cached&& c);
+    bool isCached(int32_t n) const;
+    void requestAhead(int32_t n, FrameNeeds needs);
     void aheadLoop();
 
     std::string path_;
@@ -61,8 +72,12 @@ private:
     std::condition_variable changed_;
     std::unique_ptr<VideoDecoder> decoder_; // null: reopen on the next use
     std::unique_ptr<FrameConverter> converter_;
-    std::list<std::pair<int32_t, Frame>> cache_; // most recently used first
+    // The pictures of frames cached luma-only, made by the caller while the
+    // thread may be using converter_.
+    std::unique_ptr<FrameConverter> laterConverter_;
+    std::list<Cached> cache_; // most recently used first
     int32_t aheadWanted_ = -1;
+    FrameNeeds aheadNeeds_ = FrameNeeds::picture;
     bool aheadBusy_ = false; // the thread has the decoder and converter
     bool stopping_ = false;
     std::thread ahead_;

@@ -8,6 +8,9 @@
 // search over the two lumas), the next frame read ahead on a second thread
 // for both inputs. The BMP side makes its luma from RGB as a folder source
 // must; the video hands out its own.
+//
+// The video again with its frames asked for luma-only (no RGB conversion),
+// as a ratio to the same reading with pictures ("vs_full").
 #include "core/picture_luma.h"
 #include "video/tests/video_files.h"
 #include "video/video_source.h"
@@ -31,6 +34,8 @@ QTemporaryDir* scratch = nullptr;
 std::string y4mPath;
 double bmpNanoseconds = 0; // per 300 frames, measured first
 double bmpRunNanoseconds = 0; // a run of 299 passes, measured first
+double y4mNanoseconds[2] = {}; // read with pictures, without and with reading ahead
+double y4mRunNanoseconds = 0;
 
 std::string bmpPath(int n) { return scratch->filePath(QString("I (%1).bmp").arg(n)).toStdString(); }
 
@@ -86,6 +91,23 @@ void BM_Y4mFile(benchmark::State& state)
             benchmark::DoNotOptimize(source->frame(k + 1).luma.get());
         }
     });
+    y4mNanoseconds[o.decodeAhead] = ns;
+    state.counters["vs_bmp"] = bmpNanoseconds > 0 ? ns / bmpNanoseconds : 0;
+}
+
+// The same reading, luma-only.
+void BM_Y4mFileLumaOnly(benchmark::State& state)
+{
+    VideoOptions o;
+    o.decodeAhead = state.range(0) != 0;
+    const double ns = timed(state, [&] {
+        auto source = openVideo(y4mPath, o);
+        for (int k = 0; k + 1 < frameCount; ++k) {
+            benchmark::DoNotOptimize(source->frame(k, FrameNeeds::lumaOnly).luma.get());
+            benchmark::DoNotOptimize(source->frame(k + 1, FrameNeeds::lumaOnly).luma.get());
+        }
+    });
+    state.counters["vs_full"] = y4mNanoseconds[o.decodeAhead] > 0 ? ns / y4mNanoseconds[o.decodeAhead] : 0;
     state.counters["vs_bmp"] = bmpNanoseconds > 0 ? ns / bmpNanoseconds : 0;
 }
 
@@ -134,23 +156,28 @@ void BM_BmpRun(benchmark::State& state)
     state.counters["vs_bmp"] = 1.0;
 }
 
+// Passes over the video, with pictures (argument 0) or luma-only (1).
 void BM_Y4mRun(benchmark::State& state)
 {
-    const double ns = timed(state, [] {
+    const FrameNeeds needs = state.range(0) != 0 ? FrameNeeds::lumaOnly : FrameNeeds::picture;
+    const double ns = timed(state, [needs] {
         auto source = openVideo(y4mPath);
         for (int k = 0; k + 1 < frameCount; ++k) {
-            const Frame a = source->frame(k);
-            const Frame b = source->frame(k + 1);
+            const Frame a = source->frame(k, needs);
+            const Frame b = source->frame(k + 1, needs);
             benchmark::DoNotOptimize(passWork(*a.luma, *b.luma));
         }
     });
+    if (needs == FrameNeeds::picture) y4mRunNanoseconds = ns;
+    state.counters["vs_full"] = y4mRunNanoseconds > 0 ? ns / y4mRunNanoseconds : 0;
     state.counters["vs_bmp"] = bmpRunNanoseconds > 0 ? ns / bmpRunNanoseconds : 0;
 }
 
 BENCHMARK(BM_BmpFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Y4mFile)->ArgName("ahead")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Y4mFileLumaOnly)->ArgName("ahead")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BmpRun)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Y4mRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Y4mRun)->ArgName("luma_only")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

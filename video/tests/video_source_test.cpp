@@ -222,6 +222,129 @@ TEST_F(VideoTest, AnyOrderGivesTheSameFramesWithOrWithoutReadingAhead)
     }
 }
 
+// Frames asked for luma-only: the Y plane copied as it is, taken from packed
+// pixels, scaled, out of a decoder's own buffers, beside an alpha plane, and
+// a format with no luma of its own (which must give the picture instead).
+class LumaOnlyTest : public VideoTest {
+protected:
+    struct Case {
+        const char* name;
+        std::string file;
+        VideoOptions options;
+        bool ownLuma;
+    };
+
+    std::vector<Case> cases()
+    {
+        const auto raw = [](int w, int h, const char* pixFmt) {
+            VideoOptions o = plain();
+            o.size = std::make_pair(w, h);
+            o.pixFmt = pixFmt;
+            return o;
+        };
+        // Bytes that differ from pixel to pixel and from frame to frame.
+        const auto pattern = [](size_t size) {
+            std::string s(size, '\0');
+            for (size_t i = 0; i < size; ++i) s[i] = char((i * 37 + i / 11) & 0xff);
+            return s;
+        };
+        VideoOptions scaled = plain();
+        scaled.scale = true;
+        const std::string y4m = write("clip.y4m", y4mBytes(movingPictures(48, 32, 5)));
+        const std::string mkv = path("clip.mkv");
+        encodeVideo(mkv, movingPictures(32, 16, 4), "ffv1");
+        return {
+            {"y4m", y4m, plain(), true},
+            {"y4m scaled", y4m, scaled, true},
+            {"packed yuyv422", write("packed.yuv", pattern(16 * 8 * 2 * 3)), raw(16, 8, "yuyv422"), true},
+            {"yuva420p", write("alpha.yuv", pattern(16 * 8 * 5 / 2 * 3)), raw(16, 8, "yuva420p"), true},
+            {"ffv1 in Matroska", mkv, plain(), true},
+            {"rgb24", write("rgb.yuv", pattern(16 * 8 * 3 * 3)), raw(16, 8, "rgb24"), false},
+        };
+    }
+};
+
+TEST_F(LumaOnlyTest, GivesTheFullFramesLumaWithoutThePicture)
+{
+    for (const Case& c : cases()) {
+        for (bool ahead : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (ahead ? ", reading ahead" : ""));
+            auto full = openVideo(c.file, c.options);
+            VideoOptions o = c.options;
+            o.decodeAhead = ahead; // the frame read ahead is luma-only too
+            auto source = openVideo(c.file, o);
+            ASSERT_GE(source->framesPresent(), 3);
+            for (int32_t n = 0; n < source->framesPresent(); ++n) {
+                const Frame expected = full->frame(n);
+                const Frame f = source->frame(n, FrameNeeds::lumaOnly);
+                EXPECT_EQ(bool(f.luma), c.ownLuma);
+                EXPECT_TRUE(sameLuma(f, expected)) << "frame " << n;
+                if (c.ownLuma) {
+                    EXPECT_TRUE(f.picture.isNull()) << "frame " << n;
+                } else {
+                    EXPECT_EQ(f.picture, expected.picture) << "frame " << n;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(LumaOnlyTest, APictureAskedForLaterIsTheOneMadeAtOnce)
+{
+    for (const Case& c : cases()) {
+        for (bool ahead : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (ahead ? ", reading ahead" : ""));
+            auto full = openVideo(c.file, c.options);
+            VideoOptions o = c.options;
+            o.decodeAhead = ahead;
+            auto source = openVideo(c.file, o);
+            for (int32_t n = 0; n < source->framesPresent(); ++n) {
+                const Frame expected = full->frame(n);
+                source->frame(n, FrameNeeds::lumaOnly);
+                const Frame f = source->frame(n);
+                ASSERT_FALSE(f.picture.isNull()) << "frame " << n;
+                EXPECT_TRUE(sameFrame(f, expected)) << "frame " << n;
+            }
+        }
+    }
+}
+
+// Runs that draw only some passes: pairs luma-only with every third pass
+// drawn, one frame at a time alternating, and back and forth; the cached
+// frames and the one read ahead serve either need.
+TEST_F(LumaOnlyTest, AlternatingNeedsGiveTheSameFrames)
+{
+    const int count = 12;
+    const std::string file = write("clip.y4m", y4mBytes(movingPictures(48, 32, count)));
+    auto reference = openVideo(file, plain());
+    std::vector<Frame> expected;
+    for (int i = 0; i < count; ++i) expected.push_back(reference->frame(i));
+
+    constexpr FrameNeeds L = FrameNeeds::lumaOnly, P = FrameNeeds::picture;
+    std::vector<std::pair<int, FrameNeeds>> order;
+    for (int k = 0; k + 1 < count; ++k) {
+        const FrameNeeds needs = k % 3 == 2 ? P : L;
+        order.insert(order.end(), {{k, needs}, {k + 1, needs}});
+    }
+    for (int k = 0; k < count; ++k) order.emplace_back(k, k % 2 ? P : L);
+    order.insert(order.end(), {{0, L}, {1, P}, {7, L}, {7, P}, {3, P}, {11, L}, {10, L}, {11, P}, {0, P}, {5, L}, {6, P}});
+
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "reading ahead" : "plain");
+        VideoOptions o;
+        o.decodeAhead = ahead;
+        auto source = openVideo(file, o);
+        for (size_t i = 0; i < order.size(); ++i) {
+            const auto [n, needs] = order[i];
+            const Frame f = source->frame(n, needs);
+            ASSERT_TRUE(sameLuma(f, expected[n])) << "step " << i << ", frame " << n;
+            if (needs == P || !f.picture.isNull()) {
+                ASSERT_EQ(f.picture, expected[n].picture) << "step " << i << ", frame " << n;
+            }
+        }
+    }
+}
+
 TEST_F(VideoTest, EncodedVideosCountAndDecodeEveryFrame)
 {
     // Lossy: sizes and count, and pictures close to what went in. MP4 keeps

@@ -24,9 +24,10 @@ private:
     QTemporaryDir dir_;
 };
 
-inline bool sameFrame(const Frame& a, const Frame& b)
+inline bool sameLuma(const Frame& a, const Frame& b)
 {
-    if (a.picture != b.picture) return false;
     if (!a.luma || !b.luma) return !a.luma && !b.luma;
     return a.luma->width == b.luma->width && a.luma->height == b.luma->height && a.luma->pixels == b.luma->pixels;
 }
+
+inline bool sameFrame(const Frame& a, const Frame& b) { return a.picture == b.picture && sameLuma(a, b); }

@@ -61,6 +61,7 @@ TEST(EscapeHtml, MarkupCharactersBecomeEntitiesAndOtherTextPasses)
         {"演算法 I (0).bmp", "演算法 I (0).bmp"},
         {"tab\tand\nnewline", "tab\tand\nnewline"},
         {"bell\x07", "bell\xEF\xBF\xBD"},
+        {"caf\xE9 (Latin-1)", "caf\xE9 (Latin-1)"},
     };
     for (const auto& c : cases) EXPECT_EQ(escapeHtml(c.text), c.escaped) << c.text;
 }

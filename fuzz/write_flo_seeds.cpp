@@ -1,0 +1,73 @@
+// Writes the .flo seed corpus: small valid files (plain motion, unknown
+// values, one pixel) and broken ones (no values, cut short, a byte too
+// many, a wrong or byte-swapped tag, a short header, sizes of zero, below
+// zero and far beyond any frame).
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+static_assert(std::endian::native == std::endian::little, "the values are written as they lie in memory");
+
+namespace {
+
+std::string bytesOf(const void* p, size_t n) { return std::string(static_cast<const char*>(p), n); }
+
+// Tag, width, height and the values, little-endian as the format lays them.
+std::string flo(float tag, int32_t w, int32_t h, const std::vector<float>& uv)
+{
+    return bytesOf(&tag, 4) + bytesOf(&w, 4) + bytesOf(&h, 4) + bytesOf(uv.data(), uv.size() * sizeof(float));
+}
+
+std::vector<float> motion(int w, int h)
+{
+    std::vector<float> uv(2 * size_t(w) * size_t(h));
+    for (size_t i = 0; i < uv.size(); ++i) uv[i] = float(i % 9) * 0.75f - 3.0f;
+    return uv;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: write-flo-seeds FOLDER\n");
+        return 2;
+    }
+    constexpr float tag = 202021.25f;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::string plain = flo(tag, 4, 3, motion(4, 3));
+    std::string swapped = plain;
+    for (int i = 0; i < 2; ++i) std::swap(swapped[i], swapped[3 - i]);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } seeds[] = {
+        {"valid-4x3", plain},
+        {"valid-unknown-3x2", flo(tag, 3, 2, {1e10f, 0.5f, nan, -2.0f, -inf, 1.0f, 0, 0, -1e9f, 1e9f, 3.25f, nan})},
+        {"valid-1x1", flo(tag, 1, 1, {0.25f, -0.25f})},
+        {"values-missing-4x3", flo(tag, 4, 3, {})},
+        {"cut-short-4x3", plain.substr(0, plain.size() - 5)},
+        {"byte-too-many-4x3", plain + '\0'},
+        {"wrong-tag-4x3", flo(202021.0f, 4, 3, motion(4, 3))},
+        {"byte-swapped-4x3", swapped},
+        {"short-header", plain.substr(0, 7)},
+        {"size-zero", flo(tag, 0, 0, {})},
+        {"size-below-zero", flo(tag, -4, 3, motion(4, 3))},
+        {"size-beyond-any-frame", flo(tag, 1 << 30, 1 << 30, motion(2, 2))},
+    };
+    for (const auto& s : seeds) {
+        const std::string file = std::string(argv[1]) + "/" + s.name + ".flo";
+        FILE* f = std::fopen(file.c_str(), "wb");
+        if (!f || std::fwrite(s.bytes.data(), 1, s.bytes.size(), f) != s.bytes.size() || std::fclose(f) != 0) {
+            std::fprintf(stderr, "write-flo-seeds: cannot write \"%s\"\n", file.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
