@@ -192,10 +192,7 @@ void BM_Quality(benchmark::State& state, const MethodRow* m)
     loadPair();
     // The frames as the folder gives them, with the luma read ahead.
     std::vector<Frame> frames;
-    for (int n = 0; n <= 30; ++n) {
-        QImage spare;
-        frames.push_back(readBitmapFile(frameFileName(n), spare));
-    }
+    for (int n = 0; n <= 30; ++n) frames.push_back(BitmapFileReader().read(frameFileName(n)));
     const LumaPair::Size size = m->grid ? LumaPair::Size::view : LumaPair::Size::own;
     LumaPair luma;
     auto input = [&](int n) { return LumaPair::Input{frames[size_t(n)].picture, frames[size_t(n)].luma}; };
@@ -265,8 +262,7 @@ const std::string& y4mSequence()
     std::fprintf(out, "YUV4MPEG2 W%d H%d F25:1 Ip A1:1 C420jpeg\n", frameWidth, frameHeight);
     std::vector<std::vector<uint8_t>> planes(31);
     for (int f = 0; f <= 30; ++f) {
-        QImage spare;
-        const QImage picture = readBitmapFile(framePath(f), spare).picture;
+        const QImage picture = BitmapFileReader().read(framePath(f)).picture;
         std::vector<uint8_t>& p = planes[size_t(f)];
         const int cw = frameWidth / 2, ch = frameHeight / 2;
         p.resize(size_t(frameWidth * frameHeight + 2 * cw * ch));

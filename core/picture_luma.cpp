@@ -74,7 +74,10 @@ void LumaPair::fill(Slot& slot, Size size, const Input& in)
     slot.size = size;
     slot.given = nullptr;
     const LumaPlane* given = in.sourceLuma.get();
-    if (given && (given->width != in.picture.width() || given->height != in.picture.height())) given = nullptr;
+    // A source's luma is taken when it fits the picture, or when there is
+    // no picture (a source asked for the luma alone).
+    if (given && !in.picture.isNull() && (given->width != in.picture.width() || given->height != in.picture.height()))
+        given = nullptr;
     if (!given) {
         if (size == Size::view)
             fillViewLuma(in.picture, slot.made);

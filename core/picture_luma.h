@@ -26,7 +26,7 @@ public:
     enum class Size { view, own };
     struct Input {
         const QImage& picture;
-        std::shared_ptr<const LumaPlane> sourceLuma; // may be null
+        std::shared_ptr<const LumaPlane> sourceLuma; // may be null (not with a null picture)
     };
     void update(Size size, const Input& frameT, const Input& frameT1);
     // Only the view: the pictures' own luma is not looked for.

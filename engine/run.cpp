@@ -58,7 +58,8 @@ Run::Tick Run::tick(const std::string& countText)
 
 void Run::load(int slot, int32_t n)
 {
-    Frame f = source_->frame(n);
+    const bool picture = options_.pictures || method_.readsPictures();
+    Frame f = source_->frame(n, picture ? FrameNeeds::picture : FrameNeeds::lumaOnly);
     FrameSlot& s = slots_[slot];
     source_->recycle(std::move(s.frame.picture));
     s.frame = std::move(f);

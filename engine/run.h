@@ -31,7 +31,10 @@
 
 struct RunOptions {
     BlockParams block;    // block size and search range of the block methods
-    bool pictures = true; // false: a method that reads only luma is given no picture
+    // false: a method that reads only luma (a block search) asks the source
+    // for the luma alone, which spares a video its RGB conversion; the
+    // frame slots then hold no picture.
+    bool pictures = true;
 };
 
 struct PassResult {

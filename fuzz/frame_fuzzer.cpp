@@ -25,7 +25,8 @@ public:
     explicit BytesSource(QByteArray bytes) : bytes_(std::move(bytes)) {}
     std::string name() const override { return "\"fuzz\""; }
     int32_t framesPresent() override { return 2; }
-    Frame frame(int32_t n) override
+    using FrameSource::frame;
+    Frame frame(int32_t n, FrameNeeds) override
     {
         Frame f;
         if (const std::optional<std::string> problem = decodeBitmap(bytes_, f.picture))

@@ -168,6 +168,7 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
     try {
         RunOptions options;
         options.block = {o.block, o.range};
+        options.pictures = false; // the runner shows no frame: luma is all it reads
         Run run(m, makeSource(), options);
         for (int tick = 1;; ++tick) {
             const Run::Tick outcome = run.tick(countText);

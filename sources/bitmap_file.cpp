@@ -3,8 +3,6 @@
 #include "core/exceptions.h"
 #include "core/picture_luma.h"
 #include "sources/bitmap_decode.h"
-#include "sources/decode_ahead.h"
-#include "sources/file_identity.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,19 +10,6 @@
 
 #include <optional>
 
-namespace {
-
-// The file a picture was last decoded from: a pass reads frame k + 1 that
-// the pass before has just decoded (frame k + 1 of pass k is frame k of
-// pass k + 1), and decoding costs more than all the rest of a pass. Any
-// change to the file makes it decode anew.
-struct LastDecoded {
-    FileIdentity file;
-    Frame frame; // shared with the picture that shows it, not copied
-};
-LastDecoded lastDecoded;
-
-} // namespace
 
 std::string describeBitmapFile(const std::string& fileName)
 {
@@ -32,7 +17,7 @@ std::string describeBitmapFile(const std::string& fileName)
     return "\"" + abs.toStdString() + "\"";
 }
 
-Frame readBitmapFile(const std::string& fileName, QImage& spare)
+Frame BitmapFileReader::read(const std::string& fileName)
 {
     const QString name = QString::fromStdString(fileName);
     const QFileInfo info(name);
@@ -51,16 +36,16 @@ Frame readBitmapFile(const std::string& fileName, QImage& spare)
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError("Cannot open file " + describeBitmapFile(fileName) + ". " + file.errorString().toStdString() + ".");
     const std::optional<FileIdentity> identity = identify(name);
-    if (identity && *identity == lastDecoded.file) return lastDecoded.frame;
+    if (identity && *identity == lastFile_) return lastFrame_;
     Frame frame;
     std::optional<Frame> ahead;
-    if (identity) ahead = decode_ahead::take(QDir::current().absoluteFilePath(name), *identity, spare);
+    if (identity) ahead = ahead_.take(QDir::current().absoluteFilePath(name), *identity, spare_);
     if (ahead) {
         frame = std::move(*ahead);
     } else {
         QImage& picture = frame.picture;
         // Decoding into a picture still shown elsewhere would copy it first.
-        if (spare.isDetached()) picture.swap(spare);
+        if (spare_.isDetached()) picture.swap(spare_);
         const QByteArray bytes = file.readAll();
         if (const auto problem = decodeBitmap(bytes, picture))
             throw EInvalidGraphic("Bitmap image is not valid: " + describeBitmapFile(fileName) +
@@ -69,12 +54,17 @@ Frame readBitmapFile(const std::string& fileName, QImage& spare)
         fillPictureLuma(picture, *luma);
         frame.luma = std::move(luma);
     }
-    lastDecoded.file = identity.value_or(FileIdentity{});
-    lastDecoded.frame = frame;
+    lastFile_ = identity.value_or(FileIdentity{});
+    lastFrame_ = frame;
     return frame;
 }
 
-void readBitmapFileAhead(const std::string& fileName)
+void BitmapFileReader::readAhead(const std::string& fileName)
 {
-    decode_ahead::request(QDir::current().absoluteFilePath(QString::fromStdString(fileName)));
+    ahead_.request(QDir::current().absoluteFilePath(QString::fromStdString(fileName)));
+}
+
+void BitmapFileReader::recycle(QImage&& picture)
+{
+    if (picture.isDetached()) spare_ = std::move(picture);
 }

@@ -20,9 +20,9 @@ int32_t BmpFolderSource::framesPresent() { return bitmapFramesIn(QDir::current()
 
 Frame BmpFolderSource::frame(int32_t n, FrameNeeds /*needs*/)
 {
-    Frame f = readBitmapFile(frameFileName(n), spare_);
+    Frame f = reader_.read(frameFileName(n));
     // Passes read the frames in order: frame n + 1 is the next one asked for.
-    if (n < INT32_MAX) readBitmapFileAhead(frameFileName(n + 1));
+    if (n < INT32_MAX) reader_.readAhead(frameFileName(n + 1));
     return f;
 }
 
@@ -33,7 +33,7 @@ std::string BmpFolderSource::describeFrame(int32_t n) const
 
 void BmpFolderSource::recycle(QImage&& picture)
 {
-    if (picture.isDetached()) spare_ = std::move(picture);
+    reader_.recycle(std::move(picture));
 }
 
 std::string BmpFolderSource::truthFileName(int32_t k) const { return "I (" + std::to_string(k) + ").flo"; }

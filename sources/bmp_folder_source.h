@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/frame_source.h"
+#include "sources/bitmap_file.h"
 
 #include <QDir>
 
@@ -11,7 +12,7 @@ public:
     std::string name() const override;
     int32_t framesPresent() override;
     using FrameSource::frame;
-    // Raises the errors of readBitmapFile; frame n + 1 is then read ahead.
+    // Raises the errors of BitmapFileReader::read; frame n + 1 is then read ahead.
     // Always the picture too: the luma is made from it.
     Frame frame(int32_t n, FrameNeeds needs) override;
     std::string describeFrame(int32_t n) const override;
@@ -20,7 +21,7 @@ public:
     std::string truthFileName(int32_t k) const override;
 
 private:
-    QImage spare_;
+    BitmapFileReader reader_;
 };
 
 // "I (n).bmp", relative to the current folder.

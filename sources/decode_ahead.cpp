@@ -11,7 +11,6 @@
 #include <thread>
 #include <unistd.h>
 
-namespace decode_ahead {
 namespace {
 
 struct Job {
@@ -49,10 +48,9 @@ std::optional<FileIdentity> readRegularFile(const QString& path, QByteArray& byt
     return result;
 }
 
-// One thread, made on the first request and stopped as the program ends
-// (after the file in hand: the reader lives from the first request on, so it
-// goes before anything the decoder set up while frame 0 was loaded).
-class Reader {
+} // namespace
+
+class DecodeAhead::Reader {
 public:
     ~Reader()
     {
@@ -150,19 +148,12 @@ private:
     std::thread thread_;
 };
 
-Reader& reader()
+DecodeAhead::DecodeAhead() : reader_(std::make_unique<Reader>()) {}
+DecodeAhead::~DecodeAhead() = default;
+
+void DecodeAhead::request(const QString& absolutePath) { reader_->request(absolutePath); }
+
+std::optional<Frame> DecodeAhead::take(const QString& absolutePath, const FileIdentity& identity, QImage& spare)
 {
-    static Reader instance;
-    return instance;
+    return reader_->take(absolutePath, identity, spare);
 }
-
-} // namespace
-
-void request(const QString& absolutePath) { reader().request(absolutePath); }
-
-std::optional<Frame> take(const QString& absolutePath, const FileIdentity& identity, QImage& spare)
-{
-    return reader().take(absolutePath, identity, spare);
-}
-
-} // namespace decode_ahead

@@ -82,7 +82,11 @@ QImage uniformFrame(QRgb colour, int w, int h)
     return img;
 }
 
-void loadFrame(TImage* image, int32_t n) { image->Show(BmpFolderSource().frame(n).picture); }
+void loadFrame(TImage* image, int32_t n)
+{
+    static BmpFolderSource source; // one reader, as a run keeps it
+    image->Show(source.frame(n).picture);
+}
 
 Run* windowRun() { return Form1->Session->run.get(); }
 
