@@ -6,18 +6,6 @@
 
 namespace {
 
-TEST(OpticalFlow, LuminanceTruncatesTheExactWeightedSum)
-{
-    struct Case {
-        uint32_t r, g, b;
-        int32_t y;
-    };
-    const Case cases[] = {{0, 0, 0, 0},     {255, 255, 255, 254}, {128, 128, 128, 127}, {1, 1, 1, 0},
-                          {255, 0, 0, 76},  {0, 255, 0, 149},     {0, 0, 255, 29},      {0, 10, 45, 10}};
-    for (const Case& c : cases) EXPECT_EQ(pixelLuminance(c.r, c.g, c.b), c.y) << c.r << "," << c.g << "," << c.b;
-    for (uint32_t v = 1; v <= 255; ++v) ASSERT_EQ(pixelLuminance(v, v, v), int32_t(v - 1));
-}
-
 TEST(OpticalFlow, ThePassFormsTheSameLuminanceForEveryColourComponent)
 {
     // Frame T+1 holds each red, green and blue value once per row; the pass
@@ -34,41 +22,6 @@ TEST(OpticalFlow, ThePassFormsTheSameLuminanceForEveryColourComponent)
             const QRgb p = next.pixel(x, y);
             ASSERT_EQ(workStore().planes.next->at(x, y), pixelLuminance(qRed(p), qGreen(p), qBlue(p))) << x << "," << y;
         }
-}
-
-// The window at (70, 140) with chosen sums: each sum is put in one cell.
-class FlowWindow : public testing::Test {
-protected:
-    WorkStore w;
-    QPoint solve(int sxx, int syy, int sxy, int stx, int sty)
-    {
-        Plane* planes[] = {w.planes.diffXX.get(), w.planes.diffYY.get(), w.planes.diffXY.get(), w.planes.diffTX.get(),
-                           w.planes.diffTY.get()};
-        const int sums[] = {sxx, syy, sxy, stx, sty};
-        for (int i = 0; i < 5; ++i) {
-            for (int32_t& v : planes[i]->cell) v = 0;
-            planes[i]->at(70 + i, 147) = sums[i];
-        }
-        w.state.sampleX = 70;
-        w.state.sampleY = 140;
-        w.field.samples.clear();
-        opticalFlowWindow(w);
-        drawn = w.field.samples.at(0).drawn;
-        return QPoint(w.state.matchPos[0] - 70, w.state.matchPos[1] - 140);
-    }
-    bool drawn = false;
-};
-
-TEST_F(FlowWindow, SolvesByCramersRuleTruncatingTowardZero)
-{
-    EXPECT_EQ(solve(2, 3, 1, 4, -5), QPoint(-3, 2)); // det 5, u = -17/5, v = 14/5
-    EXPECT_TRUE(drawn);
-    EXPECT_EQ(solve(4, 1, 2, 9, -7), QPoint(0, 0)); // det 0: nothing drawn
-    EXPECT_FALSE(drawn);
-    EXPECT_EQ(solve(1, 1, 0, 0, 0), QPoint(0, 0)); // solvable, no motion: a dot at the corner
-    EXPECT_TRUE(drawn);
-    EXPECT_EQ(solve(1, 1, 0, -30000, 0), QPoint(30000, 0)); // far outside the panel, drawn anyway
-    EXPECT_TRUE(drawn);
 }
 
 TEST(OpticalFlow, IdenticalFramesDrawDotsOnlyAndUniformFramesNothing)

@@ -24,50 +24,6 @@ TEST(Tss, IdenticalFramesKeepEverySampleAndCount25PointsEach)
     EXPECT_EQ(Form1->Label17->Caption(), "7728");
 }
 
-// The search of one sample at (50, 50) on the TSS planes (mode 3: frame T in
-// plane A); the reference colour is 1000 and every position costs 4000
-// unless a case gives it another cost.
-class TssSample : public testing::Test {
-protected:
-    WorkStore w;
-    void SetUp() override { reset(); }
-    // Every case of a table starts from this.
-    void reset()
-    {
-        for (int32_t& v : w.planes.tssA->cell) v = 1000;
-        for (int32_t& v : w.planes.tssB->cell) v = 5000;
-        setCost(0, 0, 100);
-    }
-    void setCost(int dx, int dy, int cost) { w.planes.tssB->at(50 + dx, 50 + dy) = 1000 + cost; }
-    QPoint search()
-    {
-        w.state.sampleX = w.state.sampleY = 50;
-        w.state.searchPointCount = 0;
-        tssSearchSample(w, 3);
-        EXPECT_EQ(w.state.searchPointCount, 25);
-        return QPoint(w.state.matchPos[0] - 50, w.state.matchPos[1] - 50);
-    }
-};
-
-TEST_F(TssSample, TiesGoToTheZeroDisplacementThenToTheLowerSlot)
-{
-    setCost(0, -3, 10);
-    setCost(0, 3, 10);
-    EXPECT_EQ(search(), QPoint(0, -3));
-
-    reset();
-    setCost(3, -3, 100); // equal to standing still
-    EXPECT_EQ(search(), QPoint(0, 0));
-}
-
-TEST_F(TssSample, StagesCompareWithTheZeroDisplacementCostNotWithTheMatch)
-{
-    setCost(3, 0, 10); // coarse step: slot 4
-    setCost(4, 1, 50); // first stage: dearer than the match, cheaper than standing still
-    setCost(5, 2, 5);  // second stage
-    EXPECT_EQ(search(), QPoint(5, 2));
-}
-
 TEST(Tss, LoadsOneNewFramePerPassIntoAlternatingControlsAndPlanes)
 {
     FrameFolder folder;

@@ -1,16 +1,17 @@
 // A pass's fills and searches, and its quality measures, allocate nothing of
-// their own. (Decoding pictures and painting are the platform's and may.)
-#include "tests/support.h"
-
-#include "engine/method_registry.h"
+// their own; nor does a run's pass once its frames are read. (Decoding
+// pictures is the platform's and may.)
 #include "core/picture_luma.h"
 #include "core/quality.h"
-#include "frames/frame_steps.h"
+#include "demo/demo_sequence.h"
+#include "engine/run.h"
 #include "methods/methods.h"
-
-#include <QDir>
+#include "sources/bmp_folder_source.h"
 
 #include "tests/allocation_counter.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,11 @@ namespace {
 TEST(Allocation, PassesAndQualityOfEveryMethodAllocateNothing)
 {
     if (!allocation_counter::active()) GTEST_SKIP() << "operator new belongs to the sanitizers here";
-    FrameFolder folder;
-    folder.write(0, distinctFrame(1));
-    folder.write(1, shifted(distinctFrame(1), 2, 1));
-    QDir::setCurrent(QString::fromStdString(folder.path()));
-    loadFrame(Form1->Image1, 0);
-    loadFrame(Form1->Image2, 1);
-    const QImage& t = Form1->Image1->Picture()->Bitmap()->Image();
-    const QImage& t1 = Form1->Image2->Picture()->Bitmap()->Image();
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeDemoSequence(dir.path().toStdString(), 2));
+    QDir::setCurrent(dir.path());
+    BmpFolderSource source;
+    const QImage t = source.frame(0).picture, t1 = source.frame(1).picture;
     LumaPair luma;
     luma.update(t, t1); // the planes are made once, on first use
     WorkStore w;        // room for the largest grid, as a run of it makes
@@ -42,7 +40,8 @@ TEST(Allocation, PassesAndQualityOfEveryMethodAllocateNothing)
                   0);
     }
     // The counter does count: a string of a label's length allocates.
-    EXPECT_GT(allocationsIn([] { Form1->Label9->SetCaption(std::string(40, 'x')); }), 0);
+    std::string caption;
+    EXPECT_GT(allocationsIn([&] { caption = std::string(40, 'x'); }), 0);
 }
 
 } // namespace

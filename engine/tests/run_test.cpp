@@ -1,0 +1,133 @@
+// A run as any front end drives it: its state is its own, its labels follow
+// the window's rules, and its working memory can serve a later run.
+#include "core/exceptions.h"
+#include "demo/demo_sequence.h"
+#include "engine/run.h"
+#include "sources/bmp_folder_source.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+// The demo sequence in a folder that is the current folder.
+class RunOverDemo : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(writeDemoSequence(dir.path().toStdString(), 4));
+        QDir::setCurrent(dir.path());
+    }
+    static std::unique_ptr<::Run> runOf(const char* key, std::unique_ptr<WorkStore> memory = nullptr)
+    {
+        return std::make_unique<::Run>(*findMethodRow(key), std::make_shared<BmpFolderSource>(), RunOptions{},
+                                     std::move(memory));
+    }
+    QTemporaryDir dir;
+};
+
+struct Seen {
+    std::vector<std::vector<FieldSample>> fields;
+    std::vector<std::string> labels;
+};
+
+void record(Seen& seen, const ::Run& run)
+{
+    const std::vector<FieldSample>& s = run.lastPass()->field->samples;
+    seen.fields.push_back(s);
+    for (int i = 0; i < int(LabelId::count); ++i) seen.labels.push_back(run.labels().caption(LabelId(i)).value_or("-"));
+}
+
+// The samples as numbers, to compare fields.
+std::vector<std::array<int64_t, 7>> numbers(const std::vector<std::vector<FieldSample>>& fields)
+{
+    std::vector<std::array<int64_t, 7>> out;
+    for (const auto& field : fields)
+        for (const FieldSample& s : field) out.push_back({s.x, s.y, s.mx, s.my, s.drawn, s.points, s.cost});
+    return out;
+}
+
+TEST_F(RunOverDemo, RunsSideBySideGiveWhatEachGivesAlone)
+{
+    const char* keys[] = {"ntss", "tss", "full", "flow", "ds"};
+    std::vector<Seen> alone(std::size(keys)), together(std::size(keys));
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        auto run = runOf(keys[i]);
+        for (int k = 0; k < 3; ++k) record(alone[i], (run->pass(), *run));
+    }
+    // Pass by pass in turn, and TSS twice over, its alternation in each.
+    std::vector<std::unique_ptr<::Run>> runs;
+    for (const char* key : keys) runs.push_back(runOf(key));
+    auto secondTss = runOf("tss");
+    Seen secondTssSeen;
+    for (int k = 0; k < 3; ++k) {
+        for (size_t i = 0; i < runs.size(); ++i) record(together[i], (runs[i]->pass(), *runs[i]));
+        record(secondTssSeen, (secondTss->pass(), *secondTss));
+    }
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        SCOPED_TRACE(keys[i]);
+        EXPECT_EQ(numbers(alone[i].fields), numbers(together[i].fields));
+        EXPECT_EQ(alone[i].labels, together[i].labels);
+    }
+    EXPECT_EQ(numbers(secondTssSeen.fields), numbers(alone[1].fields));
+}
+
+TEST_F(RunOverDemo, MemoryOfAFinishedRunServesTheNextAsFreshMemoryDoes)
+{
+    for (const char* key : {"ntss", "tss", "full", "flow", "ds"}) {
+        SCOPED_TRACE(key);
+        Seen fresh, reused;
+        auto first = runOf(key);
+        for (int k = 0; k < 3; ++k) record(fresh, (first->pass(), *first));
+        // Another method's memory, dirty from its passes, then this one's.
+        auto other = runOf(std::string(key) == "flow" ? "ntss" : "flow");
+        other->pass();
+        auto second = runOf(key, other->takeMemory());
+        for (int k = 0; k < 3; ++k) record(reused, (second->pass(), *second));
+        EXPECT_EQ(numbers(fresh.fields), numbers(reused.fields));
+        EXPECT_EQ(fresh.labels, reused.labels);
+        EXPECT_EQ(second->state().centerCount, first->state().centerCount);
+    }
+}
+
+TEST_F(RunOverDemo, LabelsAreSetByTheCommandThePassesAndTheSummaryOfWhatTheMethodKeeps)
+{
+    struct Case {
+        const char* key;
+        bool statistics, counts;
+    };
+    const Case cases[] = {{"ntss", true, true}, {"full", false, true}, {"flow", false, false}, {"ds", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto run = runOf(c.key);
+        const LabelModel& l = run->labels();
+        auto set = [&](LabelId id) { return l.caption(id).has_value(); };
+        EXPECT_EQ(l.caption(LabelId::label12), c.statistics ? std::optional<std::string>("0.0") : std::nullopt);
+        EXPECT_EQ(set(LabelId::label5), false);
+
+        EXPECT_THROW(run->tick("x1"), EConvertError); // the count box's text, read at every tick
+        EXPECT_EQ(run->frameIndex(), 0);
+        EXPECT_EQ(run->tick("1"), ::Run::Tick::pass);
+        EXPECT_EQ(l.caption(LabelId::label5), " T (0) Image ");
+        EXPECT_EQ(l.caption(LabelId::label6), " T (1) Image ");
+        EXPECT_EQ(set(LabelId::label9), c.statistics);
+        EXPECT_EQ(set(LabelId::label17), false); // counts show at the end
+        EXPECT_NE(l.caption(qualityLast(0)).value_or("").find(" dB"), std::string::npos);
+
+        EXPECT_EQ(run->tick("1"), ::Run::Tick::summary);
+        EXPECT_EQ(run->frameIndex(), 1);
+        EXPECT_EQ(set(LabelId::label14) && *l.caption(LabelId::label14) != "0.0", c.statistics);
+        EXPECT_EQ(set(LabelId::label17), c.counts);
+
+        // What the run does not set, the form goes on showing.
+        const LabelModel before = startupLabels();
+        EXPECT_EQ(l.shown(LabelId::label9, before), c.statistics ? *l.caption(LabelId::label9) : " 0.0 ");
+    }
+}
+
+} // namespace
