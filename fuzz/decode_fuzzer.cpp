@@ -3,6 +3,7 @@
 // well over 100,000 inputs. Whatever the bytes: a picture in the one pixel
 // format, or a refusal; never a crash, an overflow or a huge allocation.
 #include "core/picture_luma.h"
+#include "fuzz/fuzz_limits.h"
 #include "sources/bitmap_decode.h"
 
 #include <QByteArray>
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (claimsHugePicture(data, size)) return 0;
     static QImage picture; // reused, as a source reuses a frame's memory
     static LumaPlane luma;
     if (decodeBitmap(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)), picture))

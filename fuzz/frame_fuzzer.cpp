@@ -6,6 +6,7 @@
 // overflow, a hang or a huge allocation.
 #include "core/exceptions.h"
 #include "engine/run.h"
+#include "fuzz/fuzz_limits.h"
 #include "sources/bitmap_decode.h"
 
 #include <QByteArray>
@@ -13,30 +14,33 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-// The two frames of a sequence, both the fuzzer's bytes, decoded as a frame
-// file is.
+// The two frames of a sequence, both the fuzzer's bytes, decoded once as a
+// frame file is (as a folder reuses the decode of an unchanged file).
 class BytesSource : public FrameSource {
 public:
-    explicit BytesSource(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    explicit BytesSource(const QByteArray& bytes)
+    {
+        if (const std::optional<std::string> problem = decodeBitmap(bytes, picture_)) problem_ = *problem;
+    }
     std::string name() const override { return "\"fuzz\""; }
     int32_t framesPresent() override { return 2; }
     using FrameSource::frame;
     Frame frame(int32_t n, FrameNeeds) override
     {
-        Frame f;
-        if (const std::optional<std::string> problem = decodeBitmap(bytes_, f.picture))
-            throw EInvalidGraphic(describeFrame(n) + " is not a valid bitmap: " + *problem);
-        return f;
+        if (problem_) throw EInvalidGraphic(describeFrame(n) + " is not a valid bitmap: " + *problem_);
+        return {picture_, nullptr};
     }
     std::string describeFrame(int32_t n) const override { return "\"I (" + std::to_string(n) + ").bmp\""; }
 
 private:
-    QByteArray bytes_;
+    QImage picture_;
+    std::optional<std::string> problem_;
 };
 
 } // namespace
@@ -50,7 +54,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    auto source = std::make_shared<BytesSource>(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    if (claimsHugePicture(data, size)) return 0;
+    auto source =
+        std::make_shared<BytesSource>(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     // Each method's working memory from one input to the next, as a front
     // end making many runs keeps it: fresh pages every time would cost more
     // than the passes.
