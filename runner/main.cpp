@@ -49,7 +49,8 @@ FILE* humanOut(const RunnerOptions& o) { return o.vectors == "-" ? stderr : stdo
 // methods after it are not started.
 class SideBySide {
 public:
-    SideBySide(const std::vector<std::string>& keys, std::function<MethodResult(const std::string&)> run, int jobs)
+    using RunOne = std::function<MethodResult(const std::string& key, std::unique_ptr<WorkStore>& memory)>;
+    SideBySide(const std::vector<std::string>& keys, RunOne run, int jobs)
         : keys_(keys), run_(std::move(run)), results_(keys.size()), done_(keys.size(), false)
     {
         const size_t workers = jobs > 0 ? size_t(jobs) : std::max(1u, std::thread::hardware_concurrency());
@@ -80,8 +81,9 @@ public:
 private:
     void work()
     {
+        std::unique_ptr<WorkStore> memory; // the worker's runs one after another use it in turn
         for (size_t i; !stop_ && (i = next_++) < keys_.size();) {
-            MethodResult r = run_(keys_[i]);
+            MethodResult r = run_(keys_[i], memory);
             std::lock_guard lock(mutex_);
             results_[i] = std::move(r);
             done_[i] = true;
@@ -90,7 +92,7 @@ private:
     }
 
     const std::vector<std::string>& keys_;
-    std::function<MethodResult(const std::string&)> run_;
+    RunOne run_;
     std::vector<MethodResult> results_;
     std::vector<bool> done_;
     std::atomic<size_t> next_ = 0;
@@ -174,8 +176,8 @@ int main(int argc, char** argv)
 
     FILE* out = humanOut(options);
     const bool alone = options.methods.size() == 1;
-    auto run = [&](const std::string& key) {
-        return runMethod(*findMethodRow(key), absolute, makeSource, count, alone ? out : nullptr);
+    auto run = [&](const std::string& key, std::unique_ptr<WorkStore>& memory) {
+        return runMethod(*findMethodRow(key), absolute, makeSource, count, alone ? out : nullptr, memory);
     };
     SideBySide runs(options.methods, run, options.jobs);
     std::vector<MethodResult> results;

@@ -47,8 +47,10 @@ using SourceMaker = std::function<std::shared_ptr<FrameSource>()>;
 // come, with a progress bar on a terminal, and the files are written under
 // their own names; null to keep the lines in MethodResult::printed and to
 // stage the files (runs side by side, which print and commit in order).
+// memory: working memory a finished run left, used again and handed back
+// (one run after another saves the fresh pages).
 MethodResult runMethod(const MethodRow& method, const RunnerOptions& options, const SourceMaker& source,
-                       const std::string& countText, FILE* live);
+                       const std::string& countText, FILE* live, std::unique_ptr<WorkStore>& memory);
 
 inline const std::string stagingSuffix = ".part";
 // Gives the staged files of result their own names (false, with the message
