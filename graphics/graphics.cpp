@@ -76,7 +76,7 @@ void TCanvas::LineTo(int x, int y)
     const QPoint from = toLayer(pos_.x(), pos_.y());
     const QPoint to = toLayer(x, y);
     pos_ = QPoint(x, y);
-    if (discard_ || layerSize_.isEmpty()) return;
+    if (layerSize_.isEmpty()) return;
     const int w = pen_.Width() < 1 ? 1 : pen_.Width();
     if (w == 1) {
         // Thousands of these a pass: written into the layer, not painted.
@@ -105,7 +105,7 @@ void TCanvas::fillLayer(QRect area, TColor colour)
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom)
 {
-    if (discard_ || layerSize_.isEmpty() || right <= left || bottom <= top) return;
+    if (layerSize_.isEmpty() || right <= left || bottom <= top) return;
     QPainter& p = painter();
     const QPoint tl = toLayer(left, top);
     const int w = right - left, h = bottom - top;

@@ -95,16 +95,12 @@ public:
     void SetOrigin(QPoint clientToSurface) { origin_ = clientToSurface; }
     void EndPainting();
     const QImage& Layer();
-    // Nothing drawn is kept while discarding (a front end that shows and saves
-    // nothing); positions still move as usual.
-    void SetDiscard(bool discard) { discard_ = discard; }
-    bool Discard() const { return discard_; }
 
 private:
     QPainter& painter();
-    // The layer is made on first use: a front end that only discards never
-    // pays for a surface-sized image (allocating and clearing it costs more
-    // than several passes).
+    // The layer is made on first use: a form nobody draws on never pays for a
+    // surface-sized image (allocating and clearing it costs more than several
+    // passes).
     QImage& layer();
     // Sets the painter's pen only when it changes: a pen made per line would
     // cost an allocation for every vector.
@@ -120,5 +116,4 @@ private:
     QImage layer_; // null until first used, then layerSize_ big
     std::unique_ptr<QPainter> painter_;
     int64_t painterPen_ = -1; // colour, width and cap of the painter's pen
-    bool discard_ = false;
 };
