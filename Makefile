@@ -18,29 +18,50 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The suite, after a short fuzzing run so that every test run fuzzes a little.
+# The suite, after a short fuzzing run so that every test run fuzzes a little:
+# the four targets built at once, then run $(JOBS) at a time (each fuzzer
+# keeps one core), each output kept together.
+FUZZ_TARGETS := mecompare-fuzz-decode mecompare-fuzz mecompare-fuzz-video mecompare-fuzz-flo
 test: setup
 	$(MAKE) build
-	$(MAKE) --no-print-directory fuzz-decode FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
-	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
-	$(MAKE) --no-print-directory fuzz-video FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
-	$(MAKE) --no-print-directory fuzz-flo FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
+	$(call build_fuzzers,$(FUZZ_TARGETS))
+	$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target run-fuzz-decode run-fuzz run-fuzz-video run-fuzz-flo \
+	  FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 TEST_FUZZ_SECONDS ?= 60
 FUZZ_SECONDS ?= 600
 
-# Builds the fuzz target $(1) (clang, ASan, UBSan) and runs it from the
-# corpus build-fuzz/corpus$(2) and the seeds in fuzz/$(3); findings go to
-# build-fuzz/findings$(2).
-define run_fuzzer
+# Builds the fuzz targets $(1) (clang, ASan, UBSan).
+define build_fuzzers
 	cmake -S . -B $(BUILD)-fuzz -DMECOMPARE_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target $(1)
+endef
+
+# Runs the fuzz target $(1), built, from the corpus build-fuzz/corpus$(2) and
+# the seeds in fuzz/$(3); findings go to build-fuzz/findings$(2).
+define run_built_fuzzer
 	mkdir -p $(BUILD)-fuzz/corpus$(2) $(BUILD)-fuzz/findings$(2)
 	QT_QPA_PLATFORM=offscreen $(BUILD)-fuzz/$(1) -max_total_time=$(FUZZ_SECONDS) -timeout=20 \
 	  -rss_limit_mb=3072 -print_final_stats=1 -artifact_prefix=$(CURDIR)/$(BUILD)-fuzz/findings$(2)/ \
 	  $(CURDIR)/$(BUILD)-fuzz/corpus$(2) $(CURDIR)/fuzz/$(3) 2>&1 | grep -vE '^#[0-9]+.*(NEW|REDUCE|pulse)'; exit $${PIPESTATUS[0]}
 endef
+
+# Builds the fuzz target $(1) and runs it (see run_built_fuzzer).
+define run_fuzzer
+	$(call build_fuzzers,$(1))
+	$(call run_built_fuzzer,$(1),$(2),$(3))
+endef
+
+.PHONY: run-fuzz run-fuzz-decode run-fuzz-video run-fuzz-flo
+run-fuzz:
+	$(call run_built_fuzzer,mecompare-fuzz,,seeds)
+run-fuzz-decode:
+	$(call run_built_fuzzer,mecompare-fuzz-decode,-decode,seeds)
+run-fuzz-video:
+	$(call run_built_fuzzer,mecompare-fuzz-video,-video,seeds-video)
+run-fuzz-flo:
+	$(call run_built_fuzzer,mecompare-fuzz-flo,-flo,seeds-flo)
 
 # Arbitrary bytes as two frames through the engine's runs (the decoder, the
 # four pixel methods and a block search), from the seed bitmaps in fuzz/seeds.
@@ -64,9 +85,10 @@ fuzz-video: setup
 fuzz-flo: setup
 	$(call run_fuzzer,mecompare-fuzz-flo,-flo,seeds-flo)
 
-# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (the benchmarks, which test nothing, are left out of this build).
 test-sanitize: setup
-	cmake -S . -B $(BUILD)-sanitize -DMECOMPARE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+	cmake -S . -B $(BUILD)-sanitize -DMECOMPARE_SANITIZE=ON -DMECOMPARE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 

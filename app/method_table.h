@@ -12,12 +12,11 @@
 std::span<const MethodEntry> methodTable();
 const MethodEntry* findMethod(std::string_view key);
 
-// The menu item, timer and handlers of the methods the form names itself.
+// The menu item and timer of the methods the form names itself (their
+// handlers are the form's own, NTSSClick, Timer1Timer, ...).
 struct NamedMethod {
     const char* key;
     TMenuItem* TForm1::*menuItem;
-    void (TForm1::*command)(TObject*);
     TTimer* TForm1::*timer;
-    void (TForm1::*tick)(TObject*);
 };
 std::span<const NamedMethod> namedMethods();

@@ -1,7 +1,7 @@
 #include "runner/options.h"
 
+#include "blocks/block_search.h"
 #include "engine/method_registry.h"
-#include "methods/block_passes.h"
 #include "video/raw_size.h"
 
 #include <charconv>
