@@ -19,14 +19,16 @@ build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The suite, after a short fuzzing run so that every test run fuzzes a little:
-# the four targets built at once, then run $(JOBS) at a time (each fuzzer
-# keeps one core), each output kept together.
+# the four targets built at once, then run two at a time (a fuzzer keeps one
+# core), each output kept together: the decoder with the video source, then
+# the engine with the .flo reader (beside the decoder's target the engine's
+# made a third fewer runs).
 FUZZ_TARGETS := mecompare-fuzz-decode mecompare-fuzz mecompare-fuzz-video mecompare-fuzz-flo
 test: setup
 	$(MAKE) build
 	$(call build_fuzzers,$(FUZZ_TARGETS))
-	$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target run-fuzz-decode run-fuzz run-fuzz-video run-fuzz-flo \
-	  FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
+	$(MAKE) --no-print-directory -j 2 --output-sync=target run-fuzz-decode run-fuzz-video FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
+	$(MAKE) --no-print-directory -j 2 --output-sync=target run-fuzz run-fuzz-flo FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 TEST_FUZZ_SECONDS ?= 60
