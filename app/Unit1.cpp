@@ -4,6 +4,7 @@
 #include "app/method_table.h"
 #include "app/run_control.h"
 #include "app/window_session.h"
+#include "engine/label_model.h"
 #include "engine/method_registry.h"
 #include "panel/vector_panel.h"
 
@@ -24,6 +25,9 @@ TForm1::TForm1(TComponent* /*Owner*/) : TForm("Form1", formOuter, clientRange), 
     auto handler = [this](void (TForm1::*method)(TObject*)) {
         return [this, method](TObject* sender) { (this->*method)(sender); };
     };
+    // The captions a run's labels may later set start as the label model says.
+    const LabelModel startupCaptions = startupLabels();
+    auto startup = [&](LabelId id) { return startupCaptions.caption(id)->c_str(); };
     auto label = [this](int left, int top, const char* caption) {
         TLabel* l = new TLabel(this, left, top, caption);
         return l;
@@ -42,10 +46,10 @@ TForm1::TForm1(TComponent* /*Owner*/) : TForm("Form1", formOuter, clientRange), 
     BMP1 = new TMenuItem(this, "TSS", handler(&TForm1::TSSClick));
     Timer2 = new TTimer(this, handler(&TForm1::Timer2Timer));
     Image2 = new TImage(this, {376, 72, 352, 288});
-    Label5 = label(8, 56, "   (T)  Image   ");
-    Label6 = label(376, 56, "   (T+1)  Image   ");
+    Label5 = label(8, 56, startup(LabelId::label5));
+    Label6 = label(376, 56, startup(LabelId::label6));
     Label7 = label(72, 992, "");
-    Label9 = label(248, 8, " 0.0 ");
+    Label9 = label(248, 8, startup(LabelId::label9));
     Label10 = label(152, 32, "Distance per frame: ");
     Timer3 = new TTimer(this, handler(&TForm1::Timer3Timer));
     Full1 = new TMenuItem(this, "Full Search", handler(&TForm1::Full1Click));
@@ -53,12 +57,12 @@ TForm1::TForm1(TComponent* /*Owner*/) : TForm("Form1", formOuter, clientRange), 
     Timer4 = new TTimer(this, handler(&TForm1::Timer4Timer));
     OpticalFlow1 = new TMenuItem(this, "Optical Flow", handler(&TForm1::OpticalFlow1Click));
     Label11 = label(384, 32, " Average Distance ");
-    Label12 = label(528, 32, " 0.0  ");
+    Label12 = label(528, 32, startup(LabelId::label12));
     Label13 = label(384, 8, " Average Search  Frequency ");
-    Label14 = label(528, 8, " 0.0  ");
-    Label15 = label(248, 32, " 0.0 ");
-    Label17 = label(704, 8, "0.0");
-    Label18 = label(704, 32, "0.0");
+    Label14 = label(528, 8, startup(LabelId::label14));
+    Label15 = label(248, 32, startup(LabelId::label15));
+    Label17 = label(704, 8, startup(LabelId::label17));
+    Label18 = label(704, 32, startup(LabelId::label18));
     Label19 = label(640, 8, " center  ");
     Label20 = label(640, 32, " noncenter");
 
@@ -71,8 +75,8 @@ TForm1::TForm1(TComponent* /*Owner*/) : TForm("Form1", formOuter, clientRange), 
     for (int row = 0; row < QualityLabels::rows; ++row) {
         const int top = 688 + 24 * row;
         Quality.caption[row] = label(384, top, qualityCaptions[row]);
-        Quality.last[row] = label(536, top, "-");
-        Quality.mean[row] = label(632, top, "-");
+        Quality.last[row] = label(536, top, startup(qualityLast(row)));
+        Quality.mean[row] = label(632, top, startup(qualityMean(row)));
     }
 
     N2 = new TMenuItem(this, "-");

@@ -21,9 +21,10 @@ QSize frameSize(const Frame& f)
 } // namespace
 
 Run::Run(const MethodRow& method, std::shared_ptr<FrameSource> source, const RunOptions& options,
-         std::unique_ptr<WorkStore> memory)
+         WorkStore* memory)
     : method_(method), source_(std::move(source)), options_(options),
-      store_(memory ? std::move(memory) : std::make_unique<WorkStore>()), labels_(commandLabels(method))
+      ownStore_(memory ? nullptr : std::make_unique<WorkStore>()), store_(memory ? memory : ownStore_.get()),
+      labels_(commandLabels(method))
 {
     store_->state = TRunState{};
     store_->planes.lastLuminanceKey = 0;
@@ -63,7 +64,6 @@ void Run::load(int slot, int32_t n)
     FrameSlot& s = slots_[slot];
     source_->recycle(std::move(s.frame.picture));
     s.frame = std::move(f);
-    s.index = n;
     ++s.loads;
 }
 
@@ -80,18 +80,18 @@ const PassResult& Run::pass()
     TRunState& s = store_->state;
     const int32_t k = s.frameIndex;
     int newSlot = -1; // alternating loads: the slot frame k + 1 went into
+    int slotOfT = 0;
     if (method_.loading == FrameLoading::alternating && k != 0) {
         // Frame k + 1 replaces frame k - 1: in slot 0 at odd k, in slot 1 at even k.
         newSlot = k % 2 == 1 ? 0 : 1;
         load(newSlot, k + 1);
-        slotOfT_ = 1 - newSlot;
+        slotOfT = 1 - newSlot;
     } else {
         load(0, k);
         load(1, k + 1);
-        slotOfT_ = 0;
     }
-    const Frame& frameT = slots_[slotOfT_].frame;
-    const Frame& frameT1 = slots_[1 - slotOfT_].frame;
+    const Frame& frameT = slots_[slotOfT].frame;
+    const Frame& frameT1 = slots_[1 - slotOfT].frame;
     const QSize sizeT = frameSize(frameT);
     std::optional<FlowTruth> truth = readTruth(k, sizeT.width(), sizeT.height());
 

@@ -5,9 +5,10 @@
 //     while (run.tick(countText) == Run::Tick::pass) use(run.lastPass());
 //     run.labels(); run.qualityMeans();
 //
-// A run owns everything its passes need (the method's working memory, the
-// two frames, their luma, the known motion), so runs are independent and
-// several may work at once on threads of their own. A source is read by one
+// A run owns everything its passes need (the method's working memory, unless
+// a front end lends it some, the two frames, their luma, the known motion),
+// so runs are independent and several may work at once on threads of their
+// own. A source is read by one
 // run at a time; the run keeps it alive.
 #pragma once
 
@@ -62,12 +63,13 @@ public:
     // The command's start: clears what the method keeps (its counts and run
     // averages) and sets its average captions to "0.0"; the first pass is
     // (0, 1).
-    // memory: the working memory of a finished run to use again (its record
-    // starts from zero; what its planes hold does not matter, as every pass
-    // fills what it reads), saving a front end that makes many runs the
-    // fresh pages; null for memory of its own.
+    // memory: working memory to lend the run instead of making its own, so
+    // that a front end making many runs, one after another, saves the fresh
+    // pages (its record starts from zero; what its planes hold does not
+    // matter, as every pass fills what it reads). It must outlive the run and
+    // serve no other run meanwhile.
     Run(const MethodRow& method, std::shared_ptr<FrameSource> source, const RunOptions& options = {},
-        std::unique_ptr<WorkStore> memory = nullptr);
+        WorkStore* memory = nullptr);
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
@@ -99,19 +101,15 @@ public:
     QualityMeans qualityMeans() const;
     const TRunState& state() const { return store_->state; }
     WorkStore& store() { return *store_; }
-    // Hands the working memory back, for another run; this run is done.
-    std::unique_ptr<WorkStore> takeMemory() { return std::move(store_); }
 
     // The two frames as two controls would show them: slot 0 frame T and
     // slot 1 frame T + 1, except that alternating loads put frame k + 1 into
     // the slot that held frame k - 1. Each slot counts its loads.
     struct FrameSlot {
         Frame frame;
-        int32_t index = -1; // the frame it holds
         int loads = 0;
     };
     const FrameSlot& frameSlot(int slot) const { return slots_[slot]; }
-    int slotOfT() const { return slotOfT_; }
     // The luma of the last pass's frames, as its quality was measured on.
     LumaView lumaT() const { return luma_.frameT(); }
     LumaView lumaT1() const { return luma_.frameT1(); }
@@ -128,10 +126,10 @@ private:
     const MethodRow& method_;
     std::shared_ptr<FrameSource> source_;
     RunOptions options_;
-    std::unique_ptr<WorkStore> store_;
+    std::unique_ptr<WorkStore> ownStore_; // none when the memory is lent
+    WorkStore* store_;
     LabelModel labels_;
     FrameSlot slots_[2];
-    int slotOfT_ = 0;
     LumaPair luma_;
     std::optional<FlowTruth> truth_;
     FlowTruth spareTruth_; // the truth before last, its memory read into next

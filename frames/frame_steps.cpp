@@ -23,7 +23,6 @@ void FrameChoice::choose(const std::string& confirmedPath)
 
 void showFrameSlots(const Run& run, ShownFrames& shown, TImage* image1, TImage* image2)
 {
-    if (shown.run != &run) shown = {&run, {0, 0}}; // a run the controls have shown nothing of
     TImage* images[2] = {image1, image2};
     for (int slot = 0; slot < 2; ++slot) {
         const Run::FrameSlot& s = run.frameSlot(slot);

@@ -34,9 +34,9 @@ private:
     VideoOptions openedWith_;
 };
 
-// Which loads of a run's two frame slots the controls show.
+// Which loads of a run's two frame slots the controls show; all zero for a
+// new run, of which they show nothing yet.
 struct ShownFrames {
-    const Run* run = nullptr;
     int loads[2] = {0, 0};
 };
 

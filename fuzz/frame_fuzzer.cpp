@@ -57,21 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (claimsHugePicture(data, size)) return 0;
     auto source =
         std::make_shared<BytesSource>(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
-    // Each method's working memory from one input to the next, as a front
-    // end making many runs keeps it: fresh pages every time would cost more
-    // than the passes.
-    static std::unique_ptr<WorkStore> memory[64];
-    size_t index = 0;
+    // One working memory lent to every run, one after another, as a front
+    // end making many runs may: fresh pages every time would cost more than
+    // the passes.
+    static WorkStore memory;
     for (const MethodRow& m : methodRegistry()) {
         if (m.classic && std::string(m.key) != "ds") continue;
-        std::unique_ptr<WorkStore>& kept = memory[index++];
         try {
-            Run run(m, source, {}, std::move(kept));
-            struct GiveBack {
-                Run& run;
-                std::unique_ptr<WorkStore>& to;
-                ~GiveBack() { to = run.takeMemory(); }
-            } giveBack{run, kept};
+            Run run(m, source, {}, &memory);
             const PassResult& p = run.pass();
             if (p.field->samples.empty() && m.grid) std::abort(); // a pixel method visits its whole grid
         } catch (const Exception& e) {

@@ -49,7 +49,7 @@ FILE* humanOut(const RunnerOptions& o) { return o.vectors == "-" ? stderr : stdo
 // methods after it are not started.
 class SideBySide {
 public:
-    using RunOne = std::function<MethodResult(const std::string& key, std::unique_ptr<WorkStore>& memory)>;
+    using RunOne = std::function<MethodResult(const std::string& key, WorkStore& memory)>;
     SideBySide(const std::vector<std::string>& keys, RunOne run, int jobs)
         : keys_(keys), run_(std::move(run)), results_(keys.size()), done_(keys.size(), false)
     {
@@ -81,7 +81,7 @@ public:
 private:
     void work()
     {
-        std::unique_ptr<WorkStore> memory; // the worker's runs one after another use it in turn
+        WorkStore memory; // the worker's runs one after another use it in turn
         for (size_t i; !stop_ && (i = next_++) < keys_.size();) {
             MethodResult r = run_(keys_[i], memory);
             std::lock_guard lock(mutex_);
@@ -176,7 +176,7 @@ int main(int argc, char** argv)
 
     FILE* out = humanOut(options);
     const bool alone = options.methods.size() == 1;
-    auto run = [&](const std::string& key, std::unique_ptr<WorkStore>& memory) {
+    auto run = [&](const std::string& key, WorkStore& memory) {
         return runMethod(*findMethodRow(key), absolute, makeSource, count, alone ? out : nullptr, memory);
     };
     SideBySide runs(options.methods, run, options.jobs);

@@ -131,7 +131,7 @@ void printSummary(std::string& out, const MethodResult& r)
 } // namespace
 
 MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceMaker& makeSource,
-                       const std::string& countText, FILE* live, std::unique_ptr<WorkStore>& memory)
+                       const std::string& countText, FILE* live, WorkStore& memory)
 {
     MethodResult r;
     r.method = &m;
@@ -169,12 +169,7 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
         RunOptions options;
         options.block = {o.block, o.range};
         options.pictures = false; // the runner shows no frame: luma is all it reads
-        Run run(m, makeSource(), options, std::move(memory));
-        struct GiveBack {
-            Run& run;
-            std::unique_ptr<WorkStore>& to;
-            ~GiveBack() { to = run.takeMemory(); }
-        } giveBack{run, memory};
+        Run run(m, makeSource(), options, &memory);
         for (int tick = 1;; ++tick) {
             const Run::Tick outcome = run.tick(countText);
             if (!o.labels.empty()) {

@@ -47,10 +47,10 @@ using SourceMaker = std::function<std::shared_ptr<FrameSource>()>;
 // come, with a progress bar on a terminal, and the files are written under
 // their own names; null to keep the lines in MethodResult::printed and to
 // stage the files (runs side by side, which print and commit in order).
-// memory: working memory a finished run left, used again and handed back
-// (one run after another saves the fresh pages).
+// memory: working memory lent to the run (runs one after another on a
+// worker share one and save the fresh pages).
 MethodResult runMethod(const MethodRow& method, const RunnerOptions& options, const SourceMaker& source,
-                       const std::string& countText, FILE* live, std::unique_ptr<WorkStore>& memory);
+                       const std::string& countText, FILE* live, WorkStore& memory);
 
 inline const std::string stagingSuffix = ".part";
 // Gives the staged files of result their own names (false, with the message

@@ -23,10 +23,9 @@ protected:
         ASSERT_TRUE(writeDemoSequence(dir.path().toStdString(), 4));
         QDir::setCurrent(dir.path());
     }
-    static std::unique_ptr<::Run> runOf(const char* key, std::unique_ptr<WorkStore> memory = nullptr)
+    static std::unique_ptr<::Run> runOf(const char* key, WorkStore* memory = nullptr)
     {
-        return std::make_unique<::Run>(*findMethodRow(key), std::make_shared<BmpFolderSource>(), RunOptions{},
-                                     std::move(memory));
+        return std::make_unique<::Run>(*findMethodRow(key), std::make_shared<BmpFolderSource>(), RunOptions{}, memory);
     }
     QTemporaryDir dir;
 };
@@ -84,10 +83,10 @@ TEST_F(RunOverDemo, MemoryOfAFinishedRunServesTheNextAsFreshMemoryDoes)
         Seen fresh, reused;
         auto first = runOf(key);
         for (int k = 0; k < 3; ++k) record(fresh, (first->pass(), *first));
-        // Another method's memory, dirty from its passes, then this one's.
-        auto other = runOf(std::string(key) == "flow" ? "ntss" : "flow");
-        other->pass();
-        auto second = runOf(key, other->takeMemory());
+        // Memory another method's run left dirty, then this one's.
+        WorkStore memory;
+        runOf(std::string(key) == "flow" ? "ntss" : "flow", &memory)->pass();
+        auto second = runOf(key, &memory);
         for (int k = 0; k < 3; ++k) record(reused, (second->pass(), *second));
         EXPECT_EQ(numbers(fresh.fields), numbers(reused.fields));
         EXPECT_EQ(fresh.labels, reused.labels);
