@@ -13,11 +13,14 @@ struct CellRect {
 
 struct FieldSample {
     int32_t x = 0, y = 0;   // p
-    int32_t mx = 0, my = 0; // q
+    int32_t mx = 0, my = 0; // q, its whole pixels
     bool drawn = false;     // the panel drew a vector (or dot) for it
     int32_t points = -1;    // search points it cost; -1 where the method does not count them
     int64_t cost = -1;      // the method's cost at the match; -1 where it has none
     CellRect cell;
+    // q's fraction in quarter pixels, -3..3 each: q = (mx + fracX / 4, my + fracY / 4).
+    // 0 unless a block search refined its match below the pixel.
+    int8_t fracX = 0, fracY = 0;
 };
 
 // Which frame p lies in. forward: p in frame T, q in T + 1, so q - p is the
@@ -30,9 +33,13 @@ struct VectorField {
     int32_t frameWidth = 0;        // the size of the frames it was found on
     int32_t frameHeight = 0;
     MatchDirection direction = MatchDirection::forward;
+    int32_t subpel = 1;            // the vectors' precision: 1 whole, 2 half, 4 quarter pixels
     std::vector<FieldSample> samples;
 
-    // Motion T -> T + 1 of a sample.
-    int32_t motionX(const FieldSample& s) const { return direction == MatchDirection::forward ? s.mx - s.x : s.x - s.mx; }
-    int32_t motionY(const FieldSample& s) const { return direction == MatchDirection::forward ? s.my - s.y : s.y - s.my; }
+    // q of a sample with its fraction.
+    static double matchX(const FieldSample& s) { return s.mx + s.fracX / 4.0; }
+    static double matchY(const FieldSample& s) { return s.my + s.fracY / 4.0; }
+    // Motion T -> T + 1 of a sample, in pixels (whole numbers unless refined).
+    double motionX(const FieldSample& s) const { return direction == MatchDirection::forward ? matchX(s) - s.x : s.x - matchX(s); }
+    double motionY(const FieldSample& s) const { return direction == MatchDirection::forward ? matchY(s) - s.y : s.y - matchY(s); }
 };
