@@ -104,8 +104,10 @@ TForm1::TForm1(TComponent* /*Owner*/) : TForm("Form1", formOuter, clientRange), 
     }
     N4 = new TMenuItem(this, "-");
     FitVideos1 = new TMenuItem(this, "Fit videos to 352×288", handler(&TForm1::FitVideos1Click));
+    CentreTies1 = new TMenuItem(this, "Ties to the centre", handler(&TForm1::CentreTies1Click));
     N1->Add(N4);
     N1->Add(FitVideos1);
+    N1->Add(CentreTies1);
     MainMenu1->Add(N1);
 
     // The second panel, level with the vector panel below Image1.

@@ -75,6 +75,8 @@ public:
     // Videos fitted to 352 x 288 instead of read from their top-left corner.
     TMenuItem* N4;
     TMenuItem* FitVideos1;
+    // The block searches choose the candidate nearest (0, 0) among equal costs.
+    TMenuItem* CentreTies1;
     TMenuItem* N3;
     TMenuItem* PredictionError1;
     TMenuItem* FlowColours1;
@@ -89,6 +91,7 @@ public:
     void Timer4Timer(TObject* Sender);
     void OpticalFlow1Click(TObject* Sender);
     void FitVideos1Click(TObject* Sender);
+    void CentreTies1Click(TObject* Sender);
     void PredictionError1Click(TObject* Sender);
     void FlowColours1Click(TObject* Sender);
     void VectorsOnFrame1Click(TObject* Sender);

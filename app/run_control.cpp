@@ -19,7 +19,7 @@ void startRunOnConfirmation(const MethodEntry& method)
     if (!Form1->OpenDialog1->Execute()) return;
     WindowSession& w = *Form1->Session;
     w.frames.choose(Form1->OpenDialog1->FileName());
-    w.run = std::make_unique<Run>(*method.row, w.frames.source());
+    w.run = std::make_unique<Run>(*method.row, w.frames.source(), w.runOptions);
     w.shown = {};
     method.timer->SetInterval(10);
     method.timer->SetEnabled(true);
@@ -97,6 +97,13 @@ void TForm1::FitVideos1Click(TObject*)
 {
     FitVideos1->SetChecked(!FitVideos1->Checked());
     Session->frames.videoOptions().scale = FitVideos1->Checked();
+}
+
+// Takes effect when a block search next starts.
+void TForm1::CentreTies1Click(TObject*)
+{
+    CentreTies1->SetChecked(!CentreTies1->Checked());
+    Session->runOptions.block.ties = CentreTies1->Checked() ? TiePolicy::centre : TiePolicy::firstVisited;
 }
 
 void TForm1::NTSSClick(TObject*) { startRun(*findMethod("ntss")); }

@@ -16,4 +16,6 @@ struct WindowSession {
     // Which loads of the run's frame slots the two image controls show.
     ShownFrames shown;
     PanelView view = PanelView::predictionError;
+    // What the menu's choices set for the next run (the block searches' ties).
+    RunOptions runOptions;
 };

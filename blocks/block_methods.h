@@ -19,23 +19,12 @@ int firstStepSize(int range);
 // Unit patterns in raster order, the centre at its place.
 inline constexpr Displacement squarePattern[] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {0, 0},
                                                  {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
-// Puts a few points in raster order (top row first, left to right).
-inline void sortRaster(Displacement* points, int n)
-{
-    for (int i = 1; i < n; ++i)
-        for (int j = i; j > 0 && (points[j].dy < points[j - 1].dy ||
-                                  (points[j].dy == points[j - 1].dy && points[j].dx < points[j - 1].dx)); --j) {
-            const Displacement t = points[j];
-            points[j] = points[j - 1];
-            points[j - 1] = t;
-        }
-}
-
 inline constexpr Displacement smallDiamondPattern[] = {{0, -1}, {-1, 0}, {0, 0}, {1, 0}, {0, 1}};
 
 // pattern repeated around its winner, from best, until its centre wins. No
 // step limit: the window bounds the walk, and every move lowers the cost or,
-// at equal cost, goes earlier in raster order, so the walk ends.
+// at equal cost, goes nearer (0, 0) (centre ties) or earlier in raster
+// order, so the walk ends.
 inline BlockMatch walkUntilCentreWins(CandidateSearch& s, BlockMatch best, std::span<const Displacement> pattern)
 {
     for (;;) {

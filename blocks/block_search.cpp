@@ -88,7 +88,7 @@ void searchBlocks(const BlockMethod& method, const LumaView& reference, const Lu
 
     // 34 KB of cost table on the stack: nothing to allocate per pass.
     CandidateSearch search;
-    search.startPass(reference, current, block, params.range, sad);
+    search.startPass(reference, current, block, params.range, sad, params.ties);
     FieldSample* sample = out.samples.data();
     for (int by = 0; by < rows; ++by) {
         std::optional<Displacement> left;

@@ -17,9 +17,17 @@
 #include <string>
 #include <string_view>
 
+// How a search chooses among candidates of equal cost. firstVisited: the
+// first in the method's own order (the published comparison's rule, under
+// which flat regions send vectors to the window's corner). centre: the one
+// nearer the zero vector (smaller |dx| + |dy|), then the method's order, as
+// encoders choose.
+enum class TiePolicy { firstVisited, centre };
+
 struct BlockParams {
     int block = 16; // macroblock side: 8, 16 or 32
     int range = 7;  // p: candidates have |dx|, |dy| <= p, 1 to 32
+    TiePolicy ties = TiePolicy::firstVisited;
 };
 
 inline constexpr int maxBlockFrameWidth = 4096;

@@ -7,9 +7,10 @@
 static_assert(int64_t(maxBlockFrameWidth / 8) * (maxBlockFrameHeight / 8) < (int64_t(1) << 32));
 
 void CandidateSearch::startPass(const LumaView& reference, const LumaView& current, int block, int range,
-                                SadFunction sad)
+                                SadFunction sad, TiePolicy ties)
 {
     sad_ = sad;
+    centreTies_ = ties == TiePolicy::centre;
     referencePixels_ = reference.pixels;
     currentPixels_ = current.pixels;
     referenceStride_ = reference.stride;
@@ -55,7 +56,7 @@ BlockMatch CandidateSearch::step(Displacement centre, std::span<const Displaceme
         const Displacement d{centre.dx + scale * offset.dx, centre.dy + scale * offset.dy};
         if (!valid(d)) continue;
         const uint32_t c = cost(d);
-        if (!found || c < best.cost) best = {d, c};
+        if (!found || beats(d, c, best)) best = {d, c};
         found = true;
     }
     return best;

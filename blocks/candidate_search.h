@@ -6,7 +6,8 @@
 //   so that moving to the next block clears it without touching it;
 // - a step compares its points in raster order (top row first, left to
 //   right, the centre at its place among them) and the first of equal
-//   costs wins.
+//   costs wins; with centre ties, the one of equal cost nearer (0, 0) wins,
+//   and the first of those.
 #pragma once
 
 #include "blocks/block_search.h"
@@ -20,7 +21,8 @@ class CandidateSearch {
 public:
     static constexpr int maxRange = 32;
 
-    void startPass(const LumaView& reference, const LumaView& current, int block, int range, SadFunction sad);
+    void startPass(const LumaView& reference, const LumaView& current, int block, int range, SadFunction sad,
+                   TiePolicy ties = TiePolicy::firstVisited);
     // left: the vector found for the block to the left; none for a row's first block.
     void startBlock(int x, int y, std::optional<Displacement> left);
 
@@ -33,6 +35,16 @@ public:
     }
     // The cost of a valid candidate; the first time it is computed and counted.
     uint32_t cost(Displacement d);
+    // Whether d at cost c replaces best, visited before it: a smaller cost
+    // does; with centre ties, so does an equal cost nearer (0, 0).
+    bool beats(Displacement d, uint32_t c, const BlockMatch& best) const
+    {
+        return c < best.cost || (centreTies_ && c == best.cost && distance(d) < distance(best.d));
+    }
+    // |dx| + |dy|, and under centre ties the first key of how candidates of
+    // equal cost rank (0 without them).
+    static int distance(Displacement d) { return (d.dx < 0 ? -d.dx : d.dx) + (d.dy < 0 ? -d.dy : d.dy); }
+    int tieRank(Displacement d) const { return centreTies_ ? distance(d) : 0; }
     // The best valid point of centre + scale * offset over a pattern given in
     // raster order (at least one valid). A point named twice is costed and
     // counted once, and its second place never wins.
@@ -67,6 +79,7 @@ private:
     ptrdiff_t referenceStride_ = 0, currentStride_ = 0;
     int referenceWidth_ = 0, referenceHeight_ = 0;
     int block_ = 16, range_ = 7, side_ = 15;
+    bool centreTies_ = false;
 
     const uint8_t* currentBlock_ = nullptr;
     const uint8_t* referenceBlock_ = nullptr; // the block of T at (x, y)

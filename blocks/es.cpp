@@ -1,12 +1,13 @@
 // ES, exhaustive search: every valid candidate of the (2p + 1)² window is a
 // search point, and the match is the one of least SAD, the first in raster
-// order among equals (the reference every fast search is measured against).
+// order among equals (the reference every fast search is measured against);
+// with centre ties, the nearest (0, 0) among equals, then the first of those.
 //
 // Exact shortcut: the zero displacement and the vector of the block to the
 // left are costed first, to give a tight bound, then the window is scanned
 // in raster order with SADs that stop as soon as their partial sum proves
-// the candidate cannot win (above the best, or equal to it and later in
-// raster order). The winner is always summed in full, so vectors and costs
+// the candidate cannot win (above the best, or equal to it and ranked after
+// it). The winner is always summed in full, so vectors and costs
 // are those of the plain loop; the points are the method's own count, every
 // valid candidate once.
 #include "blocks/block_methods.h"
@@ -15,33 +16,36 @@ namespace {
 
 struct Incumbent {
     BlockMatch match;
-    int order; // raster position in the window
+    int order; // rank among candidates of equal cost: lower wins
 };
 
-int rasterOrder(Displacement d) { return d.dy * 256 + d.dx; }
+// Distance to the centre under centre ties (0 otherwise), then the raster
+// position in the window.
+int tieOrder(const CandidateSearch& s, Displacement d) { return s.tieRank(d) * 65536 + d.dy * 256 + d.dx; }
 
 } // namespace
 
 BlockMatch searchExhaustive(CandidateSearch& s)
 {
-    Incumbent best{{{0, 0}, s.sad({0, 0}, noSadLimit)}, 0};
+    Incumbent best{{{0, 0}, s.sad({0, 0}, noSadLimit)}, tieOrder(s, {0, 0})};
     const std::optional<Displacement> left = s.leftVector();
     const bool tryLeft = left && !(*left == Displacement{0, 0}) && s.valid(*left);
     if (tryLeft) {
         const uint32_t c = s.sad(*left, noSadLimit);
-        const int order = rasterOrder(*left);
+        const int order = tieOrder(s, *left);
         if (c < best.match.cost || (c == best.match.cost && order < best.order)) best = {{*left, c}, order};
     }
     for (int dy = s.minDy(); dy <= s.maxDy(); ++dy) {
         for (int dx = s.minDx(); dx <= s.maxDx(); ++dx) {
             const Displacement d{dx, dy};
             if ((dx == 0 && dy == 0) || (tryLeft && d == *left)) continue;
-            // An equal cost wins only before the best in raster order.
-            const bool winsTies = rasterOrder(d) < best.order;
+            // An equal cost wins only ranked before the best.
+            const int order = tieOrder(s, d);
+            const bool winsTies = order < best.order;
             if (!winsTies && best.match.cost == 0) continue;
             const uint32_t limit = winsTies ? best.match.cost : best.match.cost - 1;
             const uint32_t c = s.sad(d, limit);
-            if (c <= limit) best = {{d, c}, rasterOrder(d)};
+            if (c <= limit) best = {{d, c}, order};
         }
     }
     s.addPoints((s.maxDx() - s.minDx() + 1) * (s.maxDy() - s.minDy() + 1));

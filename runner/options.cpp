@@ -4,6 +4,7 @@
 #include "engine/method_registry.h"
 #include "video/raw_size.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -57,7 +58,7 @@ std::string methodLines()
 const std::string& runnerUsage()
 {
     static const std::string usage = std::string(
-        "usage: mecompare-run --method METHOD [--count TEXT] [--block N] [--range P]\n"
+        "usage: mecompare-run --method METHOD [--count TEXT] [--block N] [--range P] [--ties RULE]\n"
         "                     [--size WxH] [--pix-fmt NAME] [--scale] [--vectors FILE] [--metrics FILE]\n"
         "                     [--labels FILE] [--panel DIR] [--report DIR] [--quiet] [-j N] INPUT\n"
         "\n"
@@ -67,6 +68,8 @@ const std::string& runnerUsage()
         methodLines() +
         "  --block N        macroblock side of the block methods: 8, 16 (default) or 32\n"
         "  --range P        their search range, 1 to 32 (default 7)\n"
+        "  --ties RULE      how they choose among candidates of equal cost: first (default), the first\n"
+        "                   the search visits; centre, the one nearest (0, 0), then the first\n"
         "  --size WxH       the picture size of a raw .yuv (else taken from its name: _cif, _qcif,\n"
         "                   _4cif or WxH, as in foreman_352x288.yuv)\n"
         "  --pix-fmt NAME   the layout of a raw .yuv, FFmpeg's name (default yuv420p)\n"
@@ -112,6 +115,12 @@ const NumberOption numberOptions[] = {
     {"--range", &RunnerOptions::range},
     {"-j", &RunnerOptions::jobs},
 };
+
+struct TieRule {
+    const char* name;
+    TiePolicy policy;
+};
+const TieRule tieRules[] = {{"first", TiePolicy::firstVisited}, {"centre", TiePolicy::centre}};
 
 std::optional<int> wholeNumber(const std::string& text)
 {
@@ -170,6 +179,13 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
             o.quiet = true;
         } else if (arg == "--scale") {
             o.video.scale = true;
+        } else if (arg == "--ties") {
+            const std::optional<std::string> v = value();
+            if (!v) return fail(arg + " needs a value");
+            const auto rule = std::find_if(std::begin(tieRules), std::end(tieRules),
+                                           [&](const TieRule& r) { return *v == r.name; });
+            if (rule == std::end(tieRules)) return fail("--ties needs first or centre, not '" + *v + "'");
+            o.ties = rule->policy;
         } else if (arg == "--size" || arg == "--pix-fmt") {
             const std::optional<std::string> v = value();
             if (!v) return fail(arg + " needs a value");

@@ -1,6 +1,7 @@
 // The runner's command line.
 #pragma once
 
+#include "blocks/block_search.h"
 #include "video/video_options.h"
 
 #include <optional>
@@ -19,6 +20,7 @@ struct RunnerOptions {
     bool quiet = false;
     int block = 16; // macroblock side of the block methods
     int range = 7;  // their search range
+    TiePolicy ties = TiePolicy::firstVisited; // how they choose among equal costs
     int jobs = 0;   // methods run side by side; 0: one per core
     std::string input;  // a frame folder or a video file
     VideoOptions video; // --size, --pix-fmt, --scale

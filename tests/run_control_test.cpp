@@ -7,6 +7,7 @@
 #include "core/conversions.h"
 #include "platform/application.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QTimer>
@@ -379,6 +380,28 @@ TEST(RunWideValues, OpticalFlowAndFullSearchLeaveWhatTheyDoNotOwn)
     EXPECT_EQ(runState().centerCount + runState().noncenterCount, 1872);
     EXPECT_EQ(Form1->Label17->Caption(), IntToStr(runState().centerCount));
     for (int i : {0, 1, 2, 3}) EXPECT_EQ(kept[i]->Caption(), ntss[i]);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Commands, TheMenuBreaksTiesToTheCentreFromTheNextRunOn)
+{
+    FrameFolder folder;
+    ASSERT_TRUE(folder.write(0, uniformFrame(qRgb(40, 40, 40))));
+    ASSERT_TRUE(folder.write(1, uniformFrame(qRgb(40, 40, 40))));
+    for (const bool centre : {false, true, false}) {
+        if (centre != Form1->CentreTies1->Checked()) Form1->CentreTies1->Click();
+        QCoreApplication::processEvents(); // menu choices are dispatched
+        EXPECT_EQ(Form1->CentreTies1->Checked(), centre);
+        runOnePass(folder, *findMethod("ds"));
+        // A flat pair: every candidate ties; the first visited walks to the corner.
+        const FieldSample& s = lastField().samples.at(9 * 22 + 11); // the block at (176, 144)
+        ASSERT_EQ(s.x, 176);
+        EXPECT_EQ(s.mx - s.x, centre ? 0 : -7);
+        EXPECT_EQ(s.my - s.y, centre ? 0 : -7);
+    }
 }
 
 } // namespace

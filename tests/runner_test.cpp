@@ -75,6 +75,8 @@ TEST_F(Runner, CountTextsAndUsage)
         {{"--count", " 2"}, 1, "' 2'"},
         {{"--method", "nope"}, 2, "unknown method"},
         {{"--bogus"}, 2, "usage:"},
+        {{"--method", "ds", "--ties", "centre"}, 0, ""},
+        {{"--method", "ds", "--ties", "center"}, 2, "--ties needs first or centre, not 'center'"},
     };
     for (const Case& c : cases) {
         QStringList args = c.args;

@@ -103,11 +103,12 @@ struct FlatCase {
 };
 
 // Flat frames: every cost is 0, so every step takes its first valid point in
-// raster order, and the walks go up and left to the window's corner.
+// raster order, and the walks go up and left to the window's corner. NTSS
+// stops halfway: its inner grid wins the tie with the outer one.
 const FlatCase flatCases[] = {
     {"es", 48, 48, -7, -7, 225},
     {"block-tss", 48, 48, -7, -7, 25},
-    {"block-ntss", 48, 48, -7, -7, 33},
+    {"block-ntss", 48, 48, -2, -2, 22},
     {"ses", 48, 48, 0, 0, 10}, // A >= B and A >= C every step: below-right, where A comes first
     {"4ss", 48, 48, -7, -7, 27},
     {"ds", 48, 48, -7, -7, -1},
@@ -126,6 +127,19 @@ TEST(BlockFrames, FlatFramesBreakTiesByRasterOrder)
         EXPECT_EQ(s.cost, 0) << c.method;
         if (c.points >= 0) {
             EXPECT_EQ(s.points, c.points) << c.method;
+        }
+    }
+}
+
+// With centre ties nothing moves on flat frames, for every search and block.
+TEST(BlockFrames, FlatFramesWithCentreTiesKeepTheZeroVector)
+{
+    const LumaPlane t = flatPlane(128, 96, 90);
+    for (const BlockMethod& m : blockMethods()) {
+        const VectorField field = pass(m.key, t, t, {16, 7, TiePolicy::centre});
+        for (const FieldSample& s : field.samples) {
+            EXPECT_EQ(s.mx, s.x) << m.key << " at " << s.x << "," << s.y;
+            EXPECT_EQ(s.my, s.y) << m.key << " at " << s.x << "," << s.y;
         }
     }
 }
