@@ -348,15 +348,19 @@ void BM_RunnerY4m(benchmark::State& state, const MethodRow* row) { runnerOver(st
 // filter searches each frame against both neighbours, the previous and the
 // next, so half of its time is the work the runner does. Wall time and, as
 // the machine may be shared, processor time (the runner's on both its
-// threads).
+// threads); and the runner less its start-up (a run of one pass, which
+// loads FFmpeg's libraries, already loaded here) against the same.
 void BM_RunnerVsFfmpeg(benchmark::State& state, const MethodRow* row)
 {
     const std::string input = y4mSequence();
-    const std::string command = std::string(MECOMPARE_RUN) + " --quiet --method " + row->key + " --count 300 '" + input + "'";
+    const std::string command = std::string(MECOMPARE_RUN) + " --quiet --method " + row->key + " --count ";
+    std::vector<double> starts;
+    for (int i = 0; i < 5; ++i) starts.push_back(runMilliseconds(command + "1 '" + input + "'"));
+    std::nth_element(starts.begin(), starts.begin() + 2, starts.end());
     double ours = 0, theirs = 0, oursCpu = 0, theirsCpu = 0;
     for (auto _ : state) {
         double cpu = childCpuMilliseconds();
-        const double run = runMilliseconds(command);
+        const double run = runMilliseconds(command + "300 '" + input + "'");
         if (run < 0) state.SkipWithError("mecompare-run failed");
         ours += run;
         oursCpu += childCpuMilliseconds() - cpu;
@@ -370,6 +374,8 @@ void BM_RunnerVsFfmpeg(benchmark::State& state, const MethodRow* row)
     state.counters["ffmpeg_ms"] = theirs / double(state.iterations());
     state.counters["x_ffmpeg"] = ours / theirs;
     state.counters["cpu_x_ffmpeg"] = oursCpu / theirsCpu;
+    state.counters["start_ms"] = starts[2];
+    state.counters["passes_x_ffmpeg"] = (ours / double(state.iterations()) - starts[2]) / (theirs / double(state.iterations()));
 }
 
 } // namespace
