@@ -4,6 +4,11 @@
 
 void BlockHistory::clear() { columns_ = rows_ = 0; }
 
+void BlockHistory::reserve(size_t blocks)
+{
+    for (std::vector<Displacement>* pass : {&current_, &previous_, &beforePrevious_}) pass->reserve(blocks);
+}
+
 void BlockHistory::startPass(int columns, int rows)
 {
     if (columns != columns_ || rows != rows_) {

@@ -11,8 +11,10 @@
 
 class BlockHistory {
 public:
-    // A new run: no passes before the next.
+    // A new run: no passes before the next. Keeps the memory.
     void clear();
+    // Room for passes of up to blocks blocks, so that none allocates.
+    void reserve(size_t blocks);
     // Before a pass over columns x rows blocks: every pass moves back one
     // place. Passes that have not been made, or made over another layout,
     // count as all zero vectors.
