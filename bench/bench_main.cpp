@@ -16,6 +16,7 @@
 #include "sources/bitmap_file.h"
 #include "sources/bmp_folder_source.h"
 #include "store/work_store.h"
+#include "video/tests/ffmpeg_mestimate.h"
 
 #include <QDir>
 #include <QFile>
@@ -221,14 +222,16 @@ void BM_Tick(benchmark::State& state, const MethodEntry* entry)
     m.timer->SetEnabled(false);
 }
 
-// User and system time of the finished child processes so far.
-double childCpuMilliseconds()
+// User and system time so far of the finished child processes (RUSAGE_CHILDREN)
+// or of this one (RUSAGE_SELF).
+double cpuMilliseconds(int who)
 {
     rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
+    getrusage(who, &usage);
     auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
+double childCpuMilliseconds() { return cpuMilliseconds(RUSAGE_CHILDREN); }
 
 // Frame n of the 301-frame sequences of the runner benchmarks: the frames
 // back and forth (0 .. 30 .. 0 ..).
@@ -339,6 +342,42 @@ void BM_Runner(benchmark::State& state, const MethodRow* row) { runnerOver(state
 // The same run over the same pictures as one .y4m file.
 void BM_RunnerY4m(benchmark::State& state, const MethodRow* row) { runnerOver(state, row, y4mSequence()); }
 
+// The runner's whole run over the 300 pairs of the .y4m against FFmpeg's
+// same search over the same file: libavfilter's mestimate (16 x 16, +-7),
+// in this process, its decoding included as the runner's is. FFmpeg's
+// filter searches each frame against both neighbours, the previous and the
+// next, so half of its time is the work the runner does. Wall time and, as
+// the machine may be shared, processor time (the runner's on both its
+// threads); and the runner less its start-up (a run of one pass, which
+// loads FFmpeg's libraries, already loaded here) against the same.
+void BM_RunnerVsFfmpeg(benchmark::State& state, const MethodRow* row)
+{
+    const std::string input = y4mSequence();
+    const std::string command = std::string(MECOMPARE_RUN) + " --quiet --method " + row->key + " --count ";
+    std::vector<double> starts;
+    for (int i = 0; i < 5; ++i) starts.push_back(runMilliseconds(command + "1 '" + input + "'"));
+    std::nth_element(starts.begin(), starts.begin() + 2, starts.end());
+    double ours = 0, theirs = 0, oursCpu = 0, theirsCpu = 0;
+    for (auto _ : state) {
+        double cpu = childCpuMilliseconds();
+        const double run = runMilliseconds(command + "300 '" + input + "'");
+        if (run < 0) state.SkipWithError("mecompare-run failed");
+        ours += run;
+        oursCpu += childCpuMilliseconds() - cpu;
+        cpu = cpuMilliseconds(RUSAGE_SELF);
+        const auto start = Clock::now();
+        if (ffmpegMestimate(input, row->key, 16, 7).size() != 299) state.SkipWithError("FFmpeg gave other pairs");
+        theirs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        theirsCpu += cpuMilliseconds(RUSAGE_SELF) - cpu;
+    }
+    state.counters["runner_ms"] = ours / double(state.iterations());
+    state.counters["ffmpeg_ms"] = theirs / double(state.iterations());
+    state.counters["x_ffmpeg"] = ours / theirs;
+    state.counters["cpu_x_ffmpeg"] = oursCpu / theirsCpu;
+    state.counters["start_ms"] = starts[2];
+    state.counters["passes_x_ffmpeg"] = (ours / double(state.iterations()) - starts[2]) / (theirs / double(state.iterations()));
+}
+
 } // namespace
 
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
@@ -360,6 +399,11 @@ void registerMethodBenchmarks()
             ->Unit(benchmark::kMillisecond);
     for (const MethodRow& m : methodRegistry())
         benchmark::RegisterBenchmark(("BM_Runner/" + std::string(m.key)).c_str(), BM_Runner, &m)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    for (const char* key : {"tdls", "epzs", "umh"})
+        benchmark::RegisterBenchmark(("BM_RunnerVsFfmpeg/" + std::string(key)).c_str(), BM_RunnerVsFfmpeg,
+                                     findMethodRow(key))
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
     for (const char* key : {"ntss", "full", "es", "ds"})

@@ -11,6 +11,9 @@ BlockMatch searchFourStep(CandidateSearch& s);      // four_step.cpp
 BlockMatch searchDiamond(CandidateSearch& s);       // diamond.cpp
 BlockMatch searchHexagon(CandidateSearch& s);       // hexagon.cpp
 BlockMatch searchRood(CandidateSearch& s);          // arps.cpp
+BlockMatch searchLogarithmic(CandidateSearch& s);   // tdls.cpp
+BlockMatch searchPredictiveZonal(CandidateSearch& s); // epzs.cpp
+BlockMatch searchMultiHexagon(CandidateSearch& s);  // umh.cpp
 
 // The first step size of the three-step family: the largest power of two
 // not above (p + 1) / 2 (4 for p = 7).

@@ -1,6 +1,7 @@
 // Parameter checks, the table of methods and the pass over the blocks.
 #include "blocks/block_search.h"
 
+#include "blocks/block_history.h"
 #include "blocks/block_methods.h"
 #include "core/exceptions.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 // clang-format off
 constexpr BlockMethod methods[] = {
-    // key          caption  program name   menu caption
+    // key          caption  program name   menu caption  search             classic predictive
     {"es",         "ES",    "ES",          "ES 16×16",   searchExhaustive},
     {"block-tss",  "TSS",   "Block TSS",   "TSS 16×16",  searchThreeStep},
     {"block-ntss", "NTSS",  "Block NTSS",  "NTSS 16×16", searchNewThreeStep},
@@ -19,6 +20,9 @@ constexpr BlockMethod methods[] = {
     {"ds",         "DS",    "DS",          "DS",         searchDiamond},
     {"hexbs",      "HEXBS", "HEXBS",       "HEXBS",      searchHexagon},
     {"arps",       "ARPS",  "ARPS",        "ARPS",       searchRood},
+    {"tdls",       "TDLS",  "TDLS",        "TDLS",       searchLogarithmic,     false},
+    {"epzs",       "EPZS",  "EPZS",        "EPZS",       searchPredictiveZonal, false, true},
+    {"umh",        "UMH",   "UMH",         "UMH",        searchMultiHexagon,    false, true},
 };
 // clang-format on
 
@@ -65,7 +69,7 @@ int firstStepSize(int range)
 }
 
 void searchBlocks(const BlockMethod& method, const LumaView& reference, const LumaView& current,
-                  const BlockParams& params, VectorField& out, SadPath path)
+                  const BlockParams& params, VectorField& out, SadPath path, BlockHistory* history)
 {
     if (reference.width != current.width || reference.height != current.height)
         throw Exception("reference frame " + size(reference.width, reference.height) + " and current frame " +
@@ -89,6 +93,10 @@ void searchBlocks(const BlockMethod& method, const LumaView& reference, const Lu
     // 34 KB of cost table on the stack: nothing to allocate per pass.
     CandidateSearch search;
     search.startPass(reference, current, block, params.range, sad, params.ties);
+    std::optional<BlockHistory> ownHistory;
+    if (!history && method.predictive) history = &ownHistory.emplace();
+    if (history) history->startPass(columns, rows);
+    search.setHistory(history);
     FieldSample* sample = out.samples.data();
     for (int by = 0; by < rows; ++by) {
         std::optional<Displacement> left;
@@ -97,6 +105,7 @@ void searchBlocks(const BlockMethod& method, const LumaView& reference, const Lu
             search.startBlock(x, y, left);
             const BlockMatch match = method.searchBlock(search);
             left = match.d;
+            if (history) history->record(bx, by, match.d); // the integer result
             sample->x = x;
             sample->y = y;
             sample->mx = x + match.d.dx;

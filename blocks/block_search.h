@@ -40,6 +40,7 @@ std::string blockSearchProblem(const BlockParams& params, int frameWidth, int fr
 void checkBlockSearch(const BlockParams& params, int frameWidth, int frameHeight);
 
 class CandidateSearch;
+class BlockHistory;
 
 // A candidate displacement (dx, dy): the block at (x, y) of T + 1 against the
 // block at (x + dx, y + dy) of T.
@@ -61,9 +62,15 @@ struct BlockMethod {
     std::string_view programName; // how the program's tables and report name it
     std::string_view menuCaption; // the window's menu item
     BlockMatch (*searchBlock)(CandidateSearch&);
+    // One of the eight classic searches of the literature's comparisons
+    // (the runner's group "classic"); TDLS, EPZS and UMH are not.
+    bool classic = true;
+    // Starts from the vectors of earlier blocks and passes (a BlockHistory).
+    bool predictive = false;
 };
 
-// The methods in the literature's usual order.
+// The eight classic searches in the literature's usual order, then the
+// encoders' TDLS, EPZS and UMH.
 std::span<const BlockMethod> blockMethods();
 // nullptr when no method has the key.
 const BlockMethod* findBlockMethod(std::string_view key);
@@ -73,5 +80,10 @@ const BlockMethod* findBlockMethod(std::string_view key);
 // drawn = true). out.pass is left to the caller. Reuses out.samples' capacity,
 // so a pass after the first of the same size allocates nothing. Throws
 // Exception when the frames differ in size or checkBlockSearch fails.
+//
+// history: the run's vectors of earlier passes, which the predictive
+// searches start from; this pass's integer vectors go into it. Without one,
+// a predictive search has no earlier passes (and the pass allocates).
 void searchBlocks(const BlockMethod& method, const LumaView& reference, const LumaView& current,
-                  const BlockParams& params, VectorField& out, SadPath path = fastestSadPath());
+                  const BlockParams& params, VectorField& out, SadPath path = fastestSadPath(),
+                  BlockHistory* history = nullptr);

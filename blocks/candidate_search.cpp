@@ -34,6 +34,8 @@ void CandidateSearch::startBlock(int x, int y, std::optional<Displacement> left)
     maxDy_ = std::min(range_, referenceHeight_ - block_ - y);
     left_ = left;
     points_ = 0;
+    x_ = x;
+    y_ = y;
     ++stamp_;
 }
 

@@ -12,6 +12,8 @@
 
 #include "blocks/block_search.h"
 
+class BlockHistory;
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -45,6 +47,14 @@ public:
     // equal cost rank (0 without them).
     static int distance(Displacement d) { return (d.dx < 0 ? -d.dx : d.dx) + (d.dy < 0 ? -d.dy : d.dy); }
     int tieRank(Displacement d) const { return centreTies_ ? distance(d) : 0; }
+    // Costs d when it is valid and makes it the best when it beats it:
+    // the searches that keep one best over all they visit (TDLS, EPZS, UMH).
+    void offer(Displacement d, BlockMatch& best)
+    {
+        if (!valid(d)) return;
+        const uint32_t c = cost(d);
+        if (beats(d, c, best)) best = {d, c};
+    }
     // The best valid point of centre + scale * offset over a pattern given in
     // raster order (at least one valid). A point named twice is costed and
     // counted once, and its second place never wins.
@@ -54,6 +64,13 @@ public:
     BlockMatch bestOf(std::span<const Displacement> points);
 
     int points() const { return points_; }
+
+    // The run's earlier results, for the predictive searches (EPZS, UMH):
+    // set for every pass of such a search; the block's place among them.
+    void setHistory(const BlockHistory* history) { history_ = history; }
+    const BlockHistory& history() const { return *history_; }
+    int column() const { return x_ / block_; }
+    int row() const { return y_ / block_; }
 
     // For searches that cost every candidate of the window themselves (ES):
     // the window's bounds, an uncounted SAD with an early stop and the count.
@@ -86,6 +103,8 @@ private:
     int minDx_ = 0, maxDx_ = 0, minDy_ = 0, maxDy_ = 0;
     std::optional<Displacement> left_;
     int points_ = 0;
+    int x_ = 0, y_ = 0;
+    const BlockHistory* history_ = nullptr;
 
     uint32_t stamp_ = 0;
     std::array<uint32_t, maxSide * maxSide> visited_; // stamp of the block that costed the slot

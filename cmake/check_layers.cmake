@@ -8,7 +8,7 @@ set(layers
   "blocks:core"
   "sources:core"
   "video:core"
-  "store:core"
+  "store:blocks,core"
   "views:core"
   "graphics:core"
   "methods:store,blocks,core"

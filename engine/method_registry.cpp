@@ -24,7 +24,7 @@ constexpr MethodRow pixelMethods[] = {
 // draws from the centre of its match to the centre of its block.
 MethodRow blockRow(const BlockMethod& b)
 {
-    return {b.key.data(), b.programName.data(), b.menuCaption.data(), nullptr, &b, true, true, true, pair,
+    return {b.key.data(), b.programName.data(), b.menuCaption.data(), nullptr, &b, b.classic, true, true, pair,
             fromMatchCentreToBlockCentre, blockSearchPass};
 }
 

@@ -32,7 +32,8 @@ struct MethodRow {
     const SampleGrid* grid;
     // The block search, for the block methods.
     const BlockMethod* blockMethod;
-    // One of the classic macroblock searches (runner: --method classic).
+    // One of the eight classic macroblock searches (runner: --method
+    // classic; every block search is in --method blocks).
     bool classic;
     // Search frequency, distance per frame and their run averages: the
     // command clears them, the summary shows the averages.

@@ -28,6 +28,7 @@ Run::Run(const MethodRow& method, std::shared_ptr<FrameSource> source, const Run
 {
     store_->state = TRunState{};
     store_->planes.lastLuminanceKey = 0;
+    store_->blockHistory.clear();
     std::vector<FieldSample> samples = std::move(store_->field.samples); // keeps its capacity
     samples.clear();
     store_->field = VectorField{};

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // the passes.
     static WorkStore memory;
     for (const MethodRow& m : methodRegistry()) {
-        if (m.classic && std::string(m.key) != "ds") continue;
+        if (m.blockMethod && std::string(m.key) != "ds") continue;
         try {
             Run run(m, source, {}, &memory);
             const PassResult& p = run.pass();

@@ -41,15 +41,18 @@ std::string wrapped(const std::string& text, const std::string& indent, size_t w
 // searches and the groups.
 std::string methodLines()
 {
-    std::string pixel, blocks;
-    size_t classic = 0;
+    std::string pixel, classic, encoders;
+    size_t classics = 0, blocks = 0;
     for (const MethodRow& m : methodRegistry()) {
-        std::string& list = m.classic ? blocks : pixel;
+        std::string& list = m.classic ? classic : m.blockMethod ? encoders : pixel;
         list += (list.empty() ? "" : ", ") + std::string(m.key);
-        classic += m.classic;
+        classics += m.classic;
+        blocks += m.blockMethod != nullptr;
     }
-    const std::string text = blocks + " (the classic macroblock searches); classic (those " + countWord(classic) +
-                             ") or all (all " + countWord(methodRegistry().size()) + ")";
+    const std::string text = classic + " (the classic macroblock searches); " + encoders +
+                             " (the encoders' block searches); classic (those " + countWord(classics) +
+                             "), blocks (all " + countWord(blocks) + " block searches) or all (all " +
+                             countWord(methodRegistry().size()) + ")";
     return "  --method METHOD  " + pixel + " (the pixel methods);\n" + wrapped(text, std::string(19, ' '), 86);
 }
 
@@ -135,7 +138,8 @@ std::optional<std::vector<std::string>> methodsNamed(const std::string& name)
 {
     std::vector<std::string> keys;
     for (const MethodRow& m : methodRegistry())
-        if (name == "all" || (name == "classic" && m.classic) || name == m.key) keys.push_back(m.key);
+        if (name == "all" || (name == "classic" && m.classic) || (name == "blocks" && m.blockMethod) || name == m.key)
+            keys.push_back(m.key);
     if (keys.empty()) return std::nullopt;
     return keys;
 }

@@ -4,6 +4,7 @@
 // pass allocates and two runs never share a value.
 #pragma once
 
+#include "blocks/block_history.h"
 #include "core/colour_rows.h"
 #include "core/vector_field.h"
 
@@ -81,4 +82,7 @@ struct WorkStore {
     WorkPlanes planes;
     // The samples of the last pass, in visiting order.
     VectorField field;
+    // The block search's vectors of the last passes (EPZS and UMH start
+    // from them).
+    BlockHistory blockHistory;
 };

@@ -72,7 +72,8 @@ TEST(StartUp, MenuHoldsTheFourMethodsThenTheBlockSearchesAfterASeparatorThenTheV
     std::vector<std::string> commands;
     for (QAction* a : top[0]->menu()->actions()) commands.push_back(a->isSeparator() ? "-" : a->text().toStdString());
     EXPECT_EQ(commands, (std::vector<std::string>{"NTSS", "TSS", "Full Search", "Optical Flow", "-", "ES 16×16",
-                                                  "TSS 16×16", "NTSS 16×16", "SES", "4SS", "DS", "HEXBS", "ARPS", "-",
+                                                  "TSS 16×16", "NTSS 16×16", "SES", "4SS", "DS", "HEXBS", "ARPS", "TDLS",
+                                                  "EPZS", "UMH", "-",
                                                   "Fit videos to 352×288", "Ties to the centre"}));
 }
 

@@ -6,6 +6,7 @@
 // Frames: a synthetic textured CIF pair (crossing waves, moved by (3, -2),
 // noise of ±4); this library has no image decoding. The window program's
 // bench feeds real frames through the same searchBlocks call.
+#include "blocks/block_history.h"
 #include "blocks/block_search.h"
 #include "blocks/tests/frames.h"
 
@@ -74,11 +75,12 @@ void floorBenchmark(benchmark::State& state)
 void methodBenchmark(benchmark::State& state, const BlockMethod* method, SadPath path, BlockParams params)
 {
     VectorField field;
-    searchBlocks(*method, reference.view(), current.view(), params, field, path);
+    BlockHistory history; // a run's: EPZS starts from the previous pass
+    searchBlocks(*method, reference.view(), current.view(), params, field, path, &history);
     double points = 0;
     for (const FieldSample& s : field.samples) points += s.points;
     timed(state, [&] {
-        searchBlocks(*method, reference.view(), current.view(), params, field, path);
+        searchBlocks(*method, reference.view(), current.view(), params, field, path, &history);
         benchmark::DoNotOptimize(field.samples.data());
     });
     state.counters["points_per_block"] = points / double(field.samples.size());

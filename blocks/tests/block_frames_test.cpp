@@ -79,6 +79,10 @@ struct StillCase {
 const StillCase stillCases[] = {
     {"es", 64, 225},   {"block-tss", 10, 25}, {"block-ntss", 7, 17}, {"ses", 7, 16},
     {"4ss", 7, 17},    {"ds", 6, 13},         {"hexbs", 5, 11},      {"arps", 5, 5},
+    // TDLS stops at an exact centre; EPZS's predictors are all (0, 0), then
+    // one small diamond; UMH visits all its stages: 1 + cross 12 + square 20
+    // + multi-hexagon 15 in the interior.
+    {"tdls", 1, 1},    {"epzs", 3, 5},        {"umh", 18, 48},
 };
 
 TEST(BlockFrames, ZeroMotionCostsTheCentresPattern)

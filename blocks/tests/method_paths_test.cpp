@@ -79,6 +79,10 @@ const PathCase pathCases[] = {
     {"arps", "predicted point on the rood is one point", 48, 48, 7, Displacement{0, 3}, {0, 3}, {0, 3}, 9},
     {"arps", "zero prediction: the rood is its centre", 48, 48, 7, Displacement{0, 0}, {1, 0}, {1, 0}, 8},
     {"arps", "rood (0,4), then three small-diamond moves", 48, 48, 7, Displacement{4, 1}, {2, 3}, {2, 3}, 17},
+    // TDLS: centre, 4 at step 4, moves to (4,0) and (4,-4) (2 new, then
+    // none), 4 at step 2, 4 at step 1, moves to (5,-4) and (5,-3) (2 new each).
+    {"tdls", "exact centre: nothing more", 48, 48, 7, {}, {0, 0}, {0, 0}, 1},
+    {"tdls", "steps 4, 2, 1 with moves at 4 and 1", 48, 48, 7, {}, {5, -3}, {5, -3}, 19},
     // ES: the bowl's bottom, every valid candidate counted.
     {"es", "interior", 48, 48, 7, {}, {-6, 5}, {-6, 5}, 225},
     {"es", "top-left corner", 0, 0, 7, {}, {2, 2}, {2, 2}, 64},

@@ -78,14 +78,16 @@ TEST(BlockParams, SearchRefusesBadInputWithoutTouchingTheField)
     EXPECT_TRUE(field.samples.empty());
 }
 
-TEST(BlockParams, TableHasTheEightMethodsInOrder)
+TEST(BlockParams, TableHasTheElevenMethodsInOrder)
 {
-    const char* keys[] = {"es", "block-tss", "block-ntss", "ses", "4ss", "ds", "hexbs", "arps"};
-    const char* captions[] = {"ES", "TSS", "NTSS", "SES", "4SS", "DS", "HEXBS", "ARPS"};
-    ASSERT_EQ(blockMethods().size(), 8u);
-    for (size_t i = 0; i < 8; ++i) {
+    const char* keys[] = {"es", "block-tss", "block-ntss", "ses", "4ss", "ds", "hexbs", "arps", "tdls", "epzs", "umh"};
+    const char* captions[] = {"ES", "TSS", "NTSS", "SES", "4SS", "DS", "HEXBS", "ARPS", "TDLS", "EPZS", "UMH"};
+    ASSERT_EQ(blockMethods().size(), 11u);
+    for (size_t i = 0; i < 11; ++i) {
         EXPECT_EQ(blockMethods()[i].key, keys[i]);
         EXPECT_EQ(blockMethods()[i].caption, captions[i]);
+        EXPECT_EQ(blockMethods()[i].classic, i < 8) << keys[i];
+        EXPECT_EQ(blockMethods()[i].predictive, i >= 9) << keys[i];
         EXPECT_EQ(findBlockMethod(keys[i]), &blockMethods()[i]);
     }
     EXPECT_EQ(findBlockMethod("tss"), nullptr);

@@ -29,6 +29,7 @@ TEST(Allocation, PassesAndQualityOfEveryMethodAllocateNothing)
     luma.update(t, t1); // the planes are made once, on first use
     WorkStore w;        // room for the largest grid, as a run of it makes
     w.field.samples.reserve(size_t(ntssGrid.samples()));
+    w.blockHistory.reserve(size_t(ntssGrid.samples())); // as a run's first block pass makes it
     for (const MethodRow& m : methodRegistry()) {
         SCOPED_TRACE(m.key);
         const PassInput in{0, t, t1, luma.frameT(), luma.frameT1(), m.blockMethod, BlockParams{}};

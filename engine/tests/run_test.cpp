@@ -53,7 +53,7 @@ std::vector<std::array<int64_t, 7>> numbers(const std::vector<std::vector<FieldS
 
 TEST_F(RunOverDemo, RunsSideBySideGiveWhatEachGivesAlone)
 {
-    const char* keys[] = {"ntss", "tss", "full", "flow", "ds"};
+    const char* keys[] = {"ntss", "tss", "full", "flow", "ds", "epzs"};
     std::vector<Seen> alone(std::size(keys)), together(std::size(keys));
     for (size_t i = 0; i < std::size(keys); ++i) {
         auto run = runOf(keys[i]);
@@ -78,14 +78,18 @@ TEST_F(RunOverDemo, RunsSideBySideGiveWhatEachGivesAlone)
 
 TEST_F(RunOverDemo, MemoryOfAFinishedRunServesTheNextAsFreshMemoryDoes)
 {
-    for (const char* key : {"ntss", "tss", "full", "flow", "ds"}) {
+    for (const char* key : {"ntss", "tss", "full", "flow", "ds", "epzs"}) {
         SCOPED_TRACE(key);
         Seen fresh, reused;
         auto first = runOf(key);
         for (int k = 0; k < 3; ++k) record(fresh, (first->pass(), *first));
-        // Memory another method's run left dirty, then this one's.
+        // Memory another method's run left dirty (for EPZS, vectors of
+        // earlier passes), then this one's.
         WorkStore memory;
-        runOf(std::string(key) == "flow" ? "ntss" : "flow", &memory)->pass();
+        const std::string k = key;
+        auto dirty = runOf(k == "flow" ? "ntss" : k == "epzs" ? "umh" : "flow", &memory);
+        for (int n = 0; n < 3; ++n) dirty->pass();
+        dirty.reset();
         auto second = runOf(key, &memory);
         for (int k = 0; k < 3; ++k) record(reused, (second->pass(), *second));
         EXPECT_EQ(numbers(fresh.fields), numbers(reused.fields));
