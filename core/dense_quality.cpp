@@ -111,6 +111,12 @@ double DenseSums::share(int64_t DenseSums::*count) const { return nanIfNone(pixe
 
 double DenseQuality::density() const { return nanIfNone(truthPixels, double(estimated) / double(truthPixels)); }
 
+double DenseQuality::coveredShare(int64_t DenseQuality::*count) const
+{
+    const int64_t pixels = coveredNever + coveredOnce + coveredMore;
+    return nanIfNone(pixels, double(this->*count) / double(pixels));
+}
+
 void DenseQuality::add(const DenseQuality& o)
 {
     for (int r = 0; r < 3; ++r) region[r].add(o.region[r]);

@@ -66,6 +66,8 @@ struct DenseQuality {
 
     const DenseSums& operator[](DenseRegion r) const { return region[int(r)]; }
     double density() const; // estimated / truthPixels, 0..1; NaN without truth
+    // coveredNever, coveredOnce or coveredMore over all pixels of T.
+    double coveredShare(int64_t DenseQuality::*count) const;
     void add(const DenseQuality& other);
 };
 

@@ -74,6 +74,14 @@ std::optional<FlowTruth> Run::readTruth(int32_t k, int width, int height)
     return readFlowFile(name, width, height, std::move(spareTruth_));
 }
 
+TruthMasks Run::readMasks(int32_t k, const FlowTruth& truth) const
+{
+    // "I (k).occ.png" and "I (k).invalid.png" beside "I (k).flo".
+    std::string stem = source_->truthFileName(k);
+    stem.resize(stem.size() - std::string_view(".flo").size());
+    return readTruthMasks(stem + ".occ.png", stem + ".invalid.png", truth.width, truth.height);
+}
+
 const PassResult& Run::pass()
 {
     const auto start = std::chrono::steady_clock::now();
@@ -94,6 +102,7 @@ const PassResult& Run::pass()
     const Frame& frameT1 = slots_[1 - slotOfT].frame;
     const QSize sizeT = frameSize(frameT);
     std::optional<FlowTruth> truth = readTruth(k, sizeT.width(), sizeT.height());
+    const TruthMasks masks = truth ? readMasks(k, *truth) : TruthMasks{};
 
     complete_ = false;
     const LumaPair::Size lumaSize = method_.grid ? LumaPair::Size::view : LumaPair::Size::own;
@@ -121,11 +130,18 @@ const PassResult& Run::pass()
     takeStatistics();
     last_.quality = measurePass(field, luma_.frameT(), luma_.frameT1(), truth ? &*truth : nullptr);
     showQuality(last_.quality);
+    std::optional<DenseQuality> dense;
+    if (truth) dense = measureDense(field, *truth, masks);
     if (truth_) spareTruth_ = std::move(*truth_);
     truth_ = std::move(truth);
     s.frameIndex = k + 1;
     last_.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     last_.metrics = summarisePass(method_.key, field, last_.quality, last_.ms);
+    if (dense) {
+        last_.metrics.dense = dense;
+        denseTotal_ = denseTotal_.value_or(DenseQuality{});
+        denseTotal_->add(*dense);
+    }
     complete_ = true;
     return last_;
 }

@@ -127,7 +127,7 @@ int main(int argc, char** argv)
     // Relative output paths stay relative to where the runner was started.
     RunnerOptions absolute = options;
     for (std::string* path : {&absolute.vectors, &absolute.metrics, &absolute.labels, &absolute.panelDir, &absolute.reportDir,
-                              &absolute.input})
+                              &absolute.input, &absolute.floDir})
         if (!path->empty() && *path != "-") *path = QDir::current().absoluteFilePath(QString::fromStdString(*path)).toStdString();
 
     int pairs = -1;
@@ -168,7 +168,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string count = options.count ? *options.count : std::to_string(pairs);
-    for (const std::string& dir : {absolute.panelDir, absolute.reportDir})
+    for (const std::string& dir : {absolute.panelDir, absolute.reportDir, absolute.floDir})
         if (!dir.empty() && !QDir().mkpath(QString::fromStdString(dir))) {
             std::fprintf(stderr, "mecompare-run: cannot make the folder \"%s\"\n", dir.c_str());
             return 1;

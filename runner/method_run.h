@@ -52,6 +52,9 @@ using SourceMaker = std::function<std::shared_ptr<FrameSource>()>;
 MethodResult runMethod(const MethodRow& method, const RunnerOptions& options, const SourceMaker& source,
                        const std::string& countText, FILE* live, WorkStore& memory);
 
+// --flo: DIR/METHOD-K.flo, or DIR/SEQ/METHOD-K.flo with several sequences.
+std::string floPath(const RunnerOptions& options, const MethodRow& method, int k);
+
 inline const std::string stagingSuffix = ".part";
 // Gives the staged files of result their own names (false, with the message
 // in result, when one cannot be), or removes them.
