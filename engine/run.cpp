@@ -129,19 +129,19 @@ const PassResult& Run::pass()
     for (const FieldSample& sample : field.samples) last_.drawn += sample.drawn;
     takeStatistics();
     last_.quality = measurePass(field, luma_.frameT(), luma_.frameT1(), truth ? &*truth : nullptr);
-    showQuality(last_.quality);
     std::optional<DenseQuality> dense;
-    if (truth) dense = measureDense(field, *truth, masks);
+    if (truth) {
+        dense = measureDense(field, *truth, masks);
+        denseTotal_ = denseTotal_.value_or(DenseQuality{});
+        denseTotal_->add(*dense);
+    }
+    showQuality(last_.quality, dense);
     if (truth_) spareTruth_ = std::move(*truth_);
     truth_ = std::move(truth);
     s.frameIndex = k + 1;
     last_.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     last_.metrics = summarisePass(method_.key, field, last_.quality, last_.ms);
-    if (dense) {
-        last_.metrics.dense = dense;
-        denseTotal_ = denseTotal_.value_or(DenseQuality{});
-        denseTotal_->add(*dense);
-    }
+    last_.metrics.dense = dense;
     complete_ = true;
     return last_;
 }
@@ -166,7 +166,7 @@ void Run::takeStatistics()
     labels_.set(LabelId::label15, FloatToStr(p.distancePerFrame));
 }
 
-void Run::showQuality(const PassQuality& q)
+void Run::showQuality(const PassQuality& q, const std::optional<DenseQuality>& dense)
 {
     QualitySums& r = quality_;
     ++r.passes;
@@ -178,11 +178,17 @@ void Run::showQuality(const PassQuality& q)
         r.outliers += q.outlierShare();
     }
     const QualityMeans m = qualityMeans();
+    // Dense means over the run weigh every pixel alike.
+    auto denseEpe = [](const std::optional<DenseQuality>& d) { return pixelText(d ? (*d)[DenseRegion::all].meanEpe() : std::nan("")); };
+    auto denseFl = [](const std::optional<DenseQuality>& d) {
+        return shareText(d ? (*d)[DenseRegion::all].share(&DenseSums::fl) : std::nan(""));
+    };
     const std::string last[qualityRows] = {decibelText(q.psnr()), decibelText(q.psnrZero()),
                                            decibelText(q.psnr() - q.psnrZero()), pixelText(q.meanEpe()),
-                                           shareText(q.outlierShare())};
-    const std::string mean[qualityRows] = {decibelText(m.psnr), decibelText(m.psnrZero),
-                                           decibelText(m.psnr - m.psnrZero), pixelText(m.epe), shareText(m.outliers)};
+                                           shareText(q.outlierShare()), denseEpe(dense), denseFl(dense)};
+    const std::string mean[qualityRows] = {decibelText(m.psnr),     decibelText(m.psnrZero),
+                                           decibelText(m.psnr - m.psnrZero), pixelText(m.epe),
+                                           shareText(m.outliers),  denseEpe(denseTotal_), denseFl(denseTotal_)};
     for (int row = 0; row < qualityRows; ++row) {
         labels_.set(qualityLast(row), last[row]);
         labels_.set(qualityMean(row), mean[row]);

@@ -126,7 +126,7 @@ private:
     std::optional<FlowTruth> readTruth(int32_t k, int width, int height);
     TruthMasks readMasks(int32_t k, const FlowTruth& truth) const;
     void takeStatistics();
-    void showQuality(const PassQuality& q);
+    void showQuality(const PassQuality& q, const std::optional<DenseQuality>& dense);
 
     const MethodRow& method_;
     std::shared_ptr<FrameSource> source_;
