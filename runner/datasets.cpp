@@ -63,20 +63,10 @@ Prepared prepare(const Sequence& s, const RunnerOptions& o)
 
 void printTable(const std::vector<BenchmarkRow>& rows)
 {
-    const int widths[] = {-14, -13, 5, 7, 7, 7, 6, 6, 6, 8, 12, 21, 7, 9};
-    auto print = [&](const std::vector<std::string>& cells) {
-        std::string line;
-        for (size_t i = 0; i < cells.size(); ++i) {
-            char cell[96];
-            std::snprintf(cell, sizeof cell, "%*s", widths[i], cells[i].c_str());
-            line += (i ? " " : "") + std::string(cell);
-        }
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        std::printf("%s\n", line.c_str());
-    };
-    print(benchmarkHeader());
-    for (const BenchmarkRow& row : rows) print(benchmarkCells(row));
-    for (const BenchmarkRow& row : benchmarkMeans(rows)) print(benchmarkCells(row));
+    static constexpr int widths[] = {-14, -13, 5, 7, 7, 7, 6, 6, 6, 8, 12, 21, 7, 9};
+    printTableLine(benchmarkHeader(), widths);
+    for (const BenchmarkRow& row : rows) printTableLine(benchmarkCells(row), widths);
+    for (const BenchmarkRow& row : benchmarkMeans(rows)) printTableLine(benchmarkCells(row), widths);
     std::printf("EPE and sampled EPE in pixels, AE in degrees, Fl-all, px1/3/5 and density in %%, PSNR in dB. "
                 "Means: dense measures weighted by pixel, PSNR averaged over all pairs.\n");
 }

@@ -295,19 +295,21 @@ std::vector<std::string> comparisonRow(const MethodResult& r)
             bare(f.outliers),  ms};
 }
 
+void printTableLine(const std::vector<std::string>& cells, std::span<const int> widths)
+{
+    std::string line;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        char cell[64];
+        std::snprintf(cell, sizeof cell, "%*s", widths[i], cells[i].c_str());
+        line += (i ? " " : "") + std::string(cell);
+    }
+    std::printf("%s\n", line.c_str());
+}
+
 void printComparisonTable(const std::vector<MethodResult>& results)
 {
-    const int widths[] = {-13, 7, 21, 18, 8, 10, 10, 10, 10, 9, 9, 9};
-    auto print = [&](const std::vector<std::string>& cells) {
-        std::string line;
-        for (size_t i = 0; i < cells.size(); ++i) {
-            char cell[64];
-            std::snprintf(cell, sizeof cell, "%*s", widths[i], cells[i].c_str());
-            line += (i ? " " : "") + std::string(cell);
-        }
-        std::printf("%s\n", line.c_str());
-    };
-    print(comparisonHeader());
-    for (const MethodResult& r : results) print(comparisonRow(r));
+    static constexpr int widths[] = {-13, 7, 21, 18, 8, 10, 10, 10, 10, 9, 9, 9};
+    printTableLine(comparisonHeader(), widths);
+    for (const MethodResult& r : results) printTableLine(comparisonRow(r), widths);
     std::printf("PSNR, zero PSNR and gain in dB, EPE in pixels, outliers in %%: run means over the passes.\n");
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,10 @@ bool writeLabels(const RunnerOptions& options, const MethodResult& result, Label
 // length, center, noncenter, the quality means and milliseconds per pass;
 // "-" where the method keeps no such figure.
 void printComparisonTable(const std::vector<MethodResult>& results);
+
+// Prints one line of a table: each cell padded to its width (negative:
+// aligned left), one space apart.
+void printTableLine(const std::vector<std::string>& cells, std::span<const int> widths);
 
 // The table's cells, as printed (without the padding).
 const std::vector<std::string>& comparisonHeader();

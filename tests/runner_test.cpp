@@ -75,6 +75,9 @@ TEST_F(Runner, CountTextsAndUsage)
         {{"--count", " 2"}, 1, "' 2'"},
         {{"--method", "nope"}, 2, "unknown method"},
         {{"--bogus"}, 2, "usage:"},
+        {{"--direction", "sideways"}, 2, "--direction needs forward or backward"},
+        {{"--dataset", "/no/such/folder"}, 1, "no folder \"/no/such/folder\""},
+        {{"--vectors", "-", "--dataset", "/tmp"}, 2, "several sequences"},
     };
     for (const Case& c : cases) {
         QStringList args = c.args;
