@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -187,4 +188,27 @@ print(repr(epe[both].mean()))
                                      {out("flo/es-0.flo"), rubberWhale + "/I (0).flo"});
     EXPECT_NEAR(std::stod(csvCell(out("m.csv"), "dense_epe")), std::stod(numpy), 0.05);
     EXPECT_DOUBLE_EQ(std::stod(csvCell(out("m.csv"), "density")), 1.0); // whole blocks cover the crop
+}
+
+// Masks beside the truth: all occluded puts every pixel in the occluded
+// part; a mask of another size stops the run, named.
+TEST_F(DataSet, OcclusionAndInvalidMasksBesideTheTruth)
+{
+    const QString seq = out("seq");
+    QDir().mkpath(seq);
+    for (const char* name : {"I (0).bmp", "I (1).bmp", "I (0).flo"})
+        ASSERT_TRUE(QFile::copy(rubberWhale + "/" + name, seq + "/" + name));
+    QImage mask(160, 128, QImage::Format_Grayscale8);
+    mask.fill(255);
+    ASSERT_TRUE(mask.save(seq + "/I (0).occ.png"));
+    RunnerResult r = runner({"--method", "es", "--quiet", "--metrics", out("m.csv"), seq});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(csvCell(out("m.csv"), "dense_epe_occ"), csvCell(out("m.csv"), "dense_epe"));
+    EXPECT_EQ(csvCell(out("m.csv"), "dense_epe_noc"), ""); // no pixel is left there
+    EXPECT_NE(csvCell(out("m.csv"), "covered_once"), "");  // backward blocks
+
+    ASSERT_TRUE(mask.copy(0, 0, 80, 64).save(seq + "/I (0).invalid.png"));
+    r = runner({"--method", "es", "--quiet", seq});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("I (0).invalid.png"), std::string::npos) << r.err;
 }
