@@ -69,7 +69,8 @@ TForm1::TForm1(TComponent* /*Owner*/) : TForm("Form1", formOuter, clientRange), 
     // The quality of the vectors, in the free area at the foot of the right
     // column (the area between it and Image2 is kept for pictures).
     const char* qualityCaptions[QualityLabels::rows] = {" Prediction PSNR ", " Zero-motion PSNR ", " Gain ",
-                                                         " End-point error ", " Outliers "};
+                                                         " End-point error ", " Outliers ",
+                                                         " Dense EPE ", " Fl-all "};
     Quality.heading[0] = label(536, 664, "last pass");
     Quality.heading[1] = label(632, 664, "run mean");
     for (int row = 0; row < QualityLabels::rows; ++row) {

@@ -3,6 +3,7 @@
 // method, and the second panel with its menu of views.
 #pragma once
 
+#include "engine/label_model.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
@@ -24,9 +25,10 @@ struct MethodEntry {
 
 // How good the last pass's vectors are, and the run's mean: prediction
 // PSNR, zero-motion PSNR, their difference, mean end-point error and the
-// share of outliers (the last two with known motion).
+// share of outliers at the samples, and dense EPE and Fl-all over every pixel
+// (the last four with known motion).
 struct QualityLabels {
-    static constexpr int rows = 5;
+    static constexpr int rows = qualityRows;
     TLabel* heading[2];
     TLabel* caption[rows];
     TLabel* last[rows];

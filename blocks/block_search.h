@@ -28,6 +28,9 @@ struct BlockParams {
     int block = 16; // macroblock side: 8, 16 or 32
     int range = 7;  // p: candidates have |dx|, |dy| <= p, 1 to 32
     TiePolicy ties = TiePolicy::firstVisited;
+    // forward: the blocks tile frame T and are matched in T + 1 (the frames'
+    // roles swapped, the field forward); left to the pass (methods/).
+    MatchDirection direction = MatchDirection::backward;
 };
 
 inline constexpr int maxBlockFrameWidth = 4096;

@@ -1,6 +1,13 @@
 // The figures of one pass as --metrics writes them, one CSV row each:
-// method,pass,samples,points,mean_length,psnr,psnr_zero,epe,outliers,ms
+// method,pass,samples,points,mean_length,psnr,psnr_zero,epe,outliers,ms, then
+// the dense measures (core/dense_quality.h) where the truth is known:
+// dense_epe,dense_ae,fl_all,px1,px3,px5 over every pixel compared, the same
+// with _noc and _occ for the non-occluded and occluded ones (with an
+// occlusion mask), density, and for backward fields the shares of the
+// pixels of T covered once, more than once and never.
 #pragma once
+
+#include "core/dense_quality.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +25,7 @@ struct PassMetrics {
     std::optional<double> epe;     // mean end-point error against the truth, pixels
     std::optional<double> outliers; // share of samples with EPE > 3 px and > 5 % of |truth|, 0..1
     double ms = 0;                 // milliseconds the pass took
+    std::optional<DenseQuality> dense; // where the truth is known
 };
 
 // A number as the CSV and the report write it: the shortest text that reads

@@ -19,13 +19,14 @@ enum class LabelId {
     label17, // center
     label18, // noncenter
     // The quality labels: last pass and run mean of prediction PSNR,
-    // zero-motion PSNR, gain, end-point error, outliers.
+    // zero-motion PSNR, gain, end-point error (sampled), outliers, and the
+    // dense end-point error and Fl-all over every pixel with truth.
     qualityLast0,
-    qualityMean0 = qualityLast0 + 5,
-    count = qualityMean0 + 5,
+    qualityMean0 = qualityLast0 + 7,
+    count = qualityMean0 + 7,
 };
 constexpr int statisticLabels = int(LabelId::qualityLast0);
-constexpr int qualityRows = 5;
+constexpr int qualityRows = 7;
 
 // The form's names of the statistic labels, in LabelId order.
 extern const char* const statisticLabelNames[statisticLabels];

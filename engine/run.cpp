@@ -75,6 +75,14 @@ std::optional<FlowTruth> Run::readTruth(int32_t k, int width, int height)
     return readFlowFile(name, width, height, std::move(spareTruth_));
 }
 
+TruthMasks Run::readMasks(int32_t k, const FlowTruth& truth) const
+{
+    // "I (k).occ.png" and "I (k).invalid.png" beside "I (k).flo".
+    std::string stem = source_->truthFileName(k);
+    stem.resize(stem.size() - std::string_view(".flo").size());
+    return readTruthMasks(stem + ".occ.png", stem + ".invalid.png", truth.width, truth.height);
+}
+
 const PassResult& Run::pass()
 {
     const auto start = std::chrono::steady_clock::now();
@@ -95,6 +103,7 @@ const PassResult& Run::pass()
     const Frame& frameT1 = slots_[1 - slotOfT].frame;
     const QSize sizeT = frameSize(frameT);
     std::optional<FlowTruth> truth = readTruth(k, sizeT.width(), sizeT.height());
+    const TruthMasks masks = truth ? readMasks(k, *truth) : TruthMasks{};
 
     complete_ = false;
     const LumaPair::Size lumaSize = method_.grid ? LumaPair::Size::view : LumaPair::Size::own;
@@ -121,12 +130,19 @@ const PassResult& Run::pass()
     for (const FieldSample& sample : field.samples) last_.drawn += sample.drawn;
     takeStatistics();
     last_.quality = measurePass(field, luma_.frameT(), luma_.frameT1(), truth ? &*truth : nullptr);
-    showQuality(last_.quality);
+    std::optional<DenseQuality> dense;
+    if (truth) {
+        dense = measureDense(field, *truth, masks);
+        denseTotal_ = denseTotal_.value_or(DenseQuality{});
+        denseTotal_->add(*dense);
+    }
+    showQuality(last_.quality, dense);
     if (truth_) spareTruth_ = std::move(*truth_);
     truth_ = std::move(truth);
     s.frameIndex = k + 1;
     last_.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     last_.metrics = summarisePass(method_.key, field, last_.quality, last_.ms);
+    last_.metrics.dense = dense;
     complete_ = true;
     return last_;
 }
@@ -151,7 +167,7 @@ void Run::takeStatistics()
     labels_.set(LabelId::label15, FloatToStr(p.distancePerFrame));
 }
 
-void Run::showQuality(const PassQuality& q)
+void Run::showQuality(const PassQuality& q, const std::optional<DenseQuality>& dense)
 {
     QualitySums& r = quality_;
     ++r.passes;
@@ -163,11 +179,17 @@ void Run::showQuality(const PassQuality& q)
         r.outliers += q.outlierShare();
     }
     const QualityMeans m = qualityMeans();
+    // Dense means over the run weigh every pixel alike.
+    auto denseEpe = [](const std::optional<DenseQuality>& d) { return pixelText(d ? (*d)[DenseRegion::all].meanEpe() : std::nan("")); };
+    auto denseFl = [](const std::optional<DenseQuality>& d) {
+        return shareText(d ? (*d)[DenseRegion::all].share(&DenseSums::fl) : std::nan(""));
+    };
     const std::string last[qualityRows] = {decibelText(q.psnr()), decibelText(q.psnrZero()),
                                            decibelText(q.psnr() - q.psnrZero()), pixelText(q.meanEpe()),
-                                           shareText(q.outlierShare())};
-    const std::string mean[qualityRows] = {decibelText(m.psnr), decibelText(m.psnrZero),
-                                           decibelText(m.psnr - m.psnrZero), pixelText(m.epe), shareText(m.outliers)};
+                                           shareText(q.outlierShare()), denseEpe(dense), denseFl(dense)};
+    const std::string mean[qualityRows] = {decibelText(m.psnr),     decibelText(m.psnrZero),
+                                           decibelText(m.psnr - m.psnrZero), pixelText(m.epe),
+                                           shareText(m.outliers),  denseEpe(denseTotal_), denseFl(denseTotal_)};
     for (int row = 0; row < qualityRows; ++row) {
         labels_.set(qualityLast(row), last[row]);
         labels_.set(qualityMean(row), mean[row]);

@@ -12,6 +12,7 @@
 // run at a time; the run keeps it alive.
 #pragma once
 
+#include "core/dense_quality.h"
 #include "core/flow_truth.h"
 #include "core/frame_source.h"
 #include "core/pass_metrics.h"
@@ -116,12 +117,16 @@ public:
     // The known motion (u, v) for sample s of the last pass, where the
     // quality measures take it; none without truth or where it is unknown.
     std::optional<std::pair<double, double>> truthAt(const FieldSample& s) const;
+    // The dense measures of the passes with truth so far, added up (means
+    // weighted by pixel); none before such a pass.
+    const std::optional<DenseQuality>& denseTotal() const { return denseTotal_; }
 
 private:
     void load(int slot, int32_t n);
     std::optional<FlowTruth> readTruth(int32_t k, int width, int height);
+    TruthMasks readMasks(int32_t k, const FlowTruth& truth) const;
     void takeStatistics();
-    void showQuality(const PassQuality& q);
+    void showQuality(const PassQuality& q, const std::optional<DenseQuality>& dense);
 
     const MethodRow& method_;
     std::shared_ptr<FrameSource> source_;
@@ -132,6 +137,7 @@ private:
     FrameSlot slots_[2];
     LumaPair luma_;
     std::optional<FlowTruth> truth_;
+    std::optional<DenseQuality> denseTotal_;
     FlowTruth spareTruth_; // the truth before last, its memory read into next
     PassResult last_;
     bool complete_ = false;

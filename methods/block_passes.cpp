@@ -2,7 +2,11 @@
 
 void blockSearchPass(WorkStore& w, const PassInput& in)
 {
-    searchBlocks(*in.blockMethod, in.lumaT, in.lumaT1, in.block, w.field, fastestSadPath(), &w.blockHistory);
+    // Forward: T + 1 is searched for the blocks of T, and q - p is the motion.
+    const bool forward = in.block.direction == MatchDirection::forward;
+    searchBlocks(*in.blockMethod, forward ? in.lumaT1 : in.lumaT, forward ? in.lumaT : in.lumaT1, in.block, w.field,
+                 fastestSadPath(), &w.blockHistory);
+    if (forward) w.field.direction = MatchDirection::forward;
     w.field.pass = in.k;
     TRunState& s = w.state;
     int32_t points = 0;

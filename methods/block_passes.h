@@ -1,5 +1,6 @@
 // The classic macroblock searches (blocks/) as passes of the program: the
-// block of frame T + 1 at p is matched at q in frame T, on the frames' luma at
+// block of frame T + 1 at p is matched at q in frame T (with the forward
+// direction the block of T in T + 1), on the frames' luma at
 // their own size, with the run's block size and search range.
 #pragma once
 

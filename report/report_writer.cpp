@@ -76,6 +76,7 @@ std::string factsSection(const ReportInput& in)
 
 std::string comparisonSection(const ReportInput& in)
 {
+    if (in.tableHeader.empty()) return {};
     std::string s = "<h2>Comparison</h2>\n<table class=\"comparison\">\n<thead><tr>";
     for (const std::string& h : in.tableHeader) s += "<th>" + escapeHtml(h) + "</th>";
     s += "</tr></thead>\n<tbody>\n";
@@ -256,7 +257,7 @@ std::string reportHtml(const ReportInput& in)
            "<title>mecompare report</title>\n<style>" +
            std::string(styleSheet) + "</style>\n</head>\n<body>\n<main>\n<h1>Motion estimation report</h1>\n" +
            "<p class=\"lead\">" + escapeHtml(in.input) + (in.date.empty() ? "" : " &middot; " + escapeHtml(in.date)) +
-           "</p>\n" + factsSection(in) + comparisonSection(in) + chartsSection(in) + picturesSection(in) +
+           "</p>\n" + factsSection(in) + comparisonSection(in) + benchmarkSection(in.benchmark) + chartsSection(in) + picturesSection(in) +
            metricsSection(in) + "<footer>Written by mecompare " + escapeHtml(in.version) +
            ". The page needs no script and fetches nothing.</footer>\n</main>\n</body>\n</html>\n";
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "core/pass_metrics.h"
+#include "report/benchmark_table.h"
 
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ struct ReportInput {
     std::vector<std::string> tableHeader;            // the comparison table,
     std::vector<std::vector<std::string>> tableRows; // as on standard output
     std::vector<ReportMethod> methods;
+    // Several sequences: a row per sequence and method (the comparison table
+    // is then left out for the benchmark's tables).
+    std::vector<BenchmarkRow> benchmark;
 };
 
 // Creates dir if needed and writes dir/index.html. Raises EFOpenError naming

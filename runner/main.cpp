@@ -3,7 +3,9 @@
 #include "core/conversions.h"
 #include "core/exceptions.h"
 #include "runner/method_run.h"
+#include "runner/datasets.h"
 #include "runner/run_report.h"
+#include "runner/side_by_side.h"
 #include "sources/bmp_folder_source.h"
 #include "video/video_loader.h"
 
@@ -42,66 +44,6 @@ std::string commandLine(int argc, char** argv)
 // standard output.
 FILE* humanOut(const RunnerOptions& o) { return o.vectors == "-" ? stderr : stdout; }
 
-// The methods run side by side, each its own run over its own source, on
-// every core: the results come back in the methods' order, and nothing of a
-// method is printed or written before every method ahead of it is done, so
-// the output is what one run after another gives. A failure ends the work:
-// methods after it are not started.
-class SideBySide {
-public:
-    using RunOne = std::function<MethodResult(const std::string& key, WorkStore& memory)>;
-    SideBySide(const std::vector<std::string>& keys, RunOne run, int jobs)
-        : keys_(keys), run_(std::move(run)), results_(keys.size()), done_(keys.size(), false)
-    {
-        const size_t workers = jobs > 0 ? size_t(jobs) : std::max(1u, std::thread::hardware_concurrency());
-        for (size_t i = 0; i < std::min(workers, keys.size()); ++i) workers_.emplace_back([this] { work(); });
-    }
-    ~SideBySide()
-    {
-        stop_ = true;
-        for (std::thread& t : workers_) t.join();
-    }
-    // The result of method i, once it is there.
-    MethodResult& result(size_t i)
-    {
-        std::unique_lock lock(mutex_);
-        finished_.wait(lock, [&] { return bool(done_[i]); });
-        return results_[i];
-    }
-    // Starts no more methods, waits for those under way and hands back what
-    // the methods after i left.
-    std::vector<MethodResult> abandonAfter(size_t i)
-    {
-        stop_ = true;
-        for (std::thread& t : workers_) t.join();
-        workers_.clear();
-        return {std::make_move_iterator(results_.begin() + ptrdiff_t(i) + 1), std::make_move_iterator(results_.end())};
-    }
-
-private:
-    void work()
-    {
-        WorkStore memory; // the worker's runs one after another use it in turn
-        for (size_t i; !stop_ && (i = next_++) < keys_.size();) {
-            MethodResult r = run_(keys_[i], memory);
-            std::lock_guard lock(mutex_);
-            results_[i] = std::move(r);
-            done_[i] = true;
-            finished_.notify_all();
-        }
-    }
-
-    const std::vector<std::string>& keys_;
-    RunOne run_;
-    std::vector<MethodResult> results_;
-    std::vector<bool> done_;
-    std::atomic<size_t> next_ = 0;
-    std::atomic<bool> stop_ = false;
-    std::mutex mutex_;
-    std::condition_variable finished_;
-    std::vector<std::thread> workers_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -127,8 +69,9 @@ int main(int argc, char** argv)
     // Relative output paths stay relative to where the runner was started.
     RunnerOptions absolute = options;
     for (std::string* path : {&absolute.vectors, &absolute.metrics, &absolute.labels, &absolute.panelDir, &absolute.reportDir,
-                              &absolute.input})
+                              &absolute.input, &absolute.floDir, &absolute.dataset})
         if (!path->empty() && *path != "-") *path = QDir::current().absoluteFilePath(QString::fromStdString(*path)).toStdString();
+    if (manySequences(options)) return runSequences(absolute, commandLine(argc, argv));
 
     int pairs = -1;
     SourceMaker makeSource;
@@ -168,7 +111,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string count = options.count ? *options.count : std::to_string(pairs);
-    for (const std::string& dir : {absolute.panelDir, absolute.reportDir})
+    for (const std::string& dir : {absolute.panelDir, absolute.reportDir, absolute.floDir})
         if (!dir.empty() && !QDir().mkpath(QString::fromStdString(dir))) {
             std::fprintf(stderr, "mecompare-run: cannot make the folder \"%s\"\n", dir.c_str());
             return 1;
@@ -176,10 +119,10 @@ int main(int argc, char** argv)
 
     FILE* out = humanOut(options);
     const bool alone = options.methods.size() == 1;
-    auto run = [&](const std::string& key, WorkStore& memory) {
-        return runMethod(*findMethodRow(key), absolute, makeSource, count, alone ? out : nullptr, memory);
+    auto run = [&](size_t i, WorkStore& memory) {
+        return runMethod(*findMethodRow(options.methods[i]), absolute, makeSource, count, alone ? out : nullptr, memory);
     };
-    SideBySide runs(options.methods, run, options.jobs);
+    SideBySide runs(options.methods.size(), run, options.jobs);
     std::vector<MethodResult> results;
     LabelModel labelsLeft = startupLabels(); // what the form's labels show between runs
     for (size_t i = 0; i < options.methods.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "runner/method_run.h"
 
 #include "core/conversions.h"
+#include "core/dense_quality.h"
 #include "core/exceptions.h"
 #include "panel/vector_panel.h"
 #include "report/report_pictures.h"
@@ -17,7 +18,15 @@ namespace {
 
 std::string fileFor(const RunnerOptions& o, const std::string& path, const MethodRow& m)
 {
+    if (!o.sequence.empty()) return withMethodName(withMethodName(path, o.sequence), m.key);
     return o.all ? withMethodName(path, m.key) : path;
+}
+
+// What names a method's own files: its key, after the sequence's name when
+// there are several.
+std::string filePrefix(const RunnerOptions& o, const MethodRow& m)
+{
+    return o.sequence.empty() ? std::string(m.key) : o.sequence + "-" + m.key;
 }
 
 // printf into a text.
@@ -130,6 +139,12 @@ void printSummary(std::string& out, const MethodResult& r)
 
 } // namespace
 
+std::string floPath(const RunnerOptions& o, const MethodRow& m, int k)
+{
+    const std::string dir = o.sequence.empty() ? o.floDir : o.floDir + "/" + o.sequence;
+    return dir + "/" + m.key + "-" + std::to_string(k) + ".flo";
+}
+
 MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceMaker& makeSource,
                        const std::string& countText, FILE* live, WorkStore& memory)
 {
@@ -167,7 +182,7 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
     const bool panels = !o.panelDir.empty();
     try {
         RunOptions options;
-        options.block = {o.block, o.range, o.ties};
+        options.block = {o.block, o.range, o.ties, o.forward ? MatchDirection::forward : MatchDirection::backward};
         options.pictures = false; // the runner shows no frame: luma is all it reads
         Run run(m, makeSource(), options, &memory);
         for (int tick = 1;; ++tick) {
@@ -190,18 +205,23 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
             const bool reportPictures = !o.reportDir.empty() && r.passes == 1;
             const QImage panel = panels || reportPictures ? renderVectorPanel(*p.field, m.drawing) : QImage();
             if (reportPictures) {
-                r.firstPass = writeFirstPassPictures(o.reportDir, m.key, panel, *p.field, run.lumaT(), run.lumaT1(),
+                r.firstPass = writeFirstPassPictures(o.reportDir, filePrefix(o, m), panel, *p.field, run.lumaT(), run.lumaT1(),
                                                      p.field->frameWidth, p.field->frameHeight, suffix);
                 for (const std::string* name : {&r.firstPass.vectorPanel, &r.firstPass.predictionError,
                                                 &r.firstPass.flowColours})
                     staged(QDir(QString::fromStdString(o.reportDir)).filePath(QString::fromStdString(*name)).toStdString());
             }
             if (panels) {
-                const std::string name = o.all ? "panel-" + std::string(m.key) + "-" + std::to_string(p.k) + ".png"
-                                               : "panel-" + std::to_string(p.k) + ".png";
+                const std::string name = o.all || !o.sequence.empty()
+                                             ? "panel-" + filePrefix(o, m) + "-" + std::to_string(p.k) + ".png"
+                                             : "panel-" + std::to_string(p.k) + ".png";
                 staged(o.panelDir + "/" + name);
                 if (!savePanel(panel, o.panelDir, name + suffix))
                     return fail("Cannot write \"" + o.panelDir + "/" + name + "\".");
+            }
+            if (!o.floDir.empty()) {
+                const std::string path = floPath(o, m, p.k);
+                if (!writeFlowFile(staged(path), fieldAsFlow(*p.field))) return fail("Cannot write \"" + path + "\".");
             }
             if (!o.quiet) {
                 progress.clear();
@@ -275,19 +295,21 @@ std::vector<std::string> comparisonRow(const MethodResult& r)
             bare(f.outliers),  ms};
 }
 
+void printTableLine(const std::vector<std::string>& cells, std::span<const int> widths)
+{
+    std::string line;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        char cell[64];
+        std::snprintf(cell, sizeof cell, "%*s", widths[i], cells[i].c_str());
+        line += (i ? " " : "") + std::string(cell);
+    }
+    std::printf("%s\n", line.c_str());
+}
+
 void printComparisonTable(const std::vector<MethodResult>& results)
 {
-    const int widths[] = {-13, 7, 21, 18, 8, 10, 10, 10, 10, 9, 9, 9};
-    auto print = [&](const std::vector<std::string>& cells) {
-        std::string line;
-        for (size_t i = 0; i < cells.size(); ++i) {
-            char cell[64];
-            std::snprintf(cell, sizeof cell, "%*s", widths[i], cells[i].c_str());
-            line += (i ? " " : "") + std::string(cell);
-        }
-        std::printf("%s\n", line.c_str());
-    };
-    print(comparisonHeader());
-    for (const MethodResult& r : results) print(comparisonRow(r));
+    static constexpr int widths[] = {-13, 7, 21, 18, 8, 10, 10, 10, 10, 9, 9, 9};
+    printTableLine(comparisonHeader(), widths);
+    for (const MethodResult& r : results) printTableLine(comparisonRow(r), widths);
     std::printf("PSNR, zero PSNR and gain in dB, EPE in pixels, outliers in %%: run means over the passes.\n");
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ using SourceMaker = std::function<std::shared_ptr<FrameSource>()>;
 MethodResult runMethod(const MethodRow& method, const RunnerOptions& options, const SourceMaker& source,
                        const std::string& countText, FILE* live, WorkStore& memory);
 
+// --flo: DIR/METHOD-K.flo, or DIR/SEQ/METHOD-K.flo with several sequences.
+std::string floPath(const RunnerOptions& options, const MethodRow& method, int k);
+
 inline const std::string stagingSuffix = ".part";
 // Gives the staged files of result their own names (false, with the message
 // in result, when one cannot be), or removes them.
@@ -67,6 +71,10 @@ bool writeLabels(const RunnerOptions& options, const MethodResult& result, Label
 // length, center, noncenter, the quality means and milliseconds per pass;
 // "-" where the method keeps no such figure.
 void printComparisonTable(const std::vector<MethodResult>& results);
+
+// Prints one line of a table: each cell padded to its width (negative:
+// aligned left), one space apart.
+void printTableLine(const std::vector<std::string>& cells, std::span<const int> widths);
 
 // The table's cells, as printed (without the padding).
 const std::vector<std::string>& comparisonHeader();

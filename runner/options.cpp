@@ -63,7 +63,8 @@ const std::string& runnerUsage()
     static const std::string usage = std::string(
         "usage: mecompare-run --method METHOD [--count TEXT] [--block N] [--range P] [--ties RULE]\n"
         "                     [--size WxH] [--pix-fmt NAME] [--scale] [--vectors FILE] [--metrics FILE]\n"
-        "                     [--labels FILE] [--panel DIR] [--report DIR] [--quiet] [-j N] INPUT\n"
+        "                     [--labels FILE] [--panel DIR] [--report DIR] [--flo DIR]\n"
+        "                     [--direction forward|backward] [--quiet] [-j N] INPUT... | --dataset DIR\n"
         "\n"
         "Runs one method (or several) over INPUT, exactly as the window does, without a display.\n"
         "INPUT is a folder of frames \"I (0).bmp\", \"I (1).bmp\", ... or a video file: .y4m, raw .yuv,\n"
@@ -86,10 +87,19 @@ const std::string& runnerUsage()
         "  --panel DIR      the vector panel after every pass, as DIR/panel-K.png\n"
         "  --report DIR     DIR/index.html: the comparison table, charts of every pass's figures and the\n"
         "                   first pass's pictures, a page that opens in any browser offline\n"
+        "  --flo DIR        every pass's field as DIR/METHOD-K.flo (Middlebury .flo of the frame size):\n"
+        "                   forward fields the motion of every pixel of T, backward block fields the\n"
+        "                   vector (T + 1 -> T) of every pixel of T + 1; 1e10 where there is none\n"
+        "  --direction D    backward (default): the blocks of T + 1 are matched in T; forward: the\n"
+        "                   blocks of T are matched in T + 1\n"
+        "  --dataset DIR    every subfolder of DIR with \"I (0).bmp\" and every video file in DIR is a\n"
+        "                   sequence, in name order, as if each were an INPUT\n"
         "  --quiet          no per-pass lines and no progress\n"
-        "  -j N             run N methods side by side (0, the default: one per core); the output is the\n"
-        "                   same whatever N\n"
-        "With --method all the files get the method's name (vectors-ntss.csv, panel-ntss-K.png).\n";
+        "  -j N             run N methods (and sequences) side by side (0, the default: one per core);\n"
+        "                   the output is the same whatever N\n"
+        "With --method all the files get the method's name (vectors-ntss.csv, panel-ntss-K.png); with\n"
+        "several sequences also the sequence's (vectors-SEQ-ntss.csv, DIR/SEQ/ntss-K.flo), and the\n"
+        "table has a row per sequence and method and a mean row per method.\n";
     return usage;
 }
 
@@ -106,6 +116,8 @@ const ValueOption valueOptions[] = {
     {"--labels", &RunnerOptions::labels},
     {"--panel", &RunnerOptions::panelDir},
     {"--report", &RunnerOptions::reportDir},
+    {"--flo", &RunnerOptions::floDir},
+    {"--dataset", &RunnerOptions::dataset},
 };
 
 // The options that take a whole number.
@@ -190,6 +202,10 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
                                            [&](const TieRule& r) { return *v == r.name; });
             if (rule == std::end(tieRules)) return fail("--ties needs first or centre, not '" + *v + "'");
             o.ties = rule->policy;
+        } else if (arg == "--direction") {
+            const std::optional<std::string> v = value();
+            if (!v || (*v != "forward" && *v != "backward")) return fail("--direction needs forward or backward");
+            o.forward = *v == "forward";
         } else if (arg == "--size" || arg == "--pix-fmt") {
             const std::optional<std::string> v = value();
             if (!v) return fail(arg + " needs a value");
@@ -203,14 +219,14 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
             return fail("");
         } else if (arg.size() > 1 && arg[0] == '-') {
             return fail("unknown option " + arg);
-        } else if (o.input.empty()) {
-            o.input = arg;
         } else {
-            return fail("only one INPUT, not also " + arg);
+            o.inputs.push_back(arg);
         }
     }
     if (!method) return fail("--method is required");
-    if (o.input.empty()) return fail("INPUT (a frame folder or a video file) is required");
+    if (o.inputs.empty() && o.dataset.empty())
+        return fail("INPUT (a frame folder or a video file) or --dataset DIR is required");
+    if (!o.inputs.empty()) o.input = o.inputs.front();
     const auto keys = methodsNamed(*method);
     if (!keys) return fail("unknown method '" + *method + "'");
     o.methods = *keys;
@@ -221,6 +237,8 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
     o.all = keys->size() > 1;
     if (o.all && (o.vectors == "-" || o.metrics == "-"))
         return fail("'-' (standard output) cannot be combined with --method " + *method + " (give a file name)");
+    if (manySequences(o) && (o.vectors == "-" || o.metrics == "-"))
+        return fail("'-' (standard output) cannot be combined with several sequences (give a file name)");
     return o;
 }
 

@@ -22,7 +22,14 @@ struct RunnerOptions {
     int range = 7;  // their search range
     TiePolicy ties = TiePolicy::firstVisited; // how they choose among equal costs
     int jobs = 0;   // methods run side by side; 0: one per core
-    std::string input;  // a frame folder or a video file
+    std::string input;  // a frame folder or a video file (the first of inputs)
+    std::vector<std::string> inputs; // every INPUT, in the order given
+    std::string dataset;             // --dataset DIR: its sequences are inputs too
+    std::string floDir;              // --flo DIR
+    bool forward = false;            // --direction forward: block searches match T in T + 1
+    // With several sequences: the one this run is over, which every output
+    // file's name carries; empty with one input.
+    std::string sequence;
     VideoOptions video; // --size, --pix-fmt, --scale
 };
 
@@ -32,6 +39,9 @@ const std::string& runnerUsage();
 // Parses argv; on a usage error returns nothing and sets error (empty for
 // --help).
 std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::string& error);
+
+// Several sequences: every file name carries the sequence and the method.
+inline bool manySequences(const RunnerOptions& o) { return !o.dataset.empty() || o.inputs.size() > 1; }
 
 // "out/vectors.csv" + "ntss" -> "out/vectors-ntss.csv"
 std::string withMethodName(const std::string& path, const std::string& method);

@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-noto-cjk fonts-liberation2
   xvfb xauth
+  python3-numpy python3-opencv
   chromium
 )
 

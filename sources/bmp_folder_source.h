@@ -1,5 +1,7 @@
 // The frames "I (0).bmp", "I (1).bmp", ... of the current folder, opened by
-// their relative names, as the window has always read them.
+// their relative names, as the window has always read them; or of a folder
+// given by its path (runs over several sequences at once, which cannot
+// share the current folder).
 #pragma once
 
 #include "core/frame_source.h"
@@ -9,6 +11,7 @@
 
 class BmpFolderSource : public FrameSource {
 public:
+    explicit BmpFolderSource(std::string folder = {}) : folder_(std::move(folder)) {}
     std::string name() const override;
     int32_t framesPresent() override;
     using FrameSource::frame;
@@ -21,6 +24,8 @@ public:
     std::string truthFileName(int32_t k) const override;
 
 private:
+    std::string fileName(const std::string& name) const { return folder_.empty() ? name : folder_ + "/" + name; }
+    std::string folder_; // empty: the current folder
     BitmapFileReader reader_;
 };
 

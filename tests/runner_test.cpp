@@ -77,6 +77,9 @@ TEST_F(Runner, CountTextsAndUsage)
         {{"--bogus"}, 2, "usage:"},
         {{"--method", "ds", "--ties", "centre"}, 0, ""},
         {{"--method", "ds", "--ties", "center"}, 2, "--ties needs first or centre, not 'center'"},
+        {{"--direction", "sideways"}, 2, "--direction needs forward or backward"},
+        {{"--dataset", "/no/such/folder"}, 1, "no folder \"/no/such/folder\""},
+        {{"--vectors", "-", "--dataset", "/tmp"}, 2, "several sequences"},
     };
     for (const Case& c : cases) {
         QStringList args = c.args;
@@ -112,10 +115,13 @@ TEST_F(Runner, MetricsGiveEveryPassItsQualityAgainstTheKnownMotion)
         SCOPED_TRACE(key);
         const std::vector<std::string> rows = lines(file((std::string("m-") + key + ".csv").c_str()));
         ASSERT_EQ(rows.size(), 4u);
-        EXPECT_EQ(rows[0], "method,pass,samples,points,mean_length,psnr,psnr_zero,epe,outliers,ms");
+        EXPECT_EQ(rows[0].rfind("method,pass,samples,points,mean_length,psnr,psnr_zero,epe,outliers,ms,dense_epe,", 0), 0u);
+        const QStringList header = QString::fromStdString(rows[0]).split(',');
         for (int pass = 0; pass < 3; ++pass) {
             const QStringList cells = QString::fromStdString(rows[size_t(pass) + 1]).split(',');
-            ASSERT_EQ(cells.size(), 10);
+            ASSERT_EQ(cells.size(), header.size());
+            EXPECT_FALSE(cells[header.indexOf("dense_epe")].isEmpty());
+            EXPECT_FALSE(cells[header.indexOf("density")].isEmpty());
             EXPECT_EQ(cells[0].toStdString(), key);
             EXPECT_EQ(cells[1].toInt(), pass);
             EXPECT_EQ(cells[3].isEmpty(), std::string(key) == "flow"); // it counts no search points

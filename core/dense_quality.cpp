@@ -1,0 +1,192 @@
+#include "core/dense_quality.h"
+
+#include "core/exceptions.h"
+
+#include <QFileInfo>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+constexpr float unknownFlow = 1e10f;
+
+std::vector<uint8_t> readMask(const std::string& path, int width, int height)
+{
+    const QString name = QString::fromStdString(path);
+    if (path.empty() || !QFileInfo(name).isFile()) return {};
+    const QImage image = QImage(name).convertToFormat(QImage::Format_Grayscale8);
+    if (image.isNull()) throw EInvalidGraphic("Mask is not a readable picture: \"" + path + "\".");
+    if (image.width() != width || image.height() != height)
+        throw EInvalidGraphic("Mask \"" + path + "\" is " + std::to_string(image.width()) + " x " +
+                              std::to_string(image.height()) + ", not the frame's " + std::to_string(width) + " x " +
+                              std::to_string(height) + ".");
+    std::vector<uint8_t> mask(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < width; ++x) mask[size_t(y) * size_t(width) + size_t(x)] = row[x] >= 128;
+    }
+    return mask;
+}
+
+double nanIfNone(int64_t n, double value) { return n > 0 ? value : std::numeric_limits<double>::quiet_NaN(); }
+
+// The comparisons of one pixel of T: its truth and masks looked up once.
+class PixelJudge {
+public:
+    PixelJudge(const FlowTruth& truth, const TruthMasks& masks, DenseQuality& q) : truth_(truth), masks_(masks), q_(q)
+    {
+        q.occlusionMask = !masks.occluded.empty();
+    }
+    // False when the pixel has no truth or is left out.
+    bool counts(int x, int y, double& tu, double& tv) const
+    {
+        if (!truth_.at(x, y, tu, tv)) return false;
+        return masks_.invalid.empty() || !masks_.invalid[index(x, y)];
+    }
+    void compare(int x, int y, double eu, double ev, double tu, double tv)
+    {
+        q_.region[int(DenseRegion::all)].add(eu, ev, tu, tv);
+        if (!q_.occlusionMask) return;
+        const DenseRegion part = masks_.occluded[index(x, y)] ? DenseRegion::occluded : DenseRegion::nonOccluded;
+        q_.region[int(part)].add(eu, ev, tu, tv);
+    }
+
+private:
+    size_t index(int x, int y) const { return size_t(y) * size_t(truth_.width) + size_t(x); }
+    const FlowTruth& truth_;
+    const TruthMasks& masks_;
+    DenseQuality& q_;
+};
+
+// [x0, x1) x [y0, y1): a cell clipped to a width x height frame.
+struct Clip {
+    int x0, y0, x1, y1;
+    Clip(const CellRect& c, int dx, int dy, int width, int height)
+        : x0(std::max(c.x + dx, 0)), y0(std::max(c.y + dy, 0)), x1(std::min(c.x + dx + c.width, width)),
+          y1(std::min(c.y + dy + c.height, height))
+    {
+    }
+};
+
+} // namespace
+
+TruthMasks readTruthMasks(const std::string& occludedPath, const std::string& invalidPath, int width, int height)
+{
+    return {readMask(occludedPath, width, height), readMask(invalidPath, width, height)};
+}
+
+void DenseSums::add(double eu, double ev, double tu, double tv)
+{
+    const double du = eu - tu, dv = ev - tv;
+    const double e = std::sqrt(du * du + dv * dv);
+    const double cosine =
+        (eu * tu + ev * tv + 1.0) / (std::sqrt(eu * eu + ev * ev + 1.0) * std::sqrt(tu * tu + tv * tv + 1.0));
+    ++pixels;
+    epe += e;
+    angle += std::acos(std::clamp(cosine, -1.0, 1.0)) * (180.0 / std::numbers::pi);
+    fl += e > 3.0 && e > 0.05 * std::sqrt(tu * tu + tv * tv);
+    px1 += e < 1.0;
+    px3 += e < 3.0;
+    px5 += e < 5.0;
+}
+
+void DenseSums::add(const DenseSums& o)
+{
+    pixels += o.pixels;
+    epe += o.epe;
+    angle += o.angle;
+    fl += o.fl;
+    px1 += o.px1;
+    px3 += o.px3;
+    px5 += o.px5;
+}
+
+double DenseSums::meanEpe() const { return nanIfNone(pixels, epe / double(pixels)); }
+double DenseSums::meanAngle() const { return nanIfNone(pixels, angle / double(pixels)); }
+double DenseSums::share(int64_t DenseSums::*count) const { return nanIfNone(pixels, double(this->*count) / double(pixels)); }
+
+double DenseQuality::density() const { return nanIfNone(truthPixels, double(estimated) / double(truthPixels)); }
+
+double DenseQuality::coveredShare(int64_t DenseQuality::*count) const
+{
+    const int64_t pixels = coveredNever + coveredOnce + coveredMore;
+    return nanIfNone(pixels, double(this->*count) / double(pixels));
+}
+
+void DenseQuality::add(const DenseQuality& o)
+{
+    for (int r = 0; r < 3; ++r) region[r].add(o.region[r]);
+    occlusionMask = occlusionMask || o.occlusionMask;
+    backward = backward || o.backward;
+    truthPixels += o.truthPixels;
+    estimated += o.estimated;
+    coveredNever += o.coveredNever;
+    coveredOnce += o.coveredOnce;
+    coveredMore += o.coveredMore;
+}
+
+FlowTruth fieldAsFlow(const VectorField& field)
+{
+    FlowTruth flow;
+    flow.width = field.frameWidth;
+    flow.height = field.frameHeight;
+    flow.uv.assign(2 * size_t(flow.width) * size_t(flow.height), unknownFlow);
+    const double sign = field.direction == MatchDirection::forward ? 1.0 : -1.0;
+    for (const FieldSample& s : field.samples) {
+        const float u = float(sign * field.motionX(s)), v = float(sign * field.motionY(s));
+        const Clip c(s.cell, 0, 0, flow.width, flow.height);
+        for (int y = c.y0; y < c.y1; ++y)
+            for (int x = c.x0; x < c.x1; ++x) {
+                float* at = &flow.uv[2 * (size_t(y) * size_t(flow.width) + size_t(x))];
+                at[0] = u;
+                at[1] = v;
+            }
+    }
+    return flow;
+}
+
+DenseQuality measureDense(const VectorField& field, const FlowTruth& truth, const TruthMasks& masks)
+{
+    DenseQuality q;
+    PixelJudge judge(truth, masks, q);
+    const int width = truth.width, height = truth.height;
+    double tu, tv;
+    if (field.direction == MatchDirection::forward) {
+        const FlowTruth estimate = fieldAsFlow(field);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                if (!judge.counts(x, y, tu, tv)) continue;
+                ++q.truthPixels;
+                double eu, ev;
+                if (!estimate.at(x, y, eu, ev)) continue;
+                ++q.estimated;
+                judge.compare(x, y, eu, ev, tu, tv);
+            }
+        return q;
+    }
+    q.backward = true;
+    std::vector<uint8_t> cover(size_t(width) * size_t(height), 0);
+    for (const FieldSample& s : field.samples) {
+        const double eu = field.motionX(s), ev = field.motionY(s);
+        const Clip c(s.cell, s.mx - s.x, s.my - s.y, width, height);
+        for (int y = c.y0; y < c.y1; ++y)
+            for (int x = c.x0; x < c.x1; ++x) {
+                uint8_t& n = cover[size_t(y) * size_t(width) + size_t(x)];
+                n = uint8_t(std::min(n + 1, 2));
+                if (judge.counts(x, y, tu, tv)) judge.compare(x, y, eu, ev, tu, tv);
+            }
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t n = cover[size_t(y) * size_t(width) + size_t(x)];
+            (n == 0 ? q.coveredNever : n == 1 ? q.coveredOnce : q.coveredMore)++;
+            if (!judge.counts(x, y, tu, tv)) continue;
+            ++q.truthPixels;
+            q.estimated += n > 0;
+        }
+    return q;
+}

@@ -1,0 +1,151 @@
+#include "report/benchmark_table.h"
+
+#include "report/html_text.h"
+#include "report/svg_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr double none = std::numeric_limits<double>::quiet_NaN();
+
+std::string printed(const char* format, double value)
+{
+    if (std::isnan(value)) return "-";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, value);
+    return buf;
+}
+
+std::string percent(double share) { return printed("%.1f", 100 * share); }
+
+std::string tableHtml(const std::vector<BenchmarkRow>& rows, const char* cssClass)
+{
+    std::string s = std::string("<table class=\"comparison ") + cssClass + "\">\n<thead><tr>";
+    for (const std::string& h : benchmarkHeader()) s += "<th>" + escapeHtml(h) + "</th>";
+    s += "</tr></thead>\n<tbody>\n";
+    for (const BenchmarkRow& row : rows) {
+        s += "<tr>";
+        for (const std::string& cell : benchmarkCells(row)) s += "<td>" + escapeHtml(cell) + "</td>";
+        s += "</tr>\n";
+    }
+    return s + "</tbody></table>\n";
+}
+
+// Dense EPE against time per pair, one point per method; the time as its
+// logarithm, so that methods a hundred times apart share one chart.
+std::string timeChartBox(const std::vector<BenchmarkRow>& means)
+{
+    static const char* const colours[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd",
+                                          "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
+    ScatterChart chart;
+    chart.axes = {"epe-time", "Dense EPE against time", "log10 of the time per pair (ms)", "mean dense EPE (px)", "",
+                  " px"};
+    for (size_t i = 0; i < means.size(); ++i) {
+        const BenchmarkFigures& f = means[i].figures;
+        if (!f.dense || f.ms <= 0) continue;
+        const double epe = (*f.dense)[DenseRegion::all].meanEpe();
+        if (std::isnan(epe)) continue;
+        chart.points.push_back({means[i].key, means[i].caption, colours[i % std::size(colours)],
+                                std::log10(f.msPerPair()), epe});
+    }
+    if (chart.points.empty()) return {};
+    return "<div class=\"chart-box\">\n" + scatterChartSvg(chart) +
+           "<p class=\"note\">One point per method over the whole data set: the mean dense end-point error "
+           "(weighted by pixel) against the mean time per frame pair. Down and to the left is better.</p>\n</div>\n";
+}
+
+} // namespace
+
+void BenchmarkFigures::add(const PassMetrics& p)
+{
+    ++pairs;
+    psnrSum += p.psnr;
+    ms += p.ms;
+    if (p.points) {
+        pointsWeighted += *p.points * double(p.samples);
+        pointSamples += p.samples;
+    }
+    if (p.epe) {
+        ++truthPairs;
+        sampledEpeSum += *p.epe;
+    }
+    if (p.dense) {
+        dense = dense.value_or(DenseQuality{});
+        dense->add(*p.dense);
+    }
+}
+
+void BenchmarkFigures::add(const BenchmarkFigures& o)
+{
+    pairs += o.pairs;
+    psnrSum += o.psnrSum;
+    ms += o.ms;
+    pointsWeighted += o.pointsWeighted;
+    pointSamples += o.pointSamples;
+    truthPairs += o.truthPairs;
+    sampledEpeSum += o.sampledEpeSum;
+    if (o.dense) {
+        dense = dense.value_or(DenseQuality{});
+        dense->add(*o.dense);
+    }
+}
+
+double BenchmarkFigures::psnr() const { return pairs ? psnrSum / pairs : none; }
+double BenchmarkFigures::msPerPair() const { return pairs ? ms / pairs : none; }
+double BenchmarkFigures::points() const { return pointSamples ? pointsWeighted / double(pointSamples) : none; }
+double BenchmarkFigures::sampledEpe() const { return truthPairs ? sampledEpeSum / truthPairs : none; }
+
+std::vector<BenchmarkRow> benchmarkMeans(const std::vector<BenchmarkRow>& rows)
+{
+    std::vector<BenchmarkRow> means;
+    for (const BenchmarkRow& row : rows) {
+        auto it = std::find_if(means.begin(), means.end(), [&](const BenchmarkRow& m) { return m.key == row.key; });
+        if (it == means.end()) it = means.insert(means.end(), {"mean", row.key, row.caption, {}});
+        it->figures.add(row.figures);
+    }
+    return means;
+}
+
+const std::vector<std::string>& benchmarkHeader()
+{
+    static const std::vector<std::string> header = {
+        "sequence", "method", "pairs", "EPE", "AE", "Fl-all", "px1", "px3", "px5", "density",
+        "sampled EPE", "search points/sample", "PSNR", "ms/pair"};
+    return header;
+}
+
+std::vector<std::string> benchmarkCells(const BenchmarkRow& row)
+{
+    const BenchmarkFigures& f = row.figures;
+    const DenseSums all = f.dense ? (*f.dense)[DenseRegion::all] : DenseSums{};
+    return {row.sequence,
+            row.caption,
+            std::to_string(f.pairs),
+            printed("%.3f", all.meanEpe()),
+            printed("%.2f", all.meanAngle()),
+            percent(all.share(&DenseSums::fl)),
+            percent(all.share(&DenseSums::px1)),
+            percent(all.share(&DenseSums::px3)),
+            percent(all.share(&DenseSums::px5)),
+            percent(f.dense ? f.dense->density() : none),
+            printed("%.3f", f.sampledEpe()),
+            printed("%.2f", f.points()),
+            printed("%.2f", f.psnr()),
+            printed("%.2f", f.msPerPair())};
+}
+
+std::string benchmarkSection(const std::vector<BenchmarkRow>& rows)
+{
+    if (rows.empty()) return {};
+    const std::vector<BenchmarkRow> means = benchmarkMeans(rows);
+    const std::string note =
+        "<p class=\"note\">EPE and sampled EPE in pixels, AE (angular error) in degrees, Fl-all (EPE &gt; 3 px "
+        "and &gt; 5 % of the true motion), px1/px3/px5 (EPE below 1, 3, 5 px) and density in %, PSNR (prediction) "
+        "in dB. Means: dense measures weighted by pixel over the data set, PSNR averaged in dB over all pairs.</p>\n";
+    return "<h2>Benchmark</h2>\n" + tableHtml(means, "benchmark-means") + note + "<div class=\"charts\">\n" +
+           timeChartBox(means) + "</div>\n<h2>Per sequence</h2>\n" + tableHtml(rows, "benchmark-sequences");
+}

@@ -1,0 +1,197 @@
+#include "runner/datasets.h"
+
+#include "core/exceptions.h"
+#include "report/benchmark_table.h"
+#include "runner/method_run.h"
+#include "runner/run_report.h"
+#include "runner/side_by_side.h"
+#include "sources/bmp_folder_source.h"
+#include "video/video_loader.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <mutex>
+#include <set>
+
+namespace {
+
+std::string sequenceName(const QFileInfo& info)
+{
+    return (info.isDir() ? info.fileName() : info.completeBaseName()).toStdString();
+}
+
+// A sequence made ready to run: how many pairs, how to open it; or why not.
+struct Prepared {
+    RunnerOptions options; // with the sequence's name and input
+    std::string count;
+    SourceMaker makeSource;
+    std::string problem;
+};
+
+Prepared prepare(const Sequence& s, const RunnerOptions& o)
+{
+    Prepared p;
+    p.options = o;
+    p.options.sequence = s.name;
+    p.options.input = s.path;
+    p.options.inputs = {s.path};
+    int pairs = -1;
+    if (s.folder) {
+        pairs = bitmapFramesIn(QDir(QString::fromStdString(s.path))) - 1;
+        if (pairs < 0) p.problem = "no frame \"I (0).bmp\" in \"" + s.path + "\"";
+        p.makeSource = [path = s.path] { return std::make_shared<BmpFolderSource>(path); };
+    } else {
+        try {
+            pairs = openVideoFile(s.path, o.video)->framesPresent() - 1;
+        } catch (const Exception& e) {
+            p.problem = e.Message();
+        }
+        if (p.problem.empty() && pairs < 1) p.problem = "\"" + s.path + "\" holds fewer than two frames";
+        p.makeSource = [path = s.path, video = o.video]() -> std::shared_ptr<FrameSource> {
+            return openVideoFile(path, video);
+        };
+    }
+    if (o.count) p.problem.clear(); // the count box decides, as with one input
+    p.count = o.count ? *o.count : std::to_string(pairs);
+    if (p.problem.empty() && !o.floDir.empty() &&
+        !QDir().mkpath(QString::fromStdString(o.floDir + "/" + s.name)))
+        p.problem = "cannot make the folder \"" + o.floDir + "/" + s.name + "\"";
+    return p;
+}
+
+void printTable(const std::vector<BenchmarkRow>& rows)
+{
+    static constexpr int widths[] = {-14, -13, 5, 7, 7, 7, 6, 6, 6, 8, 12, 21, 7, 9};
+    printTableLine(benchmarkHeader(), widths);
+    for (const BenchmarkRow& row : rows) printTableLine(benchmarkCells(row), widths);
+    for (const BenchmarkRow& row : benchmarkMeans(rows)) printTableLine(benchmarkCells(row), widths);
+    std::printf("EPE and sampled EPE in pixels, AE in degrees, Fl-all, px1/3/5 and density in %%, PSNR in dB. "
+                "Means: dense measures weighted by pixel, PSNR averaged over all pairs.\n");
+}
+
+} // namespace
+
+std::vector<Sequence> listSequences(const RunnerOptions& o, std::string& error)
+{
+    std::vector<Sequence> list;
+    for (const std::string& input : o.inputs) {
+        const QFileInfo info(QDir::current().absoluteFilePath(QString::fromStdString(input)));
+        list.push_back({sequenceName(info), info.absoluteFilePath().toStdString(), info.isDir()});
+    }
+    if (!o.dataset.empty()) {
+        const QDir dir(QString::fromStdString(o.dataset));
+        if (!dir.exists()) {
+            error = "no folder \"" + o.dataset + "\"";
+            return {};
+        }
+        size_t found = 0;
+        for (const QFileInfo& info : dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+            const bool folder = info.isDir() && QFileInfo(QDir(info.filePath()).filePath("I (0).bmp")).isFile();
+            if (!folder && !(info.isFile() && looksLikeVideo(info.fileName().toStdString()))) continue;
+            list.push_back({sequenceName(info), info.absoluteFilePath().toStdString(), folder});
+            ++found;
+        }
+        if (found == 0) {
+            error = "no sequence in \"" + o.dataset + "\" (a folder with \"I (0).bmp\" or a video file)";
+            return {};
+        }
+    }
+    std::set<std::string> names;
+    for (const Sequence& s : list)
+        if (!names.insert(s.name).second) {
+            error = "two sequences are named \"" + s.name + "\"";
+            return {};
+        }
+    return list;
+}
+
+int runSequences(const RunnerOptions& o, const std::string& commandLine)
+{
+    std::string error;
+    const std::vector<Sequence> sequences = listSequences(o, error);
+    if (sequences.empty()) {
+        std::fprintf(stderr, "mecompare-run: %s\n", error.c_str());
+        return 1;
+    }
+    for (const std::string& dir : {o.panelDir, o.reportDir, o.floDir})
+        if (!dir.empty() && !QDir().mkpath(QString::fromStdString(dir))) {
+            std::fprintf(stderr, "mecompare-run: cannot make the folder \"%s\"\n", dir.c_str());
+            return 1;
+        }
+    bool anyFailed = false;
+    std::vector<Prepared> ready;
+    std::vector<bool> failed;
+    for (const Sequence& s : sequences) {
+        Prepared p = prepare(s, o);
+        if (!p.problem.empty()) {
+            std::fprintf(stderr, "mecompare-run: %s: %s\n", s.name.c_str(), p.problem.c_str());
+            anyFailed = true;
+            continue;
+        }
+        ready.push_back(std::move(p));
+    }
+    failed.assign(ready.size(), false);
+    // Sequence by sequence, each with every method: runs i * methods + j.
+    const size_t methods = o.methods.size();
+    auto run = [&](size_t i, WorkStore& memory) {
+        const Prepared& p = ready[i / methods];
+        return runMethod(*findMethodRow(o.methods[i % methods]), p.options, p.makeSource, p.count, nullptr, memory);
+    };
+    SideBySide runs(ready.size() * methods, run, o.jobs);
+    std::vector<BenchmarkRow> rows;
+    std::vector<MethodResult> results;
+    LabelModel labelsLeft;
+    for (size_t i = 0; i < ready.size() * methods; ++i) {
+        const size_t seq = i / methods;
+        MethodResult& r = runs.result(i);
+        if (failed[seq]) { // a method before it failed: the sequence's report is that failure
+            discardStaged(r);
+            continue;
+        }
+        if (i % methods == 0) labelsLeft = startupLabels(); // each sequence as a run of its own
+        std::fputs(r.printed.c_str(), stdout);
+        std::fflush(stdout);
+        if (!writeLabels(ready[seq].options, r, labelsLeft) && !r.failed) {
+            r.failed = true;
+            r.message = "Cannot write the labels of \"" + ready[seq].options.sequence + "\".";
+        }
+        commitStaged(r);
+        if (r.failed) {
+            std::fprintf(stderr, "mecompare-run: %s: %s\n", ready[seq].options.sequence.c_str(), r.message.c_str());
+            failed[seq] = anyFailed = true;
+            continue;
+        }
+        BenchmarkRow row{ready[seq].options.sequence, r.method->key, r.method->caption, {}};
+        for (const PassMetrics& p : r.metrics) row.figures.add(p);
+        rows.push_back(std::move(row));
+        results.push_back(std::move(r));
+    }
+    // Rows of a sequence that failed later on are left out with it.
+    std::vector<BenchmarkRow> kept;
+    std::vector<MethodResult> keptResults;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const bool bad = [&] {
+            for (size_t s = 0; s < ready.size(); ++s)
+                if (failed[s] && ready[s].options.sequence == rows[i].sequence) return true;
+            return false;
+        }();
+        if (bad) continue;
+        kept.push_back(std::move(rows[i]));
+        keptResults.push_back(std::move(results[i]));
+    }
+    std::fputc('\n', stdout);
+    printTable(kept);
+    if (!o.reportDir.empty()) {
+        try {
+            writeDataSetReport(o.reportDir, o, commandLine, kept, keptResults);
+        } catch (const Exception& e) {
+            std::fprintf(stderr, "mecompare-run: %s\n", e.Message().c_str());
+            return 1;
+        }
+        std::printf("Report: %s/index.html\n", o.reportDir.c_str());
+    }
+    if (anyFailed) std::fprintf(stderr, "mecompare-run: one or more sequences failed\n");
+    return anyFailed ? 1 : 0;
+}

@@ -1,0 +1,25 @@
+// Several sequences in one run: every INPUT and every sequence of --dataset
+// DIR, each with every method asked for, side by side on all cores.
+#pragma once
+
+#include "runner/options.h"
+
+#include <string>
+#include <vector>
+
+struct Sequence {
+    std::string name; // the folder's name, or the video's without its extension
+    std::string path; // absolute
+    bool folder = false;
+};
+
+// The inputs, then the sequences of the data set in name order: every
+// subfolder holding "I (0).bmp" and every video file directly in it. Empty,
+// with error set, when there are none or two share a name.
+std::vector<Sequence> listSequences(const RunnerOptions& options, std::string& error);
+
+// Runs every method over every sequence (options with absolute paths) and
+// prints a row per sequence and method and a mean row per method; a sequence
+// that fails is reported by its name and the others go on. The exit status:
+// 1 when any failed.
+int runSequences(const RunnerOptions& options, const std::string& commandLine);

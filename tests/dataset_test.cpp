@@ -1,0 +1,214 @@
+// The runner over several sequences, its .flo files and its dense measures,
+// checked through its real binary; the .flo files and the dense EPE also
+// against OpenCV and NumPy where they are installed.
+#include "tests/support.h"
+
+#include "core/flow_truth.h"
+#include "demo/demo_sequence.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <map>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A crop of the Middlebury pair RubberWhale (see the README) with its truth.
+const QString rubberWhale = QString(MECOMPARE_SOURCE_DIR "/tests/data/rubberwhale-crop");
+
+// A Python that can import module, or empty.
+QString pythonWith(const char* module)
+{
+    for (const char* candidate : {"python3", "/usr/bin/python3"}) {
+        QProcess p;
+        p.start(candidate, {"-c", QString("import ") + module});
+        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return candidate;
+    }
+    return {};
+}
+
+std::string python(const QString& interpreter, const std::string& script, const QStringList& args)
+{
+    QProcess p;
+    p.start(interpreter, QStringList{"-c", QString::fromStdString(script)} + args);
+    p.waitForFinished(60000);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return p.readAllStandardOutput().trimmed().toStdString();
+}
+
+// The value of column `name` in row `row` of a CSV file.
+std::string csvCell(const QString& path, const std::string& name, size_t row = 1)
+{
+    const std::vector<std::string> rows = lines(path);
+    const QStringList header = QString::fromStdString(rows.at(0)).split(',');
+    return QString::fromStdString(rows.at(row)).split(',').at(header.indexOf(QString::fromStdString(name))).toStdString();
+}
+
+// The runner's standard output without the last word of each line (the
+// table's time column).
+std::vector<std::string> tableWithoutTimes(const std::string& out)
+{
+    std::vector<std::string> kept;
+    for (const QString& line : QString::fromStdString(out).split('\n'))
+        kept.push_back(line.left(line.lastIndexOf(' ')).trimmed().toStdString());
+    return kept;
+}
+
+class DataSet : public testing::Test {
+protected:
+    QString out(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+// Two sequences with truth, one whose second frame is broken and a folder
+// that is no sequence: a row per sequence and method and a mean per method;
+// the broken one is named with its message and the others go on; the files
+// are the same whatever -j.
+TEST_F(DataSet, EverySequenceIsRunAndOneFailingLeavesTheOthers)
+{
+    const QString data = out("data");
+    QDir().mkpath(data + "/notes");
+    for (const char* name : {"a", "b", "broken"}) ASSERT_TRUE(QDir().mkpath(data + "/" + name));
+    ASSERT_TRUE(writeDemoSequence((data + "/a").toStdString(), 3));
+    ASSERT_TRUE(writeDemoSequence((data + "/b").toStdString(), 2));
+    ASSERT_TRUE(writeDemoSequence((data + "/broken").toStdString(), 2));
+    QFile bad(data + "/broken/I (1).bmp");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bad.write("not a bitmap");
+    bad.close();
+
+    std::map<int, RunnerResult> results;
+    for (int jobs : {1, 2}) {
+        const QString o = out("j" + QString::number(jobs));
+        results[jobs] = runner({"--method", "classic", "--quiet", "--direction", "forward", "-j", QString::number(jobs),
+                                "--vectors", o + "/v.csv", "--flo", o + "/flo", "--dataset", data});
+    }
+    const RunnerResult& r = results[1];
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("mecompare-run: broken: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("I (1).bmp"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("mecompare-run: a:"), std::string::npos) << r.err;
+    int rows[3] = {};
+    for (const QString& line : QString::fromStdString(r.out).split('\n')) {
+        const QString first = line.section(' ', 0, 0);
+        for (int i = 0; i < 3; ++i) rows[i] += first == QStringList{"a", "b", "mean"}[i];
+        EXPECT_NE(first, "broken");
+    }
+    EXPECT_EQ(rows[0], 8);
+    EXPECT_EQ(rows[1], 8);
+    EXPECT_EQ(rows[2], 8);
+    EXPECT_EQ(tableWithoutTimes(results[2].out), tableWithoutTimes(r.out));
+    EXPECT_EQ(results[2].exitCode, 1);
+    for (const char* file : {"v-a-es.csv", "v-b-arps.csv", "flo/a/es-1.flo", "flo/b/ds-0.flo"}) {
+        SCOPED_TRACE(file);
+        QFile one(out("j1/") + file), two(out("j2/") + file);
+        ASSERT_TRUE(one.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(two.open(QIODevice::ReadOnly));
+        EXPECT_EQ(one.readAll(), two.readAll());
+    }
+    EXPECT_FALSE(QFile::exists(out("j1/v-notes-es.csv")));
+    EXPECT_TRUE(QDir(out("j1")).entryList({"*.part"}).isEmpty());
+}
+
+// Each pixel of T carries its block's motion (forward) and each pixel of
+// T + 1 its block's vector q - p (backward); OpenCV's reader, or a plain
+// one, reads what the project's reads.
+TEST_F(DataSet, FloFilesHoldTheVectorOfEveryPixel)
+{
+    for (const char* direction : {"forward", "backward"}) {
+        SCOPED_TRACE(direction);
+        const QString o = out(direction);
+        const RunnerResult r = runner({"--method", "es", "--quiet", "--direction", direction, "--vectors", o + "-v.csv",
+                                       "--flo", o, rubberWhale});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const FlowTruth flow = readFlowFile((o + "/es-0.flo").toStdString(), 160, 128);
+        const std::vector<std::string> vectors = lines(o + "-v.csv");
+        ASSERT_EQ(vectors.size(), 1 + 10 * 8u); // 16 x 16 blocks, 160 x 128 pixels
+        double uSum = 0, vSum = 0;
+        for (size_t i = 1; i < vectors.size(); ++i) {
+            int pass, x, y, mx, my, drawn;
+            ASSERT_EQ(std::sscanf(vectors[i].c_str(), "%d,%d,%d,%d,%d,%d", &pass, &x, &y, &mx, &my, &drawn), 6);
+            for (int py = y; py < y + 16; ++py)
+                for (int px = x; px < x + 16; ++px) {
+                    double u, v;
+                    ASSERT_TRUE(flow.at(px, py, u, v));
+                    ASSERT_EQ(u, mx - x);
+                    ASSERT_EQ(v, my - y);
+                    uSum += u, vSum += v;
+                }
+        }
+        const QString py = pythonWith("numpy");
+        if (py.isEmpty()) continue;
+        const std::string sums = python(py, R"(
+import sys, numpy as np
+try:
+    import cv2
+    f = cv2.readOpticalFlow(sys.argv[1])
+except ImportError:
+    raw = np.fromfile(sys.argv[1], dtype='<f4')
+    w, h = np.frombuffer(raw[1:3].tobytes(), dtype='<i4')
+    f = raw[3:].reshape(h, w, 2)
+print(f.shape[1], f.shape[0], int(f[..., 0].sum()), int(f[..., 1].sum()))
+)",
+                                        {o + "/es-0.flo"});
+        EXPECT_EQ(sums, "160 128 " + std::to_string(int(uSum)) + " " + std::to_string(int(vSum)));
+    }
+}
+
+// The dense EPE of ES with forward blocks against a NumPy reading of the
+// same .flo and the truth: every pixel with truth and an estimate.
+TEST_F(DataSet, DenseEpeAgreesWithNumPyOnTheFloOutput)
+{
+    const QString py = pythonWith("numpy");
+    if (py.isEmpty()) GTEST_SKIP() << "no python3 with numpy";
+    const RunnerResult r = runner({"--method", "es", "--quiet", "--direction", "forward", "--metrics", out("m.csv"),
+                                   "--flo", out("flo"), rubberWhale});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string numpy = python(py, R"(
+import sys, numpy as np
+def read(path):
+    raw = np.fromfile(path, dtype='<f4')
+    assert raw[0] == 202021.25
+    w, h = np.frombuffer(raw[1:3].tobytes(), dtype='<i4')
+    return raw[3:].reshape(h, w, 2).astype(np.float64)
+est, gt = read(sys.argv[1]), read(sys.argv[2])
+known = lambda f: np.isfinite(f).all(axis=2) & (np.abs(f) <= 1e9).all(axis=2)
+both = known(est) & known(gt)
+epe = np.sqrt(((est - gt) ** 2).sum(axis=2))
+print(repr(epe[both].mean()))
+)",
+                                     {out("flo/es-0.flo"), rubberWhale + "/I (0).flo"});
+    EXPECT_NEAR(std::stod(csvCell(out("m.csv"), "dense_epe")), std::stod(numpy), 0.05);
+    EXPECT_DOUBLE_EQ(std::stod(csvCell(out("m.csv"), "density")), 1.0); // whole blocks cover the crop
+}
+
+// Masks beside the truth: all occluded puts every pixel in the occluded
+// part; a mask of another size stops the run, named.
+TEST_F(DataSet, OcclusionAndInvalidMasksBesideTheTruth)
+{
+    const QString seq = out("seq");
+    QDir().mkpath(seq);
+    for (const char* name : {"I (0).bmp", "I (1).bmp", "I (0).flo"})
+        ASSERT_TRUE(QFile::copy(rubberWhale + "/" + name, seq + "/" + name));
+    QImage mask(160, 128, QImage::Format_Grayscale8);
+    mask.fill(255);
+    ASSERT_TRUE(mask.save(seq + "/I (0).occ.png"));
+    RunnerResult r = runner({"--method", "es", "--quiet", "--metrics", out("m.csv"), seq});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(csvCell(out("m.csv"), "dense_epe_occ"), csvCell(out("m.csv"), "dense_epe"));
+    EXPECT_EQ(csvCell(out("m.csv"), "dense_epe_noc"), ""); // no pixel is left there
+    EXPECT_NE(csvCell(out("m.csv"), "covered_once"), "");  // backward blocks
+
+    ASSERT_TRUE(mask.copy(0, 0, 80, 64).save(seq + "/I (0).invalid.png"));
+    r = runner({"--method", "es", "--quiet", seq});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("I (0).invalid.png"), std::string::npos) << r.err;
+}
