@@ -3,6 +3,7 @@
 #include "core/exceptions.h"
 #include "report/html_text.h"
 #include "core/pass_metrics.h"
+#include "core/run_means.h"
 #include "report/svg_chart.h"
 
 #include <QByteArray>
@@ -160,9 +161,8 @@ std::string costQualityBox(const ReportInput& in)
     chart.xFromZero = true;
     for (size_t i = 0; i < in.methods.size(); ++i) {
         const ReportMethod& m = in.methods[i];
-        const MethodMeans means = methodMeans(m.passes);
-        if (means.hasPoints)
-            chart.points.push_back({m.key, nameOf(m), colourOf(i), means.points, means.psnr});
+        const RunMeans means = runMeans(m.passes);
+        if (means.points) chart.points.push_back({m.key, nameOf(m), colourOf(i), *means.points, *means.psnr});
     }
     if (chart.points.empty()) return {};
     return "<div class=\"chart-box\">\n" + scatterChartSvg(chart) +
@@ -231,23 +231,6 @@ std::string picturesSection(const ReportInput& in)
 }
 
 } // namespace
-
-MethodMeans methodMeans(const std::vector<PassMetrics>& passes)
-{
-    MethodMeans means;
-    double weightedPoints = 0, samples = 0, psnrSum = 0;
-    for (const PassMetrics& p : passes) {
-        psnrSum += p.psnr;
-        if (p.points) {
-            weightedPoints += *p.points * double(p.samples);
-            samples += double(p.samples);
-            means.hasPoints = true;
-        }
-    }
-    means.points = samples > 0 ? weightedPoints / samples : 0;
-    means.psnr = passes.empty() ? 0 : psnrSum / double(passes.size());
-    return means;
-}
 
 std::string reportHtml(const ReportInput& in)
 {

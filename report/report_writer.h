@@ -5,11 +5,9 @@
 // The charts plot the figures of --metrics as they are; the page also lists
 // every pass's row exactly as --metrics writes it (metricsRow), and each
 // chart marker carries its values as data-x / data-y (formatMetric).
-// Derived figures of the cost-against-quality chart, per method:
-//   mean search points = sum(points_k * samples_k) / sum(samples_k) over the
-//     passes that count points (a method that counts none is left out);
-//   mean PSNR = the arithmetic mean of the passes' PSNR in dB (inf when any
-//     pass predicted perfectly).
+// The cost-against-quality chart plots each method's runMeans (points and
+// PSNR; a method that counts no points is left out), the numbers of the
+// comparison table.
 #pragma once
 
 #include "core/pass_metrics.h"
@@ -48,11 +46,3 @@ void writeReport(const std::string& dir, const ReportInput& input);
 
 // The page itself (what writeReport writes).
 std::string reportHtml(const ReportInput& input);
-
-// The derived figures of one method; hasPoints false when no pass counts them.
-struct MethodMeans {
-    bool hasPoints = false;
-    double points = 0;
-    double psnr = 0;
-};
-MethodMeans methodMeans(const std::vector<PassMetrics>& passes);

@@ -102,6 +102,22 @@ private:
     std::vector<std::thread> workers_;
 };
 
+// A failure the count caused names --count.
+std::string withCountHint(const MethodResult& r, const RunnerOptions& o, int pairs)
+{
+    if (!o.count) return r.message;
+    if (r.countError) return "--count " + *o.count + ": " + r.message;
+    long long asked = 0;
+    try {
+        asked = StrToInt(*o.count);
+    } catch (const Exception&) {
+        return r.message;
+    }
+    if (pairs < 0 || r.passes != pairs || asked <= pairs) return r.message;
+    return r.message + " --count " + *o.count + " asks for more frame pairs than the " + std::to_string(pairs) +
+           " the input holds.";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -194,6 +210,7 @@ int main(int argc, char** argv)
         }
         commitStaged(r);
         if (r.failed) {
+            r.message = withCountHint(r, options, pairs);
             for (const MethodResult& later : runs.abandonAfter(i)) discardStaged(later);
             std::fprintf(stderr, "mecompare-run: %s\n", r.message.c_str());
             return 1;

@@ -2,6 +2,7 @@
 
 #include "core/conversions.h"
 #include "core/exceptions.h"
+#include "core/run_means.h"
 #include "panel/vector_panel.h"
 #include "report/report_pictures.h"
 #include "runner/recorders.h"
@@ -68,7 +69,8 @@ const std::string& captionOf(const LabelModel& labels, LabelId id)
     return c ? *c : none;
 }
 
-void printPass(std::string& out, const Run& run, const PassResult& p)
+// The long form of a pass line (--verbose): the labels' own texts.
+void printPassVerbose(std::string& out, const Run& run, const PassResult& p)
 {
     const MethodRow& row = run.method();
     const LabelModel& l = run.labels();
@@ -82,6 +84,18 @@ void printPass(std::string& out, const Run& run, const PassResult& p)
     if (p.quality.truthSamples > 0)
         append(out, " EPE %s, outliers %s,", captionOf(l, qualityLast(3)).c_str(), captionOf(l, qualityLast(4)).c_str());
     append(out, " %d drawn, %.2f ms\n", p.drawn, p.ms);
+}
+
+// A pass line short enough to read: the pass's --metrics figures, rounded.
+void printPass(std::string& out, const Run& run, const PassResult& p)
+{
+    const PassMetrics& m = p.metrics;
+    append(out, "%-12s pass %d:", run.method().caption, p.k);
+    if (m.points) append(out, " %s points,", roundedPoints(m.points).c_str());
+    append(out, " length %s px, PSNR %s dB (zero motion %s)", roundedPixels(m.meanLength).c_str(),
+           roundedDecibels(m.psnr).c_str(), roundedDecibels(m.psnrZero).c_str());
+    if (m.epe) append(out, ", EPE %s px, %s %% outliers", roundedPixels(m.epe).c_str(), roundedPercent(m.outliers).c_str());
+    append(out, ", %s ms\n", roundedMilliseconds(p.ms).c_str());
 }
 
 // The run's figures as its closing labels show them; "-" where the method
@@ -114,7 +128,8 @@ ClosingFigures closingFigures(const MethodResult& r)
     return f;
 }
 
-void printSummary(std::string& out, const MethodResult& r)
+// The long form of the summary (--verbose): the closing labels' own texts.
+void printSummaryVerbose(std::string& out, const MethodResult& r)
 {
     const MethodRow& m = *r.method;
     const ClosingFigures f = closingFigures(r);
@@ -125,6 +140,24 @@ void printSummary(std::string& out, const MethodResult& r)
     if (r.passes > 0) append(out, ", mean PSNR %s (zero motion %s)", f.psnr.c_str(), f.psnrZero.c_str());
     if (f.epe != "-") append(out, ", mean EPE %s, outliers %s", f.epe.c_str(), f.outliers.c_str());
     if (r.passes > 0) append(out, ", %.2f ms per pass", r.msPerPass());
+    out += '\n';
+}
+
+// The method's one summary line: the run means of its passes, rounded.
+void printSummary(std::string& out, const MethodResult& r)
+{
+    const RunMeans means = runMeans(r.metrics);
+    append(out, "%-12s %d passes", r.method->caption, r.passes);
+    if (r.passes > 0) {
+        if (means.points) append(out, ", %s points", roundedPoints(means.points).c_str());
+        append(out, ", length %s px, PSNR %s dB (zero motion %s, gain %s)", roundedPixels(means.meanLength).c_str(),
+               roundedDecibels(means.psnr).c_str(), roundedDecibels(means.psnrZero).c_str(),
+               roundedDecibels(means.gain).c_str());
+        if (means.epe)
+            append(out, ", EPE %s px, %s %% outliers", roundedPixels(means.epe).c_str(),
+                   roundedPercent(means.outliers).c_str());
+        append(out, ", %s ms per pass", roundedMilliseconds(means.ms).c_str());
+    }
     out += '\n';
 }
 
@@ -205,18 +238,22 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
             }
             if (!o.quiet) {
                 progress.clear();
-                printPass(r.printed, run, p);
+                (o.verbose ? printPassVerbose : printPass)(r.printed, run, p);
                 flush();
                 progress.show(r.passes);
             }
         }
         r.labels = run.labels();
     } catch (const Exception& e) {
+        // The passes made are summed up before the message.
         progress.clear();
+        if (r.passes > 0) printSummary(r.printed, r);
+        flush();
+        r.countError = dynamic_cast<const EConvertError*>(&e) != nullptr;
         return fail(e.Message());
     }
     progress.clear();
-    if (!o.quiet) printSummary(r.printed, r);
+    (o.verbose ? printSummaryVerbose : printSummary)(r.printed, r);
     flush();
     return r;
 }
@@ -255,7 +292,7 @@ bool writeLabels(const RunnerOptions& o, const MethodResult& r, LabelModel& befo
 
 const std::vector<std::string>& comparisonHeader()
 {
-    static const std::vector<std::string> header = {"method",   "passes", "search points/sample", "vector length",
+    static const std::vector<std::string> header = {"method",   "passes", "search points/sample", "vector length px",
                                                     "center",   "noncenter", "PSNR",              "zero PSNR",
                                                     "gain",     "EPE",       "outliers",          "ms/pass"};
     return header;
@@ -263,16 +300,12 @@ const std::vector<std::string>& comparisonHeader()
 
 std::vector<std::string> comparisonRow(const MethodResult& r)
 {
-    auto bare = [](const std::string& text) { // the header gives the unit
-        const size_t space = text.find(' ');
-        return space == std::string::npos ? text : text.substr(0, space);
-    };
     const ClosingFigures f = closingFigures(r);
-    char ms[32] = "-";
-    if (r.passes > 0) std::snprintf(ms, sizeof ms, "%.2f", r.msPerPass());
-    return {r.method->caption, std::to_string(r.passes), f.frequency,     f.length,     f.center,
-            f.noncenter,       bare(f.psnr),             bare(f.psnrZero), bare(f.gain), bare(f.epe),
-            bare(f.outliers),  ms};
+    const RunMeans m = runMeans(r.metrics);
+    return {r.method->caption,          std::to_string(r.passes),    roundedPoints(m.points),
+            roundedPixels(m.meanLength), f.center,                    f.noncenter,
+            roundedDecibels(m.psnr),     roundedDecibels(m.psnrZero), roundedDecibels(m.gain),
+            roundedPixels(m.epe),        roundedPercent(m.outliers),  roundedMilliseconds(m.ms)};
 }
 
 void printComparisonTable(const std::vector<MethodResult>& results)
@@ -289,5 +322,6 @@ void printComparisonTable(const std::vector<MethodResult>& results)
     };
     print(comparisonHeader());
     for (const MethodResult& r : results) print(comparisonRow(r));
-    std::printf("PSNR, zero PSNR and gain in dB, EPE in pixels, outliers in %%: run means over the passes.\n");
+    std::printf("PSNR, zero PSNR and gain in dB, EPE in pixels, outliers in %%: run means over the passes; search\n"
+                "points and vector length: means over the samples of every pass (the figures of --metrics).\n");
 }

@@ -20,6 +20,7 @@ struct MethodResult {
     double passMilliseconds = 0; // time spent in passes, all together
     bool failed = false;
     std::string message; // what the window would have shown
+    bool countError = false; // the count text is not a number
     // The captions the run set, as its closing labels show them.
     LabelModel labels;
     // Every tick's captions, for --labels: written once the captions the
@@ -64,8 +65,8 @@ void discardStaged(const MethodResult& result);
 bool writeLabels(const RunnerOptions& options, const MethodResult& result, LabelModel& before);
 
 // One line per method: passes, mean search points per sample, mean vector
-// length, center, noncenter, the quality means and milliseconds per pass;
-// "-" where the method keeps no such figure.
+// length, center, noncenter, the quality means and milliseconds per pass
+// (runMeans of its passes, rounded); "-" where the method has no such figure.
 void printComparisonTable(const std::vector<MethodResult>& results);
 
 // The table's cells, as printed (without the padding).

@@ -59,7 +59,8 @@ const std::string& runnerUsage()
     static const std::string usage = std::string(
         "usage: mecompare-run --method METHOD [--count TEXT] [--block N] [--range P]\n"
         "                     [--size WxH] [--pix-fmt NAME] [--scale] [--vectors FILE] [--metrics FILE]\n"
-        "                     [--labels FILE] [--panel DIR] [--report DIR] [--quiet] [-j N] INPUT\n"
+        "                     [--labels FILE] [--panel DIR] [--report DIR] [--quiet | --verbose]\n"
+        "                     [-j N] INPUT\n"
         "\n"
         "Runs one method (or several) over INPUT, exactly as the window does, without a display.\n"
         "INPUT is a folder of frames \"I (0).bmp\", \"I (1).bmp\", ... or a video file: .y4m, raw .yuv,\n"
@@ -71,6 +72,7 @@ const std::string& runnerUsage()
         "                   _4cif or WxH, as in foreman_352x288.yuv)\n"
         "  --pix-fmt NAME   the layout of a raw .yuv, FFmpeg's name (default yuv420p)\n"
         "  --scale          fit every video picture to 352 x 288 instead of reading its top-left\n"
+        "                   352 x 288 (the window's menu item that fits videos does the same)\n"
         "  --count TEXT     the count of frame pairs, as typed into the window's box\n"
         "                   (default: the number of pairs present)\n"
         "  --vectors FILE   CSV of every sample's vector (pass,x,y,mx,my,drawn); '-' for standard output\n"
@@ -80,7 +82,8 @@ const std::string& runnerUsage()
         "  --panel DIR      the vector panel after every pass, as DIR/panel-K.png\n"
         "  --report DIR     DIR/index.html: the comparison table, charts of every pass's figures and the\n"
         "                   first pass's pictures, a page that opens in any browser offline\n"
-        "  --quiet          no per-pass lines and no progress\n"
+        "  --quiet          no per-pass lines and no progress: each method's summary line only\n"
+        "  --verbose        the long pass and summary lines, with the window's label texts\n"
         "  -j N             run N methods side by side (0, the default: one per core); the output is the\n"
         "                   same whatever N\n"
         "With --method all the files get the method's name (vectors-ntss.csv, panel-ntss-K.png).\n";
@@ -168,6 +171,8 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
                 o.count = *v; // taken as it stands, even "-1"
         } else if (arg == "--quiet") {
             o.quiet = true;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
         } else if (arg == "--scale") {
             o.video.scale = true;
         } else if (arg == "--size" || arg == "--pix-fmt") {
@@ -197,6 +202,7 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
     // The frame size is checked when the frames are there.
     const std::string problem = blockSearchProblem({o.block, o.range}, o.block, o.block);
     if (!problem.empty()) return fail(problem);
+    if (o.quiet && o.verbose) return fail("--quiet and --verbose cannot be combined");
     if (o.jobs < 0) return fail("-j needs a whole number of at least 0, not " + std::to_string(o.jobs));
     o.all = keys->size() > 1;
     if (o.all && (o.vectors == "-" || o.metrics == "-"))

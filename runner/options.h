@@ -16,7 +16,8 @@ struct RunnerOptions {
     std::string labels;
     std::string panelDir;
     std::string reportDir;
-    bool quiet = false;
+    bool quiet = false;   // only each method's summary line
+    bool verbose = false; // pass and summary lines with the labels' own texts
     int block = 16; // macroblock side of the block methods
     int range = 7;  // their search range
     int jobs = 0;   // methods run side by side; 0: one per core

@@ -32,7 +32,9 @@ TEST_F(Runner, WritesEverySampleAsCsvAndEveryTickAsJsonLines)
 {
     const RunnerResult r = runner({"--method", "ntss", "--quiet", "--vectors", file("v.csv"), "--labels", file("l.jsonl"), dir()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "");
+    // --quiet keeps the method's one summary line.
+    EXPECT_EQ(r.out.rfind("NTSS         3 passes, ", 0), 0u) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
 
     const std::vector<std::string> csv = lines(file("v.csv"));
     ASSERT_EQ(csv.size(), 1 + 3 * 3864u);
@@ -66,15 +68,18 @@ TEST_F(Runner, CountTextsAndUsage)
         QStringList args;
         int exitCode;
         const char* inError;
+        const char* inOutput = ""; // a run stopped by an error sums up its passes first
     };
     const Case cases[] = {
         {{"--count", "0"}, 0, ""},
         {{"--count", "-1"}, 0, ""},
-        {{"--count", "9"}, 1, "I (4).bmp"},
-        {{"--count", "abc"}, 1, "'abc'"},
+        {{"--count", "9"}, 1, "I (4).bmp", "TSS          3 passes, 25.0 points"},
+        {{"--count", "9"}, 1, "--count 9 asks for more frame pairs than the 3 the input holds"},
+        {{"--count", "abc"}, 1, "--count abc: 'abc'"},
         {{"--count", " 2"}, 1, "' 2'"},
         {{"--method", "nope"}, 2, "unknown method"},
         {{"--bogus"}, 2, "usage:"},
+        {{"--verbose"}, 2, "cannot be combined"},
     };
     for (const Case& c : cases) {
         QStringList args = c.args;
@@ -83,6 +88,7 @@ TEST_F(Runner, CountTextsAndUsage)
         const RunnerResult r = runner(args);
         EXPECT_EQ(r.exitCode, c.exitCode) << args.join(' ').toStdString() << "\n" << r.err;
         EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find(c.inOutput), std::string::npos) << r.out;
     }
     EXPECT_EQ(runner({"--method", "ntss", "--quiet"}).exitCode, 2); // no folder
 }
@@ -93,6 +99,12 @@ TEST_F(Runner, AllMethodsGiveAComparisonTableAndFilesNamedByMethod)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     for (const char* row : {"NTSS ", "TSS ", "Full Search ", "Optical Flow "}) EXPECT_NE(r.out.find(row), std::string::npos);
     EXPECT_NE(r.out.find("search points/sample"), std::string::npos);
+    // The table has every figure --metrics has, rounded: Full Search's 49
+    // points and mean length, the flow's mean length.
+    const QString out = QString::fromStdString(r.out);
+    EXPECT_TRUE(out.contains(QRegularExpression("\\nFull Search +3 +49\\.0 +\\d+\\.\\d{3} "))) << r.out;
+    EXPECT_TRUE(out.contains(QRegularExpression("\\nOptical Flow +3 +- +\\d+\\.\\d{3} "))) << r.out;
+    EXPECT_TRUE(out.contains(QRegularExpression("\\nNTSS +3 +\\d+\\.\\d "))) << r.out;
     for (const char* key : {"ntss", "tss", "full", "flow"}) {
         EXPECT_EQ(lines(file("labels-") + key + ".jsonl").size(), 4u) << key;
         EXPECT_TRUE(QFile::exists(file("panels/panel-") + key + "-2.png")) << key;
