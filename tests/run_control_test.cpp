@@ -11,6 +11,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,6 +96,39 @@ TEST(Ticks, CountOneRunsOnePassThenShowsTheSummary)
     EXPECT_EQ(Form1->Label12->Caption(), "0");
     EXPECT_EQ(Form1->Label17->Caption(), "3864");
     EXPECT_EQ(Form1->Label18->Caption(), "0");
+}
+
+// The status bar, outside the form's client area, follows the run: which
+// method, how far, the last pass's quality, and whether it runs, waits on an
+// error, ended or was stopped.
+TEST(StatusBar, SaysWhatRunsHowFarAndWhetherItEnded)
+{
+    captureErrors();
+    FrameFolder folder;
+    for (int k = 0; k < 2; ++k) folder.write(k, distinctFrame(uint32_t(k + 1)));
+    folder.confirmDialogs();
+    Form1->Edit1->SetText("2");
+    Form1->TSSClick(nullptr);
+    auto status = [] { return QString::fromStdString(Form1->StatusText()); };
+    EXPECT_TRUE(status().startsWith("TSS · ")) << status().toStdString();
+    EXPECT_TRUE(status().endsWith("pass 0 of 2 · running")) << status().toStdString();
+    Form1->Timer2->Fire();
+    EXPECT_TRUE(status().contains(QRegularExpression("pass 1 of 2 · last pass PSNR [0-9.]+ dB, gain -?[0-9.]+ dB · running$")))
+        << status().toStdString();
+    Form1->Timer2->Fire(); // frame 2 is missing
+    EXPECT_TRUE(status().contains("· waiting: Cannot open file")) << status().toStdString();
+    Form1->Edit1->SetText("1");
+    Form1->Timer2->Fire();
+    EXPECT_TRUE(status().contains(QRegularExpression("pass 1 of 1 · ended; run means PSNR [0-9.]+ dB")))
+        << status().toStdString();
+    EXPECT_FALSE(Form1->Timer2->Enabled());
+
+    Form1->Edit1->SetText("5");
+    Form1->TSSClick(nullptr);
+    Form1->Timer2->Fire();
+    cancelDialogs();
+    Form1->NTSSClick(nullptr); // another command stops the run; the dialog is cancelled
+    EXPECT_TRUE(status().endsWith("· stopped")) << status().toStdString();
 }
 
 // The averages are over the passes the run made, whatever the count says
