@@ -24,6 +24,7 @@ void showStatus()
     StatusFacts f;
     f.method = run->method().caption;
     f.input = const_cast<Run*>(run)->source().name();
+    if (f.input.size() > 1 && f.input.front() == '"' && f.input.back() == '"') f.input = f.input.substr(1, f.input.size() - 2);
     f.passes = run->frameIndex();
     try {
         f.count = StrToInt(Form1->Edit1->Text());

@@ -47,7 +47,7 @@ std::pair<std::string, std::string> predictionErrorCaption(const Run&, double)
 std::pair<std::string, std::string> flowColoursCaption(const Run&, double scale)
 {
     return {printed("Flow colours, motion T→T+1: full colour at %.1f px (the run's scale)", scale),
-            "hue: direction (the wheel, bottom right); white: still; longer motion saturates"};
+            "hue: direction (the wheel, bottom right); white: still; longer saturates"};
 }
 std::pair<std::string, std::string> vectorsOnFrameCaption(const Run& run, double scale)
 {

@@ -27,6 +27,7 @@ struct ReportMethod {
     std::string caption; // as the window's menu names it
     std::vector<PassMetrics> passes;
     ReportPictures firstPass;
+    bool pixelMethod = false; // of the window's pixel methods: drawn dashed, charted apart where scales differ
 };
 
 struct ReportInput {
@@ -46,3 +47,13 @@ void writeReport(const std::string& dir, const ReportInput& input);
 
 // The page itself (what writeReport writes).
 std::string reportHtml(const ReportInput& input);
+
+// Each chart of the page; writeReport also writes it beside the page as
+// chart-ID.svg and its data as chart-ID.csv.
+struct ReportChart {
+    std::string id;
+    std::string svg;
+    std::string csv;  // a header line, then one row per marker: method,x,y
+    std::string note; // HTML under the chart
+};
+std::vector<ReportChart> reportCharts(const ReportInput& input);

@@ -14,7 +14,7 @@ void writeRunReport(const std::string& dir, const RunnerOptions& options, const 
     in.tableHeader = comparisonHeader();
     for (const MethodResult& r : results) {
         in.tableRows.push_back(comparisonRow(r));
-        in.methods.push_back({r.method->key, r.method->caption, r.metrics, r.firstPass});
+        in.methods.push_back({r.method->key, r.method->caption, r.metrics, r.firstPass, !r.method->classic});
     }
     writeReport(dir, in);
 }
