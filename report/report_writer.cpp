@@ -12,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -259,10 +260,11 @@ std::string picturesSection(const ReportInput& in)
     std::string s;
     for (size_t i = 0; i < in.methods.size(); ++i) {
         const ReportMethod& m = in.methods[i];
-        const std::array<std::pair<const char*, const std::string*>, 3> pictures{{
+        const std::array<std::pair<const char*, const std::string*>, 4> pictures{{
             {"Vectors", &m.firstPass.vectorPanel},
             {"Prediction error", &m.firstPass.predictionError},
             {"Flow colours", &m.firstPass.flowColours},
+            {"Vectors on frame", &m.firstPass.vectorsOnFrame},
         }};
         std::string figures;
         for (const auto& [title, file] : pictures) {
@@ -272,15 +274,27 @@ std::string picturesSection(const ReportInput& in)
                        escapeHtml(alt) + "\"></a><figcaption>" + title + "</figcaption></figure>\n";
         }
         if (figures.empty()) continue;
+        const std::string pass = m.firstPass.pass >= 0 ? ", pass " + std::to_string(m.firstPass.pass) : "";
         s += "<h3><span class=\"swatch\" style=\"background:" + styles[i].colour + "\"></span>" +
-             escapeHtml(nameOf(m)) + "</h3>\n<div class=\"pictures\">\n" + figures +
+             escapeHtml(nameOf(m)) + pass + "</h3>\n<div class=\"pictures\">\n" + figures +
              "</div>\n";
     }
     if (s.empty()) return {};
-    return "<h2>The first pass</h2>\n<p class=\"lead\">Prediction error: |luma difference| &times; 4 between each "
-           "cell and its match, white is worse. Flow colours: hue is the direction (right red, down yellow, left "
-           "cyan, up blue), paleness means little motion; the wheel in the corner is the key.</p>\n" +
-           s;
+    // Every method's pictures at one scale, when the writer says which.
+    double scale = 0;
+    for (const ReportMethod& m : in.methods) scale = std::max(scale, m.firstPass.scale);
+    char scaleText[160] = "";
+    if (scale > 0)
+        std::snprintf(scaleText, sizeof scaleText,
+                      " Flow colours and arrows of every method scale to %.1f px (the 95th percentile of the "
+                      "vector lengths of these passes); longer motion saturates.",
+                      scale);
+    return "<h2 id=\"pictures\">The pictures of a pass</h2>\n<p class=\"lead\">Prediction error: |luma difference| "
+           "&times; 4 between each cell and its match, white is worse. Flow colours: hue is the direction (right red, "
+           "down yellow, left cyan, up blue), paleness means little motion; the wheel in the corner is the key. "
+           "Vectors on frame: the motion T&rarr;T+1 as arrows over frame T, cyan still, yellow half the scale, red "
+           "the scale or more." +
+           std::string(scaleText) + "</p>\n" + s;
 }
 
 } // namespace

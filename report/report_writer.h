@@ -20,6 +20,9 @@ struct ReportPictures {
     std::string vectorPanel;
     std::string predictionError;
     std::string flowColours;
+    std::string vectorsOnFrame;
+    int pass = -1;     // the pass they show; -1: not said (the first)
+    double scale = 0;  // the length the colours and arrows scale to, px; 0: not said
 };
 
 struct ReportMethod {

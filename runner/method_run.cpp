@@ -218,17 +218,19 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
             vectors.writePass(*p.field);
             r.metrics.push_back(p.metrics);
             metrics.writePass(p.metrics);
-            // The panel is drawn only where somebody will see it: in every
-            // pass's PNG, or in the report's pictures of the first pass.
-            const bool reportPictures = !o.reportDir.empty() && r.passes == 1;
-            const QImage panel = panels || reportPictures ? renderVectorPanel(*p.field, m.drawing) : QImage();
-            if (reportPictures) {
-                r.firstPass = writeFirstPassPictures(o.reportDir, m.key, panel, *p.field, run.lumaT(), run.lumaT1(),
-                                                     p.field->frameWidth, p.field->frameHeight, suffix);
-                for (const std::string* name : {&r.firstPass.vectorPanel, &r.firstPass.predictionError,
-                                                &r.firstPass.flowColours})
-                    staged(QDir(QString::fromStdString(o.reportDir)).filePath(QString::fromStdString(*name)).toStdString());
+            if (!o.reportDir.empty()) {
+                MethodResult::Snapshot& keep = r.reportPass;
+                const bool chosen = o.reportPass >= 0 ? p.k == o.reportPass
+                                                      : keep.pass < 0 || p.metrics.psnrZero < keep.psnrZero;
+                if (chosen) {
+                    keep.pass = p.k;
+                    keep.psnrZero = p.metrics.psnrZero;
+                    keep.field = *p.field;
+                    keep.lumaT = copyOfLuma(run.lumaT());
+                    keep.lumaT1 = copyOfLuma(run.lumaT1());
+                }
             }
+            const QImage panel = panels ? renderVectorPanel(*p.field, m.drawing) : QImage();
             if (panels) {
                 const std::string name = o.all ? "panel-" + std::string(m.key) + "-" + std::to_string(p.k) + ".png"
                                                : "panel-" + std::to_string(p.k) + ".png";

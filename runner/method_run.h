@@ -3,7 +3,9 @@
 #pragma once
 
 #include "core/frame_source.h"
+#include "core/luma_plane.h"
 #include "core/pass_metrics.h"
+#include "core/vector_field.h"
 #include "engine/run.h"
 #include "report/report_writer.h"
 #include "runner/options.h"
@@ -35,7 +37,16 @@ struct MethodResult {
     std::vector<std::string> staged;
 
     std::vector<PassMetrics> metrics; // every pass's figures, as --metrics writes them
-    ReportPictures firstPass;          // the pictures of the first pass, with --report
+    // With --report: the pass it pictures (--report-pass, else the one with
+    // the lowest zero-motion PSNR), kept to be drawn once every method's
+    // scale is known.
+    struct Snapshot {
+        int pass = -1;
+        double psnrZero = 0;
+        VectorField field;
+        LumaPlane lumaT, lumaT1;
+    } reportPass;
+    ReportPictures firstPass; // the pictures written from it
 
     double msPerPass() const { return passes > 0 ? passMilliseconds / passes : 0; }
 };

@@ -59,8 +59,8 @@ const std::string& runnerUsage()
     static const std::string usage = std::string(
         "usage: mecompare-run --method METHOD [--count TEXT] [--block N] [--range P]\n"
         "                     [--size WxH] [--pix-fmt NAME] [--scale] [--vectors FILE] [--metrics FILE]\n"
-        "                     [--labels FILE] [--panel DIR] [--report DIR] [--quiet | --verbose]\n"
-        "                     [-j N] INPUT\n"
+        "                     [--labels FILE] [--panel DIR] [--report DIR] [--report-pass K]\n"
+        "                     [--quiet | --verbose] [-j N] INPUT\n"
         "\n"
         "Runs one method (or several) over INPUT, exactly as the window does, without a display.\n"
         "INPUT is a folder of frames \"I (0).bmp\", \"I (1).bmp\", ... or a video file: .y4m, raw .yuv,\n"
@@ -80,8 +80,11 @@ const std::string& runnerUsage()
         "                   zero-motion PSNR, and with known motion (\"I (k).flo\") EPE and outliers\n"
         "  --labels FILE    JSON Lines: the statistic labels after every tick\n"
         "  --panel DIR      the vector panel after every pass, as DIR/panel-K.png\n"
-        "  --report DIR     DIR/index.html: the comparison table, charts of every pass's figures and the\n"
-        "                   first pass's pictures, a page that opens in any browser offline\n"
+        "  --report DIR     DIR/index.html: the comparison table, charts of every pass's figures (each\n"
+        "                   also as DIR/chart-ID.svg with its data as chart-ID.csv) and one pass's\n"
+        "                   pictures, a page that opens in any browser offline\n"
+        "  --report-pass K  the pass the report pictures (default: the pass with the most motion, the\n"
+        "                   lowest zero-motion PSNR), every method at one arrow and colour scale\n"
         "  --quiet          no per-pass lines and no progress: each method's summary line only\n"
         "  --verbose        the long pass and summary lines, with the window's label texts\n"
         "  -j N             run N methods side by side (0, the default: one per core); the output is the\n"
@@ -114,6 +117,7 @@ const NumberOption numberOptions[] = {
     {"--block", &RunnerOptions::block},
     {"--range", &RunnerOptions::range},
     {"-j", &RunnerOptions::jobs},
+    {"--report-pass", &RunnerOptions::reportPass},
 };
 
 std::optional<int> wholeNumber(const std::string& text)
@@ -203,6 +207,7 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
     const std::string problem = blockSearchProblem({o.block, o.range}, o.block, o.block);
     if (!problem.empty()) return fail(problem);
     if (o.quiet && o.verbose) return fail("--quiet and --verbose cannot be combined");
+    if (o.reportPass < -1) return fail("--report-pass needs a pass number of at least 0");
     if (o.jobs < 0) return fail("-j needs a whole number of at least 0, not " + std::to_string(o.jobs));
     o.all = keys->size() > 1;
     if (o.all && (o.vectors == "-" || o.metrics == "-"))

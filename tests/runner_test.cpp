@@ -164,6 +164,27 @@ TEST_F(Runner, TheReportHoldsTheMetricsOfEveryPassAndTheFirstPassPictures)
     EXPECT_TRUE(html.contains(dir()));
 }
 
+// The pictures are of the pass asked for, vectors on frame among them, every
+// method at one scale; by default of the pass with the most motion.
+TEST_F(Runner, TheReportPicturesThePassAskedForAtOneScale)
+{
+    for (const char* pass : {"1", ""}) {
+        SCOPED_TRACE(pass);
+        QStringList args{"--method", "classic", "--quiet", "--report", file("r")};
+        if (*pass) args << "--report-pass" << pass;
+        const RunnerResult r = runner(args << dir());
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        QFile page(file("r") + "/index.html");
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        EXPECT_EQ(html.count(QRegularExpression("<h3>.*, pass 1</h3>")), *pass ? 8 : html.count("<h3>"));
+        EXPECT_EQ(html.count("Flow colours and arrows of every method scale to"), 1);
+        EXPECT_TRUE(QFile::exists(file("r") + "/vectors-on-frame-ds.png"));
+        EXPECT_TRUE(QFile::exists(file("r") + "/chart-psnr.csv"));
+    }
+    EXPECT_EQ(runner({"--method", "ds", "--report-pass", "-2", dir()}).exitCode, 2);
+}
+
 TEST_F(Runner, ABadTruthFileStopsTheRunNamingIt)
 {
     QFile bad(dir() + "/I (1).flo");
