@@ -8,6 +8,8 @@
 #include "core/exceptions.h"
 #include "panel/vector_panel.h"
 
+#include <algorithm>
+
 namespace {
 
 void allTimersOff()
@@ -31,8 +33,13 @@ void showStatus()
     } catch (const Exception&) {
     }
     if (const PassResult* p = run->lastPass()) {
-        f.frameWidth = p->field->frameWidth;
-        f.frameHeight = p->field->frameHeight;
+        // The frame as read, which the block searches measure whole; the
+        // pixel methods' field is the panels' size.
+        const Frame& frame = run->frameSlot(0).frame;
+        f.frameWidth = frame.luma ? frame.luma->width : frame.picture.width();
+        f.frameHeight = frame.luma ? frame.luma->height : frame.picture.height();
+        f.frameWidth = std::max(f.frameWidth, p->field->frameWidth);
+        f.frameHeight = std::max(f.frameHeight, p->field->frameHeight);
         f.psnr = p->metrics.psnr;
         f.gain = p->metrics.psnr - p->metrics.psnrZero;
         f.epe = p->metrics.epe;

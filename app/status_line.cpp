@@ -25,7 +25,7 @@ std::string statusLine(const StatusFacts& f)
     std::string s = f.method + " · " + f.input;
     if (f.frameWidth > f.shownWidth || f.frameHeight > f.shownHeight)
         s += " (top-left " + std::to_string(f.shownWidth) + " × " + std::to_string(f.shownHeight) + " of " +
-             std::to_string(f.frameWidth) + " × " + std::to_string(f.frameHeight) + " shown)";
+             std::to_string(f.frameWidth) + " × " + std::to_string(f.frameHeight) + ")";
     s += " · pass " + std::to_string(f.passes);
     if (f.count) s += " of " + std::to_string(*f.count);
     if (f.phase == RunPhase::ended)

@@ -244,6 +244,7 @@ void TForm::SetStatusText(const std::string& text)
         window_->statusBar()->addWidget(status_, 1);
     }
     status_->setText(QString::fromStdString(text));
+    status_->setToolTip(status_->text()); // whole, where the window is too narrow
 }
 
 std::string TForm::StatusText() const { return status_ ? status_->text().toStdString() : std::string(); }
