@@ -1,4 +1,4 @@
-// The first pass's pictures beside a report, as PNG files.
+// A pass's pictures beside a report, as PNG files.
 #pragma once
 
 #include "core/luma_plane.h"

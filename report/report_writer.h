@@ -1,6 +1,6 @@
 // The report of a run: DIR/index.html, one self-contained page (inline CSS
 // and SVG, no script, nothing fetched) with what was run, the comparison
-// table, charts of the passes' figures and the first pass's pictures.
+// table, charts of the passes' figures and one pass's pictures.
 //
 // The charts plot the figures of --metrics as they are; the page also lists
 // every pass's row exactly as --metrics writes it (metricsRow), and each
@@ -29,7 +29,7 @@ struct ReportMethod {
     std::string key;     // e.g. "ntss"
     std::string caption; // as the window's menu names it
     std::vector<PassMetrics> passes;
-    ReportPictures firstPass;
+    ReportPictures firstPass; // the pictures of the pass the report shows (the first unless said)
     bool pixelMethod = false; // of the window's pixel methods: drawn dashed, charted apart where scales differ
 };
 

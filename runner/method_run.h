@@ -46,7 +46,6 @@ struct MethodResult {
         VectorField field;
         LumaPlane lumaT, lumaT1;
     } reportPass;
-    ReportPictures firstPass; // the pictures written from it
 
     double msPerPass() const { return passes > 0 ? passMilliseconds / passes : 0; }
 };
