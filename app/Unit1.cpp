@@ -71,10 +71,10 @@ TForm1::TForm1(TComponent* /*Owner*/) : TForm("Form1", formOuter, clientRange), 
     const char* qualityCaptions[QualityLabels::rows] = {" Prediction PSNR ", " Zero-motion PSNR ", " Gain ",
                                                          " End-point error ", " Outliers ",
                                                          " Dense EPE ", " Fl-all "};
-    Quality.heading[0] = label(536, 664, "last pass");
-    Quality.heading[1] = label(632, 664, "run mean");
+    Quality.heading[0] = label(536, 692, "last pass");
+    Quality.heading[1] = label(632, 692, "run mean");
     for (int row = 0; row < QualityLabels::rows; ++row) {
-        const int top = 688 + 24 * row;
+        const int top = 716 + 24 * row;
         Quality.caption[row] = label(384, top, qualityCaptions[row]);
         Quality.last[row] = label(536, top, startup(qualityLast(row)));
         Quality.mean[row] = label(632, top, startup(qualityMean(row)));
@@ -122,7 +122,14 @@ TForm1::TForm1(TComponent* /*Owner*/) : TForm("Form1", formOuter, clientRange), 
         N3->Add(view);
     }
     PredictionError1->SetChecked(true);
+    N5 = new TMenuItem(this, "-");
+    ViewScale1 = new TMenuItem(this, "Arrow and colour scale…", handler(&TForm1::ViewScale1Click));
+    N3->Add(N5);
+    N3->Add(ViewScale1);
     MainMenu1->Add(N3);
+    ViewCaption = label(376, 658, "");
+    ViewLegend = label(376, 673, "");
+    SetStatusText("Choose a method in 演算法; the count of frame pairs goes in the box.");
     SetMenu(MainMenu1);
     SetOnMouseMove([this](TObject* sender, int x, int y) { FormMouseMove(sender, x, y); });
 

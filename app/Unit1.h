@@ -83,6 +83,12 @@ public:
     TMenuItem* PredictionError1;
     TMenuItem* FlowColours1;
     TMenuItem* VectorsOnFrame1;
+    // Under the second panel: what it shows, at which scale, and the key to
+    // its colours; and the 檢視 item that sets the scale.
+    TLabel* ViewCaption;
+    TLabel* ViewLegend;
+    TMenuItem* N5;
+    TMenuItem* ViewScale1;
 
     void Timer1Timer(TObject* Sender);
     void NTSSClick(TObject* Sender);
@@ -97,6 +103,7 @@ public:
     void PredictionError1Click(TObject* Sender);
     void FlowColours1Click(TObject* Sender);
     void VectorsOnFrame1Click(TObject* Sender);
+    void ViewScale1Click(TObject* Sender);
     void FormMouseMove(TObject* Sender, int X, int Y);
 
     // The window's side of every method of the registry, in its order.

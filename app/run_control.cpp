@@ -4,13 +4,60 @@
 
 #include "app/method_table.h"
 #include "app/window_session.h"
+#include "core/conversions.h"
+#include "core/exceptions.h"
 #include "panel/vector_panel.h"
+
+#include <algorithm>
 
 namespace {
 
 void allTimersOff()
 {
     for (const MethodEntry& m : methodTable()) m.timer->SetEnabled(false);
+}
+
+// The status bar from the session's run.
+void showStatus()
+{
+    const WindowSession& w = *Form1->Session;
+    const Run* run = w.run.get();
+    if (!run) return;
+    StatusFacts f;
+    f.method = run->method().caption;
+    f.input = const_cast<Run*>(run)->source().name();
+    if (f.input.size() > 1 && f.input.front() == '"' && f.input.back() == '"') f.input = f.input.substr(1, f.input.size() - 2);
+    f.passes = run->frameIndex();
+    try {
+        f.count = StrToInt(Form1->Edit1->Text());
+    } catch (const Exception&) {
+    }
+    if (const PassResult* p = run->lastPass()) {
+        // The frame as read, which the block searches measure whole; the
+        // pixel methods' field is the panels' size.
+        const Frame& frame = run->frameSlot(0).frame;
+        f.frameWidth = frame.luma ? frame.luma->width : frame.picture.width();
+        f.frameHeight = frame.luma ? frame.luma->height : frame.picture.height();
+        f.frameWidth = std::max(f.frameWidth, p->field->frameWidth);
+        f.frameHeight = std::max(f.frameHeight, p->field->frameHeight);
+        f.psnr = p->metrics.psnr;
+        f.gain = p->metrics.psnr - p->metrics.psnrZero;
+        f.epe = p->metrics.epe;
+        const QualityMeans m = run->qualityMeans();
+        f.meanPsnr = m.psnr;
+        f.meanGain = m.psnr - m.psnrZero;
+        if (p->metrics.epe) f.meanEpe = m.epe;
+    }
+    f.phase = w.phase;
+    f.message = w.waitingFor;
+    Form1->SetStatusText(statusLine(f));
+}
+
+void setPhase(RunPhase phase, std::string message = {})
+{
+    Form1->Session->phase = phase;
+    Form1->Session->waitingFor = std::move(message);
+    showStatus();
 }
 
 // The open-file dialog is the gate: on confirmation the run starts at pair (0, 1).
@@ -21,8 +68,10 @@ void startRunOnConfirmation(const MethodEntry& method)
     w.frames.choose(Form1->OpenDialog1->FileName());
     w.run = std::make_unique<Run>(*method.row, w.frames.source(), w.runOptions);
     w.shown = {};
+    w.viewScale = 0; // fixed again at the new run's first pass
     method.timer->SetInterval(10);
     method.timer->SetEnabled(true);
+    setPhase(RunPhase::running);
 }
 
 TLabel* labelOf(LabelId id)
@@ -62,6 +111,8 @@ void copyLabels(const LabelModel& labels)
 void startRun(const MethodEntry& method)
 {
     copyLabels(Run::commandLabels(*method.row));
+    if (Form1->Session->phase == RunPhase::running || Form1->Session->phase == RunPhase::waiting)
+        setPhase(RunPhase::stopped);
     allTimersOff();
     startRunOnConfirmation(method);
 }
@@ -78,18 +129,21 @@ void tick(const MethodEntry& method)
     Run::Tick outcome;
     try {
         outcome = run->tick(Form1->Edit1->Text());
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
         // A frame that loaded before the error is on screen, as it would be
         // in its control; nothing else of the pass is.
         showFrameSlots(*run, w.shown, Form1->Image1, Form1->Image2);
+        setPhase(RunPhase::waiting, e.Message());
         throw;
     }
     if (outcome == Run::Tick::pass) {
         showPass(*run, *run->lastPass());
+        setPhase(RunPhase::running);
         return;
     }
     copyLabels(run->labels());
     method.timer->SetEnabled(false);
+    setPhase(RunPhase::ended);
 }
 
 // Takes effect when a run next opens the video.

@@ -8,40 +8,58 @@
 #include "views/prediction_error_view.h"
 #include "views/sample_lookup.h"
 #include "views/vectors_on_frame_view.h"
+#include "views/view_scale.h"
+#include "platform/dialogs.h"
 
-#include <QPainter>
+#include <cstdio>
+
 #include <QRect>
 
 namespace {
 
 // Each view drawn at the panel's size: panel pixel (x, y) is frame pixel
 // (x, y) of the frames the pass searched (their top-left for larger ones).
-QImage predictionError(const Run& run)
+QImage predictionError(const Run& run, double)
 {
     return predictionErrorView(*run.lastPass()->field, run.lumaT(), run.lumaT1(), frameWidth, frameHeight);
 }
-QImage flowColours(const Run& run) { return flowColourView(*run.lastPass()->field, frameWidth, frameHeight); }
-// Arrows drawn larger than the motion say so in the top-left corner.
-QImage vectorsOnFrame(const Run& run)
+QImage flowColours(const Run& run, double scale)
 {
-    const VectorField& field = *run.lastPass()->field;
-    QImage image = vectorsOnFrameView(field, run.lumaT(), frameWidth, frameHeight);
-    const int scale = arrowScale(field);
-    if (scale == 1) return image;
-    QPainter p(&image);
-    p.setFont(Form1->Font());
-    const QString note = QString::fromUtf8(" arrows × %1 ").arg(scale);
-    const QRect box(2, 2, p.fontMetrics().horizontalAdvance(note), p.fontMetrics().height() + 2);
-    p.fillRect(box, toQColor(clBtnFace));
-    p.setPen(toQColor(clWindowText));
-    p.drawText(box, Qt::AlignCenter, note);
-    return image;
+    return flowColourView(*run.lastPass()->field, frameWidth, frameHeight, scale);
+}
+QImage vectorsOnFrame(const Run& run, double scale)
+{
+    return vectorsOnFrameView(*run.lastPass()->field, run.lumaT(), frameWidth, frameHeight, scale);
+}
+
+std::string printed(const char* format, double a, double b = 0)
+{
+    char text[200];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+std::pair<std::string, std::string> predictionErrorCaption(const Run&, double)
+{
+    return {"Prediction error: |T − its match in T+1| × 4",
+            "black: an exact match; white: 64 grey levels off or more"};
+}
+std::pair<std::string, std::string> flowColoursCaption(const Run&, double scale)
+{
+    return {printed("Flow colours, motion T→T+1: full colour at %.1f px (the run's scale)", scale),
+            "hue: direction (the wheel, bottom right); white: still; longer saturates"};
+}
+std::pair<std::string, std::string> vectorsOnFrameCaption(const Run& run, double scale)
+{
+    return {printed("Vectors on frame T, motion T→T+1: arrows × %.0f, scale %.1f px",
+                    arrowScale(*run.lastPass()->field, scale), scale),
+            printed("arrow colour by length: cyan still, yellow %.1f px, red %.1f px or more", scale / 2, scale)};
 }
 
 const PanelViewEntry entries[] = {
-    {PanelView::predictionError, &TForm1::PredictionError1, predictionError},
-    {PanelView::flowColours, &TForm1::FlowColours1, flowColours},
-    {PanelView::vectorsOnFrame, &TForm1::VectorsOnFrame1, vectorsOnFrame},
+    {PanelView::predictionError, &TForm1::PredictionError1, predictionError, predictionErrorCaption},
+    {PanelView::flowColours, &TForm1::FlowColours1, flowColours, flowColoursCaption},
+    {PanelView::vectorsOnFrame, &TForm1::VectorsOnFrame1, vectorsOnFrame, vectorsOnFrameCaption},
 };
 
 const PanelViewEntry& entryOf(PanelView view)
@@ -86,11 +104,38 @@ void choosePanelView(PanelView view)
     drawViewPanel();
 }
 
+double runViewScale()
+{
+    WindowSession& w = *Form1->Session;
+    const Run* run = shownRun();
+    if (w.viewScale <= 0 && run)
+        w.viewScale = w.chosenScale > 0 ? w.chosenScale : robustViewScale(*run->lastPass()->field);
+    return w.viewScale;
+}
+
+void chooseViewScale()
+{
+    WindowSession& w = *Form1->Session;
+    const std::optional<double> scale =
+        AskNumber(Form1, "Arrow and colour scale", "The length in pixels that takes the full colour and the longest "
+                  "arrow\n(0: the 95th percentile of the first pass's vectors, at least 4 px):",
+                  w.chosenScale, 0, 1000, 1);
+    if (!scale) return;
+    w.chosenScale = *scale;
+    w.viewScale = 0;
+    drawViewPanel();
+}
+
 void drawViewPanel()
 {
     const Run* run = shownRun();
     if (!Form1->Showing() || !run) return;
-    Form1->Image3->Show(entryOf(chosenPanelView()).render(*run));
+    const double scale = runViewScale();
+    const PanelViewEntry& entry = entryOf(chosenPanelView());
+    Form1->Image3->Show(entry.render(*run, scale));
+    const auto [caption, legend] = entry.caption(*run, scale);
+    Form1->ViewCaption->SetCaption(caption);
+    Form1->ViewLegend->SetCaption(legend);
 }
 
 std::string panelHoverText(int x, int y)
@@ -107,5 +152,6 @@ std::string panelHoverText(int x, int y)
 void TForm1::PredictionError1Click(TObject*) { choosePanelView(PanelView::predictionError); }
 void TForm1::FlowColours1Click(TObject*) { choosePanelView(PanelView::flowColours); }
 void TForm1::VectorsOnFrame1Click(TObject*) { choosePanelView(PanelView::vectorsOnFrame); }
+void TForm1::ViewScale1Click(TObject*) { chooseViewScale(); }
 
 void TForm1::FormMouseMove(TObject*, int X, int Y) { ShowHint(panelHoverText(X, Y)); }

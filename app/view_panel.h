@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <utility>
 
 class Run;
 class TMenuItem;
@@ -17,8 +18,10 @@ enum class PanelView { predictionError, flowColours, vectorsOnFrame };
 struct PanelViewEntry {
     PanelView view;
     TMenuItem* TForm1::*menuItem;
-    // The view of the run's last pass, panel-sized.
-    QImage (*render)(const Run& run);
+    // The view of the run's last pass, panel-sized, at the run's view scale.
+    QImage (*render)(const Run& run, double scale);
+    // The two lines under the panel: what it shows, and the key to it.
+    std::pair<std::string, std::string> (*caption)(const Run& run, double scale);
 };
 
 // The views in their menu order.
@@ -34,6 +37,13 @@ void choosePanelView(PanelView view);
 // on screen (a form nobody sees does not pay for the views) and once a pass
 // has completed.
 void drawViewPanel();
+
+// The run's view scale (WindowSession::viewScale), fixed now if the run has
+// none yet; 0 before a pass.
+double runViewScale();
+// Asks for the scale (0: automatic); it holds from the next run on, and for
+// the run under way from now.
+void chooseViewScale();
 
 // The tooltip for client point (x, y): the values of the last pass's sample
 // nearest to the frame pixel under it when (x, y) is on the vector panel or

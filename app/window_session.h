@@ -2,6 +2,7 @@
 // read, the current run, and how it shows them.
 #pragma once
 
+#include "app/status_line.h"
 #include "app/view_panel.h"
 #include "engine/run.h"
 #include "frames/frame_steps.h"
@@ -18,4 +19,12 @@ struct WindowSession {
     PanelView view = PanelView::predictionError;
     // What the menu's choices set for the next run (the block searches' ties).
     RunOptions runOptions;
+    // The length the second panel's colours and arrows scale to: the run's,
+    // fixed at its first pass (the user's choice, else the robust scale of
+    // that pass) and kept to its end; 0 before. chosenScale 0: automatic.
+    double viewScale = 0;
+    double chosenScale = 0;
+    // What the status bar says of the run.
+    RunPhase phase = RunPhase::none;
+    std::string waitingFor;
 };

@@ -2,6 +2,7 @@
 
 #include "core/exceptions.h"
 
+#include <QInputDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -73,4 +74,14 @@ bool TOpenDialog::Execute()
         throw EFOpenError("Cannot open folder \"" + folder.toStdString() + "\".");
     fileName_ = info.absoluteFilePath().toStdString();
     return true;
+}
+
+std::optional<double> AskNumber(TForm* parent, const std::string& title, const std::string& label, double value,
+                                double min, double max, int decimals)
+{
+    bool ok = false;
+    const double answer = QInputDialog::getDouble(parent ? parent->Window() : nullptr, QString::fromStdString(title),
+                                                  QString::fromStdString(label), value, min, max, decimals, &ok);
+    if (!ok) return std::nullopt;
+    return answer;
 }

@@ -31,3 +31,8 @@ private:
     std::string fileName_;
     std::vector<std::string> filters_;
 };
+
+// A modal question for one number between min and max, shown with decimals
+// places; nothing when the user cancels.
+std::optional<double> AskNumber(TForm* parent, const std::string& title, const std::string& label, double value,
+                                double min, double max, int decimals);

@@ -10,6 +10,8 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QLabel>
 #include <QToolTip>
 #include <QWidget>
 
@@ -233,6 +235,19 @@ void TForm::MouseMoved(QPoint at)
     const QPoint client = at - scrollOffset_;
     Application->Dispatch(this, [this, client] { onMouseMove_(this, client.x(), client.y()); });
 }
+
+void TForm::SetStatusText(const std::string& text)
+{
+    if (!status_) {
+        status_ = new QLabel;
+        status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        window_->statusBar()->addWidget(status_, 1);
+    }
+    status_->setText(QString::fromStdString(text));
+    status_->setToolTip(status_->text()); // whole, where the window is too narrow
+}
+
+std::string TForm::StatusText() const { return status_ ? status_->text().toStdString() : std::string(); }
 
 void TForm::ShowHint(const std::string& text)
 {

@@ -153,6 +153,10 @@ public:
     void MouseMoved(QPoint at);
     // A tooltip beside the pointer's last position; an empty text hides it.
     void ShowHint(const std::string& text);
+    // The status bar at the foot of the window, outside the client area
+    // (made on first use).
+    void SetStatusText(const std::string& text);
+    std::string StatusText() const;
 
 private:
     QPointer<QMainWindow> window_;
@@ -165,4 +169,5 @@ private:
     QPoint scrollOffset_; // kept up to date from the scroll bars
     TMouseMoveEvent onMouseMove_;
     QPoint pointer_; // the pointer's last surface point
+    class QLabel* status_ = nullptr;
 };

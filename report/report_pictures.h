@@ -1,4 +1,4 @@
-// The first pass's pictures beside a report, as PNG files.
+// A pass's pictures beside a report, as PNG files.
 #pragma once
 
 #include "core/luma_plane.h"
@@ -15,6 +15,17 @@ ReportPictures firstPassPictureNames(const std::string& methodKey);
 // Writes image as dir/fileName (PNG); raises EFOpenError naming the file when
 // it cannot be written.
 void writePicture(const std::string& dir, const std::string& fileName, const QImage& image);
+
+// A copy of a pass's luma, to draw from after the run moved on.
+LumaPlane copyOfLuma(const LumaView& luma);
+
+// Writes a method's four pictures of pass k: the vector panel as the window
+// draws it, and the prediction error, flow colours and vectors on frame of
+// field on frames T and T + 1, width x height, the last two at scale (px; the
+// same for every method of a report so that their pictures compare).
+ReportPictures writePassPictures(const std::string& dir, const std::string& methodKey, const QImage& vectorPanel,
+                                 const VectorField& field, const LumaView& lumaT, const LumaView& lumaT1, int width,
+                                 int height, int k, double scale);
 
 // Writes a method's three pictures of a pass under firstPassPictureNames
 // (each file name + fileSuffix, for a writer that renames them later): the

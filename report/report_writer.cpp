@@ -3,6 +3,8 @@
 #include "core/exceptions.h"
 #include "report/html_text.h"
 #include "core/pass_metrics.h"
+#include "core/run_means.h"
+#include "report/method_style.h"
 #include "report/svg_chart.h"
 
 #include <QByteArray>
@@ -10,20 +12,21 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace {
 
-constexpr std::array<const char*, 10> palette{"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd",
-                                              "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
-
-std::string colourOf(size_t methodIndex)
+std::vector<MethodStyle> stylesOf(const ReportInput& in)
 {
-    return palette[methodIndex % palette.size()];
+    std::vector<StyledMethod> methods;
+    for (const ReportMethod& m : in.methods) methods.push_back({m.key, m.pixelMethod});
+    return methodStyles(methods);
 }
 
 constexpr const char* styleSheet = R"(
@@ -90,6 +93,9 @@ std::string comparisonSection(const ReportInput& in)
 
 using Figure = std::function<std::optional<double>(const PassMetrics&)>;
 
+// Which methods a chart plots.
+enum class Family { all, pixel, block };
+
 struct PassChart {
     const char* id;
     const char* title;
@@ -97,6 +103,7 @@ struct PassChart {
     const char* yUnit;
     const char* missing; // the note for methods without this figure
     bool fromZero;
+    bool split; // pixel methods and block searches apart: their scales differ
     Figure figure;
 };
 
@@ -104,10 +111,10 @@ const std::array<PassChart, 3>& passCharts()
 {
     static const std::array<PassChart, 3> charts{{
         {"points", "Search points per sample", "search points per sample (or block)", " points",
-         "Not counted by", true, [](const PassMetrics& m) { return m.points; }},
-        {"psnr", "Prediction PSNR", "prediction PSNR (dB)", " dB", "", false,
+         "Not counted by", true, true, [](const PassMetrics& m) { return m.points; }},
+        {"psnr", "Prediction PSNR", "prediction PSNR (dB)", " dB", "", false, false,
          [](const PassMetrics& m) { return std::optional<double>(m.psnr); }},
-        {"epe", "End-point error against the truth", "mean end-point error (px)", " px", "No truth for", true,
+        {"epe", "End-point error against the truth", "mean end-point error (px)", " px", "No truth for", true, true,
          [](const PassMetrics& m) { return m.epe; }},
     }};
     return charts;
@@ -124,58 +131,104 @@ bool anyInfinite(const LineChart& chart)
 // A method as the report names it: its caption, else its key.
 const std::string& nameOf(const ReportMethod& m) { return m.caption.empty() ? m.key : m.caption; }
 
-// A chart's section, or nothing when no method has the figure.
-std::string passChartBox(const ReportInput& in, const PassChart& c)
+bool inFamily(const ReportMethod& m, Family f)
 {
+    return f == Family::all || (f == Family::pixel) == m.pixelMethod;
+}
+
+std::string csvRow(const std::string& key, double x, double y)
+{
+    return key + "," + formatMetric(x) + "," + formatMetric(y) + "\n";
+}
+
+// The zero-motion PSNR of every pass: the mean over the methods' cells.
+std::vector<ChartPoint> zeroMotionLine(const ReportInput& in)
+{
+    std::map<int32_t, std::pair<double, int>> sums;
+    for (const ReportMethod& m : in.methods)
+        for (const PassMetrics& p : m.passes) {
+            sums[p.pass].first += p.psnrZero;
+            ++sums[p.pass].second;
+        }
+    std::vector<ChartPoint> line;
+    for (const auto& [pass, sum] : sums) line.push_back({double(pass), sum.first / sum.second});
+    return line;
+}
+
+// A chart of one figure over the passes, or nothing when no method of the
+// family has it.
+std::optional<ReportChart> passChart(const ReportInput& in, const PassChart& c, Family family)
+{
+    const std::vector<MethodStyle> styles = stylesOf(in);
+    static const char* const suffix[] = {"", "-pixel", "-block"};
+    static const char* const titled[] = {"", " — pixel methods", " — block searches"};
     LineChart chart;
-    chart.axes = {c.id, c.title, "pass k (frames k and k + 1)", c.yLabel, "", c.yUnit};
+    const std::string id = std::string(c.id) + suffix[int(family)];
+    chart.axes = {id, std::string(c.title) + titled[int(family)], "pass k (frames k and k + 1)", c.yLabel, "", c.yUnit};
     chart.yFromZero = c.fromZero;
+    ReportChart out{id, "", "method,pass," + std::string(c.id) + "\n", ""};
     std::vector<std::string> without;
     for (size_t i = 0; i < in.methods.size(); ++i) {
         const ReportMethod& m = in.methods[i];
-        ChartSeries series{m.key, nameOf(m), colourOf(i), {}};
+        if (!inFamily(m, family)) continue;
+        ChartSeries series{m.key, nameOf(m), styles[i].colour, {}, styles[i].marker, styles[i].dashed};
         for (const PassMetrics& p : m.passes)
-            if (const auto v = c.figure(p)) series.points.push_back({double(p.pass), *v});
+            if (const auto v = c.figure(p)) {
+                series.points.push_back({double(p.pass), *v});
+                out.csv += csvRow(m.key, double(p.pass), *v);
+            }
         if (series.points.empty())
             without.push_back(series.name);
         else
             chart.series.push_back(std::move(series));
     }
-    if (chart.series.empty()) return {};
-    std::string s = "<div class=\"chart-box\">\n" + lineChartSvg(chart);
+    if (chart.series.empty()) return std::nullopt;
+    if (std::string_view(c.id) == "psnr") {
+        chart.referenceName = "zero motion";
+        chart.reference = zeroMotionLine(in);
+        out.note += "<p class=\"note\">Dotted grey: the PSNR of predicting each frame by the one before it, unmoved "
+                    "(zero motion); a method below it does worse than not searching.</p>\n";
+    }
+    out.svg = lineChartSvg(chart);
     if (anyInfinite(chart))
-        s += "<p class=\"note\">An open triangle at the top: infinite PSNR, a perfect prediction.</p>\n";
+        out.note += "<p class=\"note\">An open triangle at the top: infinite PSNR, a perfect prediction.</p>\n";
     if (!without.empty() && *c.missing) {
         std::string names;
         for (const std::string& n : without) names += (names.empty() ? "" : ", ") + n;
-        s += "<p class=\"note\">" + escapeHtml(std::string(c.missing) + ": " + names + ".") + "</p>\n";
+        out.note += "<p class=\"note\">" + escapeHtml(std::string(c.missing) + ": " + names + ".") + "</p>\n";
     }
-    return s + "</div>\n";
+    return out;
 }
 
-std::string costQualityBox(const ReportInput& in)
+std::optional<ReportChart> costQualityChart(const ReportInput& in)
 {
+    const std::vector<MethodStyle> styles = stylesOf(in);
     ScatterChart chart;
-    chart.axes = {"cost-quality", "Cost against quality", "mean search points per sample",
+    chart.axes = {"cost-quality", "Cost against quality", "mean search points per sample (log scale)",
                   "mean prediction PSNR (dB)", " points", " dB"};
-    chart.xFromZero = true;
+    chart.logX = true;
+    ReportChart out{"cost-quality", "", "method,points,psnr\n", ""};
     for (size_t i = 0; i < in.methods.size(); ++i) {
         const ReportMethod& m = in.methods[i];
-        const MethodMeans means = methodMeans(m.passes);
-        if (means.hasPoints)
-            chart.points.push_back({m.key, nameOf(m), colourOf(i), means.points, means.psnr});
+        const RunMeans means = runMeans(m.passes);
+        if (!means.points) continue;
+        chart.points.push_back({m.key, nameOf(m), styles[i].colour, *means.points, *means.psnr, styles[i].marker});
+        out.csv += csvRow(m.key, *means.points, *means.psnr);
     }
-    if (chart.points.empty()) return {};
-    return "<div class=\"chart-box\">\n" + scatterChartSvg(chart) +
-           "<p class=\"note\">One point per method: the mean search points per sample over the run (weighted by the "
-           "samples of each pass) against the mean of the passes' prediction PSNR. Up and to the left is better.</p>\n"
-           "</div>\n";
+    if (chart.points.empty()) return std::nullopt;
+    out.svg = scatterChartSvg(chart);
+    out.note = "<p class=\"note\">One point per method: the mean search points per sample over the run (weighted by "
+               "the samples of each pass, on a log scale) against the mean of the passes' prediction PSNR. Up and to "
+               "the left is better.</p>\n";
+    return out;
 }
 
 std::string chartsSection(const ReportInput& in)
 {
-    std::string boxes = costQualityBox(in);
-    for (const PassChart& c : passCharts()) boxes += passChartBox(in, c);
+    std::string boxes;
+    for (const ReportChart& c : reportCharts(in))
+        boxes += "<div class=\"chart-box\">\n" + c.svg + c.note + "<p class=\"note files\"><a href=\"chart-" + c.id +
+                 ".svg\">SVG</a> &middot; <a href=\"chart-" + c.id + ".csv\">data (CSV)</a></p>\n</div>\n";
     if (boxes.empty()) return {};
     return "<h2>Charts</h2>\n<div class=\"charts\">\n" + boxes + "</div>\n";
 }
@@ -204,13 +257,15 @@ std::string metricsSection(const ReportInput& in)
 
 std::string picturesSection(const ReportInput& in)
 {
+    const std::vector<MethodStyle> styles = stylesOf(in);
     std::string s;
     for (size_t i = 0; i < in.methods.size(); ++i) {
         const ReportMethod& m = in.methods[i];
-        const std::array<std::pair<const char*, const std::string*>, 3> pictures{{
+        const std::array<std::pair<const char*, const std::string*>, 4> pictures{{
             {"Vectors", &m.firstPass.vectorPanel},
             {"Prediction error", &m.firstPass.predictionError},
             {"Flow colours", &m.firstPass.flowColours},
+            {"Vectors on frame", &m.firstPass.vectorsOnFrame},
         }};
         std::string figures;
         for (const auto& [title, file] : pictures) {
@@ -220,34 +275,43 @@ std::string picturesSection(const ReportInput& in)
                        escapeHtml(alt) + "\"></a><figcaption>" + title + "</figcaption></figure>\n";
         }
         if (figures.empty()) continue;
-        s += "<h3><span class=\"swatch\" style=\"background:" + colourOf(i) + "\"></span>" +
-             escapeHtml(nameOf(m)) + "</h3>\n<div class=\"pictures\">\n" + figures +
+        const std::string pass = m.firstPass.pass >= 0 ? ", pass " + std::to_string(m.firstPass.pass) : "";
+        s += "<h3><span class=\"swatch\" style=\"background:" + styles[i].colour + "\"></span>" +
+             escapeHtml(nameOf(m)) + pass + "</h3>\n<div class=\"pictures\">\n" + figures +
              "</div>\n";
     }
     if (s.empty()) return {};
-    return "<h2>The first pass</h2>\n<p class=\"lead\">Prediction error: |luma difference| &times; 4 between each "
-           "cell and its match, white is worse. Flow colours: hue is the direction (right red, down yellow, left "
-           "cyan, up blue), paleness means little motion; the wheel in the corner is the key.</p>\n" +
-           s;
+    // Every method's pictures at one scale, when the writer says which.
+    double scale = 0;
+    for (const ReportMethod& m : in.methods) scale = std::max(scale, m.firstPass.scale);
+    char scaleText[160] = "";
+    if (scale > 0)
+        std::snprintf(scaleText, sizeof scaleText,
+                      " Flow colours and arrows of every method scale to %.1f px (the 95th percentile of the "
+                      "vector lengths of these passes); longer motion saturates.",
+                      scale);
+    return "<h2 id=\"pictures\">The pictures of a pass</h2>\n<p class=\"lead\">Prediction error: |luma difference| "
+           "&times; 4 between each cell and its match, white is worse. Flow colours: hue is the direction (right red, "
+           "down yellow, left cyan, up blue), paleness means little motion; the wheel in the corner is the key. "
+           "Vectors on frame: the motion T&rarr;T+1 as arrows over frame T, cyan still, yellow half the scale, red "
+           "the scale or more." +
+           std::string(scaleText) + "</p>\n" + s;
 }
 
 } // namespace
 
-MethodMeans methodMeans(const std::vector<PassMetrics>& passes)
+std::vector<ReportChart> reportCharts(const ReportInput& in)
 {
-    MethodMeans means;
-    double weightedPoints = 0, samples = 0, psnrSum = 0;
-    for (const PassMetrics& p : passes) {
-        psnrSum += p.psnr;
-        if (p.points) {
-            weightedPoints += *p.points * double(p.samples);
-            samples += double(p.samples);
-            means.hasPoints = true;
-        }
+    bool pixel = false, block = false;
+    for (const ReportMethod& m : in.methods) (m.pixelMethod ? pixel : block) = true;
+    std::vector<ReportChart> charts;
+    if (auto c = costQualityChart(in)) charts.push_back(std::move(*c));
+    for (const PassChart& c : passCharts()) {
+        const bool apart = c.split && pixel && block;
+        for (Family f : apart ? std::vector<Family>{Family::pixel, Family::block} : std::vector<Family>{Family::all})
+            if (auto chart = passChart(in, c, f)) charts.push_back(std::move(*chart));
     }
-    means.points = samples > 0 ? weightedPoints / samples : 0;
-    means.psnr = passes.empty() ? 0 : psnrSum / double(passes.size());
-    return means;
+    return charts;
 }
 
 std::string reportHtml(const ReportInput& in)
@@ -274,4 +338,12 @@ void writeReport(const std::string& dir, const ReportInput& input)
     out << reportHtml(input);
     out.close();
     if (!out) throw EFOpenError("Cannot write file \"" + file.string() + "\". The write failed.");
+    for (const ReportChart& c : reportCharts(input))
+        for (const auto& [name, text] : {std::pair{"chart-" + c.id + ".svg", c.svg}, std::pair{"chart-" + c.id + ".csv", c.csv}}) {
+            const std::filesystem::path beside = folder / name;
+            std::ofstream f(beside, std::ios::binary | std::ios::trunc);
+            f << text;
+            f.close();
+            if (!f) throw EFOpenError("Cannot write file \"" + beside.string() + "\".");
+        }
 }

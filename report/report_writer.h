@@ -1,15 +1,13 @@
 // The report of a run: DIR/index.html, one self-contained page (inline CSS
 // and SVG, no script, nothing fetched) with what was run, the comparison
-// table, charts of the passes' figures and the first pass's pictures.
+// table, charts of the passes' figures and one pass's pictures.
 //
 // The charts plot the figures of --metrics as they are; the page also lists
 // every pass's row exactly as --metrics writes it (metricsRow), and each
 // chart marker carries its values as data-x / data-y (formatMetric).
-// Derived figures of the cost-against-quality chart, per method:
-//   mean search points = sum(points_k * samples_k) / sum(samples_k) over the
-//     passes that count points (a method that counts none is left out);
-//   mean PSNR = the arithmetic mean of the passes' PSNR in dB (inf when any
-//     pass predicted perfectly).
+// The cost-against-quality chart plots each method's runMeans (points and
+// PSNR; a method that counts no points is left out), the numbers of the
+// comparison table.
 #pragma once
 
 #include "core/pass_metrics.h"
@@ -23,13 +21,17 @@ struct ReportPictures {
     std::string vectorPanel;
     std::string predictionError;
     std::string flowColours;
+    std::string vectorsOnFrame;
+    int pass = -1;     // the pass they show; -1: not said (the first)
+    double scale = 0;  // the length the colours and arrows scale to, px; 0: not said
 };
 
 struct ReportMethod {
     std::string key;     // e.g. "ntss"
     std::string caption; // as the window's menu names it
     std::vector<PassMetrics> passes;
-    ReportPictures firstPass;
+    ReportPictures firstPass; // the pictures of the pass the report shows (the first unless said)
+    bool pixelMethod = false; // of the window's pixel methods: drawn dashed, charted apart where scales differ
 };
 
 struct ReportInput {
@@ -53,10 +55,12 @@ void writeReport(const std::string& dir, const ReportInput& input);
 // The page itself (what writeReport writes).
 std::string reportHtml(const ReportInput& input);
 
-// The derived figures of one method; hasPoints false when no pass counts them.
-struct MethodMeans {
-    bool hasPoints = false;
-    double points = 0;
-    double psnr = 0;
+// Each chart of the page; writeReport also writes it beside the page as
+// chart-ID.svg and its data as chart-ID.csv.
+struct ReportChart {
+    std::string id;
+    std::string svg;
+    std::string csv;  // a header line, then one row per marker: method,x,y
+    std::string note; // HTML under the chart
 };
-MethodMeans methodMeans(const std::vector<PassMetrics>& passes);
+std::vector<ReportChart> reportCharts(const ReportInput& input);

@@ -1,6 +1,7 @@
 #include "report/svg_chart.h"
 
 #include "report/html_text.h"
+#include "report/method_style.h"
 #include "core/pass_metrics.h"
 
 #include <algorithm>
@@ -21,10 +22,12 @@ constexpr double legendRow = 18;
 struct Frame {
     double left, top, width, height;
     AxisTicks x, y;
+    bool logX = false; // x.lo, x.hi the ends; ticks at 1, 2, 5 times powers of ten
 
     double px(double v) const
     {
         if (!std::isfinite(v)) return v > 0 ? left + width : left;
+        if (logX) return left + std::log10(std::max(v, x.lo) / x.lo) / std::log10(x.hi / x.lo) * width;
         return left + (v - x.lo) / (x.hi - x.lo) * width;
     }
     double py(double v) const
@@ -75,6 +78,41 @@ AxisTicks axisOver(double lo, double hi, bool integer, bool fromZero = false, bo
     return t;
 }
 
+// A logarithmic axis over lo..hi (both > 0): the ends widened to the
+// 1-2-5 steps around them.
+AxisTicks logAxisOver(double lo, double hi)
+{
+    if (!(lo > 0) || lo > hi) lo = hi = 1;
+    auto below = [](double v) {
+        const double decade = std::pow(10, std::floor(std::log10(v)));
+        for (double m : {5.0, 2.0, 1.0})
+            if (m * decade <= v * (1 + 1e-9)) return m * decade;
+        return decade;
+    };
+    auto above = [](double v) {
+        const double decade = std::pow(10, std::floor(std::log10(v)));
+        for (double m : {1.0, 2.0, 5.0, 10.0})
+            if (m * decade >= v * (1 - 1e-9)) return m * decade;
+        return 10 * decade;
+    };
+    AxisTicks t{below(lo / 1.15), above(hi * 1.15), 0};
+    return t;
+}
+
+// The x ticks: whole steps, or 1, 2, 5 times powers of ten on a log axis.
+std::vector<double> xTicks(const Frame& f)
+{
+    std::vector<double> ticks;
+    if (!f.logX) {
+        for (double v = firstTick(f.x); v <= f.x.hi + f.x.step * 1e-6; v += f.x.step) ticks.push_back(v);
+        return ticks;
+    }
+    for (double decade = std::pow(10, std::floor(std::log10(f.x.lo))); decade <= f.x.hi; decade *= 10)
+        for (double m : {1.0, 2.0, 5.0})
+            if (m * decade >= f.x.lo * (1 - 1e-9) && m * decade <= f.x.hi * (1 + 1e-9)) ticks.push_back(m * decade);
+    return ticks;
+}
+
 std::string axesSvg(const Frame& f, const ChartAxes& a)
 {
     std::string s;
@@ -91,13 +129,13 @@ std::string axesSvg(const Frame& f, const ChartAxes& a)
         s += "<text x=\"" + number(f.left - 7) + "\" y=\"" + number(f.py(v) + 4) + "\" text-anchor=\"end\">" +
              tickText(v, f.y.step) + "</text>\n";
     }
-    for (double v = firstTick(f.x); v <= f.x.hi + f.x.step * 1e-6; v += f.x.step) {
+    for (const double v : xTicks(f)) {
         const std::string x = number(f.px(v));
         const double bottom = f.top + f.height;
         s += "<line x1=\"" + x + "\" x2=\"" + x + "\" y1=\"" + number(bottom) + "\" y2=\"" + number(bottom + 4) +
              "\" stroke=\"#888\"/>";
         s += "<text x=\"" + x + "\" y=\"" + number(bottom + 17) + "\" text-anchor=\"middle\">" +
-             tickText(v, f.x.step) + "</text>\n";
+             tickText(v, f.logX ? v : f.x.step) + "</text>\n";
     }
     s += "<text x=\"" + number(f.left + f.width / 2) + "\" y=\"" + number(f.top + f.height + 36) +
          "\" text-anchor=\"middle\">" + escapeHtml(a.xLabel) + "</text>\n";
@@ -106,32 +144,39 @@ std::string axesSvg(const Frame& f, const ChartAxes& a)
     return s;
 }
 
-std::string markerSvg(const Frame& f, const std::string& key, const std::string& colour, double x, double y,
-                      const std::string& title)
+std::string markerSvg(const Frame& f, const std::string& key, const std::string& colour, const std::string& marker,
+                      double x, double y, const std::string& title)
 {
     const std::string data = " class=\"point\" data-series=\"" + escapeHtml(key) + "\" data-x=\"" +
                              escapeHtml(formatMetric(x)) + "\" data-y=\"" + escapeHtml(formatMetric(y)) + "\"";
     const std::string tip = "<title>" + escapeHtml(title) + "</title>";
     const double cx = f.px(x), cy = f.py(y);
-    if (std::isfinite(x) && std::isfinite(y))
-        return "<circle" + data + " cx=\"" + number(cx) + "\" cy=\"" + number(cy) + "\" r=\"3.5\" fill=\"" +
-               escapeHtml(colour) + "\">" + tip + "</circle>\n";
+    if (std::isfinite(x) && std::isfinite(y)) return markerElement(marker, colour, cx, cy, 3.5, data, tip);
     // Points up at the top edge (+inf), down at the bottom (-inf).
     const double dir = y < 0 && !std::isfinite(y) ? -1 : 1;
     return "<path" + data + " d=\"M" + number(cx) + "," + number(cy) + " l-5," + number(dir * 8) + " h10 z\" fill=\"#fff\" stroke=\"" +
            escapeHtml(colour) + "\" stroke-width=\"1.5\">" + tip + "</path>\n";
 }
 
-std::string legendSvg(const std::vector<std::pair<std::string, std::string>>& entries, double top)
+struct LegendEntry {
+    std::string name, colour, marker; // no marker: a line only
+    bool dashed = false;
+};
+
+std::string legendSvg(const std::vector<LegendEntry>& entries, double top)
 {
     std::string s;
     const int columns = legendColumns;
     for (size_t i = 0; i < entries.size(); ++i) {
+        const LegendEntry& e = entries[i];
         const double x = marginLeft + double(i % size_t(columns)) * legendColumn;
         const double y = top + double(i / size_t(columns)) * legendRow;
-        s += "<line x1=\"" + number(x) + "\" x2=\"" + number(x + 18) + "\" y1=\"" + number(y - 4) + "\" y2=\"" +
-             number(y - 4) + "\" stroke=\"" + escapeHtml(entries[i].second) + "\" stroke-width=\"3\"/>";
-        s += "<text x=\"" + number(x + 24) + "\" y=\"" + number(y) + "\">" + escapeHtml(entries[i].first) + "</text>\n";
+        s += "<line class=\"legend-line\" x1=\"" + number(x) + "\" x2=\"" + number(x + 22) + "\" y1=\"" +
+             number(y - 4) + "\" y2=\"" + number(y - 4) + "\" stroke=\"" + escapeHtml(e.colour) + "\" stroke-width=\"2\"" +
+             (e.dashed ? " stroke-dasharray=\"5 3\"" : "") + "/>";
+        if (!e.marker.empty())
+            s += markerElement(e.marker, e.colour, x + 11, y - 4, 3.5, " class=\"legend-marker\"", "");
+        s += "<text x=\"" + number(x + 28) + "\" y=\"" + number(y) + "\">" + escapeHtml(e.name) + "</text>\n";
     }
     return s;
 }
@@ -225,14 +270,26 @@ std::string lineChartSvg(const LineChart& chart)
             finiteRange(p.x, xlo, xhi);
             finiteRange(p.y, ylo, yhi);
         }
+    for (const ChartPoint& p : chart.reference) {
+        finiteRange(p.x, xlo, xhi);
+        finiteRange(p.y, ylo, yhi);
+    }
     const Frame f{marginLeft, marginTop, chartWidth - marginLeft - marginRight, plotHeight,
                   axisOver(xlo, xhi, chart.integerX, false, true), axisOver(ylo, yhi, false, chart.yFromZero)};
     const int columns = legendColumns;
-    const size_t legendRows = (chart.series.size() + size_t(columns) - 1) / size_t(columns);
+    const size_t entries = chart.series.size() + (chart.reference.empty() ? 0 : 1);
+    const size_t legendRows = (entries + size_t(columns) - 1) / size_t(columns);
     const double height = marginTop + plotHeight + belowPlot + double(legendRows) * legendRow + 6;
 
     std::string s = openSvg(chart.axes, height) + axesSvg(f, chart.axes);
-    std::vector<std::pair<std::string, std::string>> legend;
+    std::vector<LegendEntry> legend;
+    std::string reference;
+    for (const ChartPoint& p : chart.reference)
+        if (std::isfinite(p.x) && std::isfinite(p.y))
+            reference += (reference.empty() ? "M" : " L") + number(f.px(p.x)) + "," + number(f.py(p.y));
+    if (!reference.empty())
+        s += "<path class=\"reference\" d=\"" + reference +
+             "\" fill=\"none\" stroke=\"#888\" stroke-width=\"2.5\" stroke-dasharray=\"1 3\" stroke-linecap=\"round\"/>\n";
     for (const ChartSeries& series : chart.series) {
         std::vector<ChartPoint> points = series.points;
         std::stable_sort(points.begin(), points.end(), [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; });
@@ -248,11 +305,14 @@ std::string lineChartSvg(const LineChart& chart)
         }
         if (!path.empty())
             s += "<path d=\"" + path.substr(1) + "\" fill=\"none\" stroke=\"" + escapeHtml(series.colour) +
-                 "\" stroke-width=\"2\" stroke-linejoin=\"round\"/>\n";
+                 "\" stroke-width=\"1.8\" stroke-linejoin=\"round\"" + (series.dashed ? " stroke-dasharray=\"6 3\"" : "") +
+                 "/>\n";
         for (const ChartPoint& p : points)
-            s += markerSvg(f, series.key, series.colour, p.x, p.y, pointTitle(series.name, chart.axes, p.x, p.y));
-        legend.emplace_back(series.name, series.colour);
+            s += markerSvg(f, series.key, series.colour, series.marker, p.x, p.y,
+                           pointTitle(series.name, chart.axes, p.x, p.y));
+        legend.push_back({series.name, series.colour, series.marker, series.dashed});
     }
+    if (!chart.reference.empty()) legend.push_back({chart.referenceName, "#888", "", true});
     s += legendSvg(legend, marginTop + plotHeight + belowPlot + 12);
     return s + "</svg>\n";
 }
@@ -264,8 +324,13 @@ std::string scatterChartSvg(const ScatterChart& chart)
         finiteRange(p.x, xlo, xhi);
         finiteRange(p.y, ylo, yhi);
     }
-    const Frame f{marginLeft, marginTop, chartWidth - marginLeft - marginRight, plotHeight,
-                  axisOver(xlo, xhi, false, chart.xFromZero), axisOver(ylo, yhi, false)};
+    const Frame f{marginLeft,
+                  marginTop,
+                  chartWidth - marginLeft - marginRight,
+                  plotHeight,
+                  chart.logX ? logAxisOver(xlo, xhi) : axisOver(xlo, xhi, false, chart.xFromZero),
+                  axisOver(ylo, yhi, false),
+                  chart.logX};
     const double height = marginTop + plotHeight + belowPlot + 6;
     std::string s = openSvg(chart.axes, height) + axesSvg(f, chart.axes);
     const std::vector<PlacedLabel> labels = placeLabels(f, chart.points);
@@ -276,7 +341,7 @@ std::string scatterChartSvg(const ScatterChart& chart)
                  number(label.endAnchored ? label.x + 2 : label.x - 2) + "\" y2=\"" + number(label.y - 4) +
                  "\" stroke=\"#aaa\" stroke-width=\"0.8\"/>\n";
     for (const LabelledPoint& p : chart.points)
-        s += markerSvg(f, p.key, p.colour, p.x, p.y, pointTitle(p.label, chart.axes, p.x, p.y));
+        s += markerSvg(f, p.key, p.colour, p.marker, p.x, p.y, pointTitle(p.label, chart.axes, p.x, p.y));
     for (const PlacedLabel& label : labels)
         s += "<text class=\"point-label\" x=\"" + number(label.x) + "\" y=\"" + number(label.y) + "\"" +
              (label.endAnchored ? " text-anchor=\"end\"" : "") + ">" + escapeHtml(label.text) + "</text>\n";

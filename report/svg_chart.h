@@ -21,6 +21,8 @@ struct ChartSeries {
     std::string name;   // for the legend
     std::string colour; // a CSS colour, e.g. "#1f77b4"
     std::vector<ChartPoint> points;
+    std::string marker = "circle"; // a shape of markerElement (report/method_style.h)
+    bool dashed = false;
 };
 
 struct ChartAxes {
@@ -34,6 +36,10 @@ struct ChartAxes {
 
 struct LineChart {
     ChartAxes axes;
+    // A dotted grey line under the series (e.g. the zero-motion PSNR of
+    // every pass), named in the legend; none when empty.
+    std::string referenceName;
+    std::vector<ChartPoint> reference;
     bool integerX = true;   // ticks on whole numbers only (passes)
     bool yFromZero = false; // the y axis starts at 0 (counts)
     std::vector<ChartSeries> series;
@@ -45,11 +51,13 @@ struct LabelledPoint {
     std::string colour;
     double x = 0;
     double y = 0;
+    std::string marker = "circle";
 };
 
 struct ScatterChart {
     ChartAxes axes;
     bool xFromZero = false; // the x axis starts at 0 (counts)
+    bool logX = false;      // a logarithmic x axis (costs over decades)
     std::vector<LabelledPoint> points;
 };
 

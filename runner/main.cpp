@@ -44,6 +44,22 @@ std::string commandLine(int argc, char** argv)
 // standard output.
 FILE* humanOut(const RunnerOptions& o) { return o.vectors == "-" ? stderr : stdout; }
 
+// A failure the count caused names --count.
+std::string withCountHint(const MethodResult& r, const RunnerOptions& o, int pairs)
+{
+    if (!o.count) return r.message;
+    if (r.countError) return "--count " + *o.count + ": " + r.message;
+    long long asked = 0;
+    try {
+        asked = StrToInt(*o.count);
+    } catch (const Exception&) {
+        return r.message;
+    }
+    if (pairs < 0 || r.passes != pairs || asked <= pairs) return r.message;
+    return r.message + " --count " + *o.count + " asks for more frame pairs than the " + std::to_string(pairs) +
+           " the input holds.";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -137,6 +153,7 @@ int main(int argc, char** argv)
         }
         commitStaged(r);
         if (r.failed) {
+            r.message = withCountHint(r, options, pairs);
             for (const MethodResult& later : runs.abandonAfter(i)) discardStaged(later);
             std::fprintf(stderr, "mecompare-run: %s\n", r.message.c_str());
             return 1;

@@ -3,6 +3,7 @@
 #include "core/conversions.h"
 #include "core/dense_quality.h"
 #include "core/exceptions.h"
+#include "core/run_means.h"
 #include "panel/vector_panel.h"
 #include "report/report_pictures.h"
 #include "runner/recorders.h"
@@ -77,7 +78,8 @@ const std::string& captionOf(const LabelModel& labels, LabelId id)
     return c ? *c : none;
 }
 
-void printPass(std::string& out, const Run& run, const PassResult& p)
+// The long form of a pass line (--verbose): the labels' own texts.
+void printPassVerbose(std::string& out, const Run& run, const PassResult& p)
 {
     const MethodRow& row = run.method();
     const LabelModel& l = run.labels();
@@ -91,6 +93,18 @@ void printPass(std::string& out, const Run& run, const PassResult& p)
     if (p.quality.truthSamples > 0)
         append(out, " EPE %s, outliers %s,", captionOf(l, qualityLast(3)).c_str(), captionOf(l, qualityLast(4)).c_str());
     append(out, " %d drawn, %.2f ms\n", p.drawn, p.ms);
+}
+
+// A pass line short enough to read: the pass's --metrics figures, rounded.
+void printPass(std::string& out, const Run& run, const PassResult& p)
+{
+    const PassMetrics& m = p.metrics;
+    append(out, "%-12s pass %d:", run.method().caption, p.k);
+    if (m.points) append(out, " %s points,", roundedPoints(m.points).c_str());
+    append(out, " length %s px, PSNR %s dB (zero motion %s)", roundedPixels(m.meanLength).c_str(),
+           roundedDecibels(m.psnr).c_str(), roundedDecibels(m.psnrZero).c_str());
+    if (m.epe) append(out, ", EPE %s px, %s %% outliers", roundedPixels(m.epe).c_str(), roundedPercent(m.outliers).c_str());
+    append(out, ", %s ms\n", roundedMilliseconds(p.ms).c_str());
 }
 
 // The run's figures as its closing labels show them; "-" where the method
@@ -123,7 +137,8 @@ ClosingFigures closingFigures(const MethodResult& r)
     return f;
 }
 
-void printSummary(std::string& out, const MethodResult& r)
+// The long form of the summary (--verbose): the closing labels' own texts.
+void printSummaryVerbose(std::string& out, const MethodResult& r)
 {
     const MethodRow& m = *r.method;
     const ClosingFigures f = closingFigures(r);
@@ -134,6 +149,24 @@ void printSummary(std::string& out, const MethodResult& r)
     if (r.passes > 0) append(out, ", mean PSNR %s (zero motion %s)", f.psnr.c_str(), f.psnrZero.c_str());
     if (f.epe != "-") append(out, ", mean EPE %s, outliers %s", f.epe.c_str(), f.outliers.c_str());
     if (r.passes > 0) append(out, ", %.2f ms per pass", r.msPerPass());
+    out += '\n';
+}
+
+// The method's one summary line: the run means of its passes, rounded.
+void printSummary(std::string& out, const MethodResult& r)
+{
+    const RunMeans means = runMeans(r.metrics);
+    append(out, "%-12s %d passes", r.method->caption, r.passes);
+    if (r.passes > 0) {
+        if (means.points) append(out, ", %s points", roundedPoints(means.points).c_str());
+        append(out, ", length %s px, PSNR %s dB (zero motion %s, gain %s)", roundedPixels(means.meanLength).c_str(),
+               roundedDecibels(means.psnr).c_str(), roundedDecibels(means.psnrZero).c_str(),
+               roundedDecibels(means.gain).c_str());
+        if (means.epe)
+            append(out, ", EPE %s px, %s %% outliers", roundedPixels(means.epe).c_str(),
+                   roundedPercent(means.outliers).c_str());
+        append(out, ", %s ms per pass", roundedMilliseconds(means.ms).c_str());
+    }
     out += '\n';
 }
 
@@ -200,17 +233,19 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
             vectors.writePass(*p.field);
             r.metrics.push_back(p.metrics);
             metrics.writePass(p.metrics);
-            // The panel is drawn only where somebody will see it: in every
-            // pass's PNG, or in the report's pictures of the first pass.
-            const bool reportPictures = !o.reportDir.empty() && r.passes == 1;
-            const QImage panel = panels || reportPictures ? renderVectorPanel(*p.field, m.drawing) : QImage();
-            if (reportPictures) {
-                r.firstPass = writeFirstPassPictures(o.reportDir, filePrefix(o, m), panel, *p.field, run.lumaT(), run.lumaT1(),
-                                                     p.field->frameWidth, p.field->frameHeight, suffix);
-                for (const std::string* name : {&r.firstPass.vectorPanel, &r.firstPass.predictionError,
-                                                &r.firstPass.flowColours})
-                    staged(QDir(QString::fromStdString(o.reportDir)).filePath(QString::fromStdString(*name)).toStdString());
+            if (!o.reportDir.empty()) {
+                MethodResult::Snapshot& keep = r.reportPass;
+                const bool chosen = o.reportPass >= 0 ? p.k == o.reportPass
+                                                      : keep.pass < 0 || p.metrics.psnrZero < keep.psnrZero;
+                if (chosen) {
+                    keep.pass = p.k;
+                    keep.psnrZero = p.metrics.psnrZero;
+                    keep.field = *p.field;
+                    keep.lumaT = copyOfLuma(run.lumaT());
+                    keep.lumaT1 = copyOfLuma(run.lumaT1());
+                }
             }
+            const QImage panel = panels ? renderVectorPanel(*p.field, m.drawing) : QImage();
             if (panels) {
                 const std::string name = o.all || !o.sequence.empty()
                                              ? "panel-" + filePrefix(o, m) + "-" + std::to_string(p.k) + ".png"
@@ -225,18 +260,22 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
             }
             if (!o.quiet) {
                 progress.clear();
-                printPass(r.printed, run, p);
+                (o.verbose ? printPassVerbose : printPass)(r.printed, run, p);
                 flush();
                 progress.show(r.passes);
             }
         }
         r.labels = run.labels();
     } catch (const Exception& e) {
+        // The passes made are summed up before the message.
         progress.clear();
+        if (r.passes > 0) printSummary(r.printed, r);
+        flush();
+        r.countError = dynamic_cast<const EConvertError*>(&e) != nullptr;
         return fail(e.Message());
     }
     progress.clear();
-    if (!o.quiet) printSummary(r.printed, r);
+    (o.verbose ? printSummaryVerbose : printSummary)(r.printed, r);
     flush();
     return r;
 }
@@ -275,7 +314,7 @@ bool writeLabels(const RunnerOptions& o, const MethodResult& r, LabelModel& befo
 
 const std::vector<std::string>& comparisonHeader()
 {
-    static const std::vector<std::string> header = {"method",   "passes", "search points/sample", "vector length",
+    static const std::vector<std::string> header = {"method",   "passes", "search points/sample", "vector length px",
                                                     "center",   "noncenter", "PSNR",              "zero PSNR",
                                                     "gain",     "EPE",       "outliers",          "ms/pass"};
     return header;
@@ -283,16 +322,12 @@ const std::vector<std::string>& comparisonHeader()
 
 std::vector<std::string> comparisonRow(const MethodResult& r)
 {
-    auto bare = [](const std::string& text) { // the header gives the unit
-        const size_t space = text.find(' ');
-        return space == std::string::npos ? text : text.substr(0, space);
-    };
     const ClosingFigures f = closingFigures(r);
-    char ms[32] = "-";
-    if (r.passes > 0) std::snprintf(ms, sizeof ms, "%.2f", r.msPerPass());
-    return {r.method->caption, std::to_string(r.passes), f.frequency,     f.length,     f.center,
-            f.noncenter,       bare(f.psnr),             bare(f.psnrZero), bare(f.gain), bare(f.epe),
-            bare(f.outliers),  ms};
+    const RunMeans m = runMeans(r.metrics);
+    return {r.method->caption,          std::to_string(r.passes),    roundedPoints(m.points),
+            roundedPixels(m.meanLength), f.center,                    f.noncenter,
+            roundedDecibels(m.psnr),     roundedDecibels(m.psnrZero), roundedDecibels(m.gain),
+            roundedPixels(m.epe),        roundedPercent(m.outliers),  roundedMilliseconds(m.ms)};
 }
 
 void printTableLine(const std::vector<std::string>& cells, std::span<const int> widths)
@@ -311,5 +346,6 @@ void printComparisonTable(const std::vector<MethodResult>& results)
     static constexpr int widths[] = {-13, 7, 21, 18, 8, 10, 10, 10, 10, 9, 9, 9};
     printTableLine(comparisonHeader(), widths);
     for (const MethodResult& r : results) printTableLine(comparisonRow(r), widths);
-    std::printf("PSNR, zero PSNR and gain in dB, EPE in pixels, outliers in %%: run means over the passes.\n");
+    std::printf("PSNR, zero PSNR and gain in dB, EPE in pixels, outliers in %%: run means over the passes; search\n"
+                "points and vector length: means over the samples of every pass (the figures of --metrics).\n");
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "core/frame_source.h"
+#include "core/luma_plane.h"
 #include "core/pass_metrics.h"
+#include "core/vector_field.h"
 #include "engine/run.h"
 #include "report/report_writer.h"
 #include "runner/options.h"
@@ -21,6 +23,7 @@ struct MethodResult {
     double passMilliseconds = 0; // time spent in passes, all together
     bool failed = false;
     std::string message; // what the window would have shown
+    bool countError = false; // the count text is not a number
     // The captions the run set, as its closing labels show them.
     LabelModel labels;
     // Every tick's captions, for --labels: written once the captions the
@@ -35,7 +38,15 @@ struct MethodResult {
     std::vector<std::string> staged;
 
     std::vector<PassMetrics> metrics; // every pass's figures, as --metrics writes them
-    ReportPictures firstPass;          // the pictures of the first pass, with --report
+    // With --report: the pass it pictures (--report-pass, else the one with
+    // the lowest zero-motion PSNR), kept to be drawn once every method's
+    // scale is known.
+    struct Snapshot {
+        int pass = -1;
+        double psnrZero = 0;
+        VectorField field;
+        LumaPlane lumaT, lumaT1;
+    } reportPass;
 
     double msPerPass() const { return passes > 0 ? passMilliseconds / passes : 0; }
 };
@@ -68,8 +79,8 @@ void discardStaged(const MethodResult& result);
 bool writeLabels(const RunnerOptions& options, const MethodResult& result, LabelModel& before);
 
 // One line per method: passes, mean search points per sample, mean vector
-// length, center, noncenter, the quality means and milliseconds per pass;
-// "-" where the method keeps no such figure.
+// length, center, noncenter, the quality means and milliseconds per pass
+// (runMeans of its passes, rounded); "-" where the method has no such figure.
 void printComparisonTable(const std::vector<MethodResult>& results);
 
 // Prints one line of a table: each cell padded to its width (negative:

@@ -63,8 +63,9 @@ const std::string& runnerUsage()
     static const std::string usage = std::string(
         "usage: mecompare-run --method METHOD [--count TEXT] [--block N] [--range P] [--ties RULE]\n"
         "                     [--size WxH] [--pix-fmt NAME] [--scale] [--vectors FILE] [--metrics FILE]\n"
-        "                     [--labels FILE] [--panel DIR] [--report DIR] [--flo DIR]\n"
-        "                     [--direction forward|backward] [--quiet] [-j N] INPUT... | --dataset DIR\n"
+        "                     [--labels FILE] [--panel DIR] [--report DIR] [--report-pass K] [--flo DIR]\n"
+        "                     [--direction forward|backward] [--quiet | --verbose] [-j N]\n"
+        "                     INPUT... | --dataset DIR\n"
         "\n"
         "Runs one method (or several) over INPUT, exactly as the window does, without a display.\n"
         "INPUT is a folder of frames \"I (0).bmp\", \"I (1).bmp\", ... or a video file: .y4m, raw .yuv,\n"
@@ -78,6 +79,7 @@ const std::string& runnerUsage()
         "                   _4cif or WxH, as in foreman_352x288.yuv)\n"
         "  --pix-fmt NAME   the layout of a raw .yuv, FFmpeg's name (default yuv420p)\n"
         "  --scale          fit every video picture to 352 x 288 instead of reading its top-left\n"
+        "                   352 x 288 (the window's menu item that fits videos does the same)\n"
         "  --count TEXT     the count of frame pairs, as typed into the window's box\n"
         "                   (default: the number of pairs present)\n"
         "  --vectors FILE   CSV of every sample's vector (pass,x,y,mx,my,drawn); '-' for standard output\n"
@@ -85,8 +87,11 @@ const std::string& runnerUsage()
         "                   zero-motion PSNR, and with known motion (\"I (k).flo\") EPE and outliers\n"
         "  --labels FILE    JSON Lines: the statistic labels after every tick\n"
         "  --panel DIR      the vector panel after every pass, as DIR/panel-K.png\n"
-        "  --report DIR     DIR/index.html: the comparison table, charts of every pass's figures and the\n"
-        "                   first pass's pictures, a page that opens in any browser offline\n"
+        "  --report DIR     DIR/index.html: the comparison table, charts of every pass's figures (each\n"
+        "                   also as DIR/chart-ID.svg with its data as chart-ID.csv) and one pass's\n"
+        "                   pictures, a page that opens in any browser offline\n"
+        "  --report-pass K  the pass the report pictures (default: the pass with the most motion, the\n"
+        "                   lowest zero-motion PSNR), every method at one arrow and colour scale\n"
         "  --flo DIR        every pass's field as DIR/METHOD-K.flo (Middlebury .flo of the frame size):\n"
         "                   forward fields the motion of every pixel of T, backward block fields the\n"
         "                   vector (T + 1 -> T) of every pixel of T + 1; 1e10 where there is none\n"
@@ -94,7 +99,8 @@ const std::string& runnerUsage()
         "                   blocks of T are matched in T + 1\n"
         "  --dataset DIR    every subfolder of DIR with \"I (0).bmp\" and every video file in DIR is a\n"
         "                   sequence, in name order, as if each were an INPUT\n"
-        "  --quiet          no per-pass lines and no progress\n"
+        "  --quiet          no per-pass lines and no progress: each method's summary line only\n"
+        "  --verbose        the long pass and summary lines, with the window's label texts\n"
         "  -j N             run N methods (and sequences) side by side (0, the default: one per core);\n"
         "                   the output is the same whatever N\n"
         "With --method all the files get the method's name (vectors-ntss.csv, panel-ntss-K.png); with\n"
@@ -129,6 +135,7 @@ const NumberOption numberOptions[] = {
     {"--block", &RunnerOptions::block},
     {"--range", &RunnerOptions::range},
     {"-j", &RunnerOptions::jobs},
+    {"--report-pass", &RunnerOptions::reportPass},
 };
 
 struct TieRule {
@@ -193,6 +200,8 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
                 o.count = *v; // taken as it stands, even "-1"
         } else if (arg == "--quiet") {
             o.quiet = true;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
         } else if (arg == "--scale") {
             o.video.scale = true;
         } else if (arg == "--ties") {
@@ -233,6 +242,8 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
     // The frame size is checked when the frames are there.
     const std::string problem = blockSearchProblem({o.block, o.range}, o.block, o.block);
     if (!problem.empty()) return fail(problem);
+    if (o.quiet && o.verbose) return fail("--quiet and --verbose cannot be combined");
+    if (o.reportPass < -1) return fail("--report-pass needs a pass number of at least 0");
     if (o.jobs < 0) return fail("-j needs a whole number of at least 0, not " + std::to_string(o.jobs));
     o.all = keys->size() > 1;
     if (o.all && (o.vectors == "-" || o.metrics == "-"))

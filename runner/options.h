@@ -17,11 +17,13 @@ struct RunnerOptions {
     std::string labels;
     std::string panelDir;
     std::string reportDir;
-    bool quiet = false;
+    bool quiet = false;   // only each method's summary line
+    bool verbose = false; // pass and summary lines with the labels' own texts
     int block = 16; // macroblock side of the block methods
     int range = 7;  // their search range
     TiePolicy ties = TiePolicy::firstVisited; // how they choose among equal costs
     int jobs = 0;   // methods run side by side; 0: one per core
+    int reportPass = -1; // the pass the report pictures; -1: the one with the most motion
     std::string input;  // a frame folder or a video file (the first of inputs)
     std::vector<std::string> inputs; // every INPUT, in the order given
     std::string dataset;             // --dataset DIR: its sequences are inputs too

@@ -1,5 +1,9 @@
 #include "runner/run_report.h"
 
+#include "panel/vector_panel.h"
+#include "report/report_pictures.h"
+#include "views/view_scale.h"
+
 #include <QDateTime>
 
 namespace {
@@ -15,6 +19,24 @@ ReportInput reportFacts(const std::string& input, const std::string& count, cons
     return in;
 }
 
+// One scale for every method's pictures, so that they compare.
+double commonScale(const std::vector<MethodResult>& results)
+{
+    std::vector<const VectorField*> fields;
+    for (const MethodResult& r : results)
+        if (r.reportPass.pass >= 0) fields.push_back(&r.reportPass.field);
+    return robustViewScale(fields);
+}
+
+// The pictures of the pass a run kept for the report, named after key.
+ReportPictures reportPictures(const std::string& dir, const std::string& key, const MethodResult& r, double scale)
+{
+    const MethodResult::Snapshot& s = r.reportPass;
+    if (s.pass < 0) return {};
+    return writePassPictures(dir, key, renderVectorPanel(s.field, r.method->drawing), s.field, s.lumaT.view(),
+                             s.lumaT1.view(), s.field.frameWidth, s.field.frameHeight, s.pass, scale);
+}
+
 } // namespace
 
 void writeRunReport(const std::string& dir, const RunnerOptions& options, const std::string& count,
@@ -22,9 +44,11 @@ void writeRunReport(const std::string& dir, const RunnerOptions& options, const 
 {
     ReportInput in = reportFacts(options.input, count, commandLine);
     in.tableHeader = comparisonHeader();
+    const double scale = commonScale(results);
     for (const MethodResult& r : results) {
         in.tableRows.push_back(comparisonRow(r));
-        in.methods.push_back({r.method->key, r.method->caption, r.metrics, r.firstPass});
+        in.methods.push_back({r.method->key, r.method->caption, r.metrics, reportPictures(dir, r.method->key, r, scale),
+                              r.method->blockMethod == nullptr});
     }
     writeReport(dir, in);
 }
@@ -36,10 +60,12 @@ void writeDataSetReport(const std::string& dir, const RunnerOptions& options, co
     for (const std::string& i : options.inputs) input += (input.empty() ? "" : " ") + i;
     ReportInput in = reportFacts(input, options.count ? *options.count : "every pair", commandLine);
     in.benchmark = rows;
+    const double scale = commonScale(results);
     for (size_t i = 0; i < results.size(); ++i) {
         const MethodResult& r = results[i];
-        in.methods.push_back({rows[i].sequence + "-" + r.method->key, std::string(r.method->caption) + " (" +
-                              rows[i].sequence + ")", r.metrics, r.firstPass});
+        const std::string key = rows[i].sequence + "-" + r.method->key;
+        in.methods.push_back({key, std::string(r.method->caption) + " (" + rows[i].sequence + ")", r.metrics,
+                              reportPictures(dir, key, r, scale), r.method->blockMethod == nullptr});
     }
     writeReport(dir, in);
 }

@@ -12,6 +12,10 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "app/status_line.h"
+
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,6 +99,80 @@ TEST(Ticks, CountOneRunsOnePassThenShowsTheSummary)
     EXPECT_EQ(Form1->Label12->Caption(), "0");
     EXPECT_EQ(Form1->Label17->Caption(), "3864");
     EXPECT_EQ(Form1->Label18->Caption(), "0");
+}
+
+// The status bar, outside the form's client area, follows the run: which
+// method, how far, the last pass's quality, and whether it runs, waits on an
+// error, ended or was stopped.
+TEST(StatusBar, SaysWhatRunsHowFarAndWhetherItEnded)
+{
+    captureErrors();
+    FrameFolder folder;
+    for (int k = 0; k < 2; ++k) folder.write(k, distinctFrame(uint32_t(k + 1)));
+    folder.confirmDialogs();
+    Form1->Edit1->SetText("2");
+    Form1->TSSClick(nullptr);
+    auto status = [] { return QString::fromStdString(Form1->StatusText()); };
+    EXPECT_TRUE(status().startsWith("TSS · ")) << status().toStdString();
+    EXPECT_TRUE(status().endsWith("pass 0 of 2 · running")) << status().toStdString();
+    Form1->Timer2->Fire();
+    EXPECT_TRUE(status().contains(QRegularExpression("pass 1 of 2 · last pass PSNR [0-9.]+ dB, gain -?[0-9.]+ dB · running$")))
+        << status().toStdString();
+    Form1->Timer2->Fire(); // frame 2 is missing
+    EXPECT_TRUE(status().contains("· waiting: Cannot open file")) << status().toStdString();
+    Form1->Edit1->SetText("1");
+    Form1->Timer2->Fire();
+    EXPECT_TRUE(status().contains(QRegularExpression("pass 1 of 1 · ended; run means PSNR [0-9.]+ dB")))
+        << status().toStdString();
+    EXPECT_FALSE(Form1->Timer2->Enabled());
+
+    Form1->Edit1->SetText("5");
+    Form1->TSSClick(nullptr);
+    Form1->Timer2->Fire();
+    cancelDialogs();
+    Form1->NTSSClick(nullptr); // another command stops the run; the dialog is cancelled
+    EXPECT_TRUE(status().endsWith("· stopped")) << status().toStdString();
+}
+
+// The status text for the states a run goes through; a frame larger than
+// the panels says that only its top-left is shown.
+TEST(StatusBar, TextsForEachState)
+{
+    StatusFacts f;
+    f.method = "DS";
+    f.input = "/v/big.y4m";
+    f.frameWidth = 704;
+    f.frameHeight = 576;
+    f.passes = 3;
+    f.count = 30;
+    f.psnr = 31.456;
+    f.gain = 4.5;
+    f.meanPsnr = 30.0;
+    f.meanGain = 4.0;
+    f.meanEpe = 0.25;
+    struct Case {
+        RunPhase phase;
+        const char* message;
+        const char* expected;
+    };
+    const char* const head = "DS · /v/big.y4m (top-left 352 × 288 of 704 × 576) · pass 3 of 30 · ";
+    const Case cases[] = {
+        {RunPhase::running, "", "last pass PSNR 31.46 dB, gain 4.50 dB · running"},
+        {RunPhase::waiting, "Cannot open file \"I (4).bmp\".",
+         "last pass PSNR 31.46 dB, gain 4.50 dB · waiting: Cannot open file \"I (4).bmp\"."},
+        {RunPhase::stopped, "", "last pass PSNR 31.46 dB, gain 4.50 dB · stopped"},
+        {RunPhase::ended, "", "ended; run means PSNR 30.00 dB, gain 4.00 dB, EPE 0.250 px"},
+    };
+    for (const Case& c : cases) {
+        f.phase = c.phase;
+        f.message = c.message;
+        EXPECT_EQ(statusLine(f), head + std::string(c.expected));
+    }
+    f.frameWidth = 352;
+    f.frameHeight = 288;
+    f.count.reset();
+    f.phase = RunPhase::running;
+    EXPECT_EQ(statusLine(f), "DS · /v/big.y4m · pass 3 · last pass PSNR 31.46 dB, gain 4.50 dB · running");
 }
 
 // The averages are over the passes the run made, whatever the count says

@@ -32,7 +32,9 @@ TEST_F(Runner, WritesEverySampleAsCsvAndEveryTickAsJsonLines)
 {
     const RunnerResult r = runner({"--method", "ntss", "--quiet", "--vectors", file("v.csv"), "--labels", file("l.jsonl"), dir()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "");
+    // --quiet keeps the method's one summary line.
+    EXPECT_EQ(r.out.rfind("NTSS         3 passes, ", 0), 0u) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
 
     const std::vector<std::string> csv = lines(file("v.csv"));
     ASSERT_EQ(csv.size(), 1 + 3 * 3864u);
@@ -66,12 +68,14 @@ TEST_F(Runner, CountTextsAndUsage)
         QStringList args;
         int exitCode;
         const char* inError;
+        const char* inOutput = ""; // a run stopped by an error sums up its passes first
     };
     const Case cases[] = {
         {{"--count", "0"}, 0, ""},
         {{"--count", "-1"}, 0, ""},
-        {{"--count", "9"}, 1, "I (4).bmp"},
-        {{"--count", "abc"}, 1, "'abc'"},
+        {{"--count", "9"}, 1, "I (4).bmp", "TSS          3 passes, 25.0 points"},
+        {{"--count", "9"}, 1, "--count 9 asks for more frame pairs than the 3 the input holds"},
+        {{"--count", "abc"}, 1, "--count abc: 'abc'"},
         {{"--count", " 2"}, 1, "' 2'"},
         {{"--method", "nope"}, 2, "unknown method"},
         {{"--bogus"}, 2, "usage:"},
@@ -80,6 +84,7 @@ TEST_F(Runner, CountTextsAndUsage)
         {{"--direction", "sideways"}, 2, "--direction needs forward or backward"},
         {{"--dataset", "/no/such/folder"}, 1, "no folder \"/no/such/folder\""},
         {{"--vectors", "-", "--dataset", "/tmp"}, 2, "several sequences"},
+        {{"--verbose"}, 2, "cannot be combined"},
     };
     for (const Case& c : cases) {
         QStringList args = c.args;
@@ -88,6 +93,7 @@ TEST_F(Runner, CountTextsAndUsage)
         const RunnerResult r = runner(args);
         EXPECT_EQ(r.exitCode, c.exitCode) << args.join(' ').toStdString() << "\n" << r.err;
         EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find(c.inOutput), std::string::npos) << r.out;
     }
     EXPECT_EQ(runner({"--method", "ntss", "--quiet"}).exitCode, 2); // no folder
 }
@@ -98,6 +104,12 @@ TEST_F(Runner, AllMethodsGiveAComparisonTableAndFilesNamedByMethod)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     for (const char* row : {"NTSS ", "TSS ", "Full Search ", "Optical Flow "}) EXPECT_NE(r.out.find(row), std::string::npos);
     EXPECT_NE(r.out.find("search points/sample"), std::string::npos);
+    // The table has every figure --metrics has, rounded: Full Search's 49
+    // points and mean length, the flow's mean length.
+    const QString out = QString::fromStdString(r.out);
+    EXPECT_TRUE(out.contains(QRegularExpression("\\nFull Search +3 +49\\.0 +\\d+\\.\\d{3} "))) << r.out;
+    EXPECT_TRUE(out.contains(QRegularExpression("\\nOptical Flow +3 +- +\\d+\\.\\d{3} "))) << r.out;
+    EXPECT_TRUE(out.contains(QRegularExpression("\\nNTSS +3 +\\d+\\.\\d "))) << r.out;
     for (const char* key : {"ntss", "tss", "full", "flow"}) {
         EXPECT_EQ(lines(file("labels-") + key + ".jsonl").size(), 4u) << key;
         EXPECT_TRUE(QFile::exists(file("panels/panel-") + key + "-2.png")) << key;
@@ -158,6 +170,27 @@ TEST_F(Runner, TheReportHoldsTheMetricsOfEveryPassAndTheFirstPassPictures)
     EXPECT_EQ(rows, expected);
     EXPECT_TRUE(html.contains("<svg"));
     EXPECT_TRUE(html.contains(dir()));
+}
+
+// The pictures are of the pass asked for, vectors on frame among them, every
+// method at one scale; by default of the pass with the most motion.
+TEST_F(Runner, TheReportPicturesThePassAskedForAtOneScale)
+{
+    for (const char* pass : {"1", ""}) {
+        SCOPED_TRACE(pass);
+        QStringList args{"--method", "classic", "--quiet", "--report", file("r")};
+        if (*pass) args << "--report-pass" << pass;
+        const RunnerResult r = runner(args << dir());
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        QFile page(file("r") + "/index.html");
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        EXPECT_EQ(html.count(QRegularExpression("<h3>.*, pass 1</h3>")), *pass ? 8 : html.count("<h3>"));
+        EXPECT_EQ(html.count("Flow colours and arrows of every method scale to"), 1);
+        EXPECT_TRUE(QFile::exists(file("r") + "/vectors-on-frame-ds.png"));
+        EXPECT_TRUE(QFile::exists(file("r") + "/chart-psnr.csv"));
+    }
+    EXPECT_EQ(runner({"--method", "ds", "--report-pass", "-2", dir()}).exitCode, 2);
 }
 
 TEST_F(Runner, ABadTruthFileStopsTheRunNamingIt)

@@ -53,29 +53,30 @@ const QImage& secondPanel() { return Form1->Image3->Picture()->Bitmap()->Image()
 QImage expectedView(PanelView view)
 {
     const ::Run& run = *windowRun();
+    const double scale = runViewScale();
     switch (view) {
     case PanelView::predictionError: return predictionErrorView(lastField(), run.lumaT(), run.lumaT1(), 352, 288);
-    case PanelView::flowColours: return flowColourView(lastField(), 352, 288);
-    case PanelView::vectorsOnFrame: return vectorsOnFrameView(lastField(), run.lumaT(), 352, 288);
+    case PanelView::flowColours: return flowColourView(lastField(), 352, 288, scale);
+    case PanelView::vectorsOnFrame: return vectorsOnFrameView(lastField(), run.lumaT(), 352, 288, scale);
     }
     return {};
 }
 
-// The panel holds view: the view function's picture of the last pass, with,
-// when the arrows are drawn larger than the motion, the note saying so in the
-// top-left corner.
+// The panel holds view: the view function's picture of the last pass at the
+// run's scale, nothing laid over it; the caption under it names the view.
 void expectPanelHolds(PanelView view)
 {
     const QImage expected = expectedView(view);
     const QImage& shown = secondPanel();
     ASSERT_EQ(shown.size(), expected.size());
-    if (view != PanelView::vectorsOnFrame || arrowScale(lastField()) == 1) {
-        EXPECT_EQ(shown, expected);
-        return;
+    EXPECT_EQ(shown, expected);
+    const char* names[] = {"Prediction error", "Flow colours", "Vectors on frame"};
+    EXPECT_EQ(Form1->ViewCaption->Caption().rfind(names[int(view)], 0), 0u) << Form1->ViewCaption->Caption();
+    EXPECT_FALSE(Form1->ViewLegend->Caption().empty());
+    if (view == PanelView::vectorsOnFrame) {
+        const std::string factor = "arrows × " + std::to_string(arrowScale(lastField(), runViewScale()));
+        EXPECT_NE(Form1->ViewCaption->Caption().find(factor), std::string::npos) << Form1->ViewCaption->Caption();
     }
-    EXPECT_EQ(shown.pixel(3, 3), opaquePixel(clBtnFace)); // the note's box
-    for (QRect beside : {QRect(0, 24, 352, 264), QRect(100, 0, 252, 24)})
-        EXPECT_EQ(shown.copy(beside), expected.copy(beside));
 }
 
 TEST_F(ViewPanel, SitsBelowImage2LevelWithTheVectorPanelEmptyUntilAPass)
@@ -99,7 +100,7 @@ TEST_F(ViewPanel, HoldsTheChosenViewOfTheLastPassAndRedrawsOnAChoice)
         SCOPED_TRACE(key);
         runPass(key);
         if (std::string(key) == "ds") {
-            EXPECT_GT(arrowScale(lastField()), 1); // 2 px motion on 16 px blocks
+            EXPECT_GT(arrowScale(lastField(), runViewScale()), 1); // 2 px motion on 16 px blocks
         }
         expectPanelHolds(PanelView::predictionError);
         for (const PanelViewEntry& v : panelViews()) {
@@ -138,9 +139,11 @@ TEST(ViewMenu, HoldsTheThreeViewsAndChecksExactlyOne)
     ASSERT_EQ(top.size(), 2);
     std::vector<std::string> captions;
     for (QAction* a : top[1]->menu()->actions()) captions.push_back(a->text().toStdString());
-    EXPECT_EQ(captions, (std::vector<std::string>{"Prediction error", "Flow colours", "Vectors on frame"}));
+    // The views, then the scale they share.
+    EXPECT_EQ(captions, (std::vector<std::string>{"Prediction error", "Flow colours", "Vectors on frame", "",
+                                                  "Arrow and colour scale…"}));
     const std::vector<TMenuItem*>& views = Form1->N3->Items();
-    ASSERT_EQ(views.size(), 3u);
+    ASSERT_EQ(views.size(), 5u);
     EXPECT_TRUE(Form1->PredictionError1->Checked()); // the default
     EXPECT_TRUE(Form1->PredictionError1->Action()->isChecked());
 
@@ -206,7 +209,7 @@ TEST_F(ViewPanel, APointerMoveOverAPanelShowsTheTooltip)
                      Qt::NoModifier);
     QCoreApplication::sendEvent(Form1->Surface(), &move);
     const std::string expected = panelHoverText(client.x(), client.y());
-    EXPECT_NE(expected.find("truth ("), std::string::npos) << expected;
+    EXPECT_NE(expected.find("true motion T→T+1 ("), std::string::npos) << expected;
     EXPECT_EQ(QToolTip::text().toStdString(), expected);
 }
 

@@ -1,6 +1,7 @@
 #include "views/flow_colour.h"
 
 #include "views/view_colours.h"
+#include "views/view_scale.h"
 
 #include <QPainter>
 
@@ -101,14 +102,16 @@ double longestMotion(const VectorField& field)
     return longest;
 }
 
-QImage flowColourView(const VectorField& field, int width, int height, double minNormalisation)
+QImage flowColourView(const VectorField& field, int width, int height, double scale)
 {
     QImage image(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
     image.fill(formColour);
     if (image.isNull()) return image;
-    const double norm = std::max(longestMotion(field), minNormalisation);
+    const double norm = scale > 0 ? scale : robustViewScale(field);
     for (const FieldSample& s : field.samples) {
-        const QRgb colour = flowColour(field.motionX(s), field.motionY(s), norm);
+        double u = field.motionX(s), v = field.motionY(s);
+        saturateMotion(u, v, norm);
+        const QRgb colour = flowColour(u, v, norm);
         const int x0 = std::max(s.cell.x, 0), x1 = std::min(s.cell.x + s.cell.width, width);
         const int y0 = std::max(s.cell.y, 0), y1 = std::min(s.cell.y + s.cell.height, height);
         for (int y = y0; y < y1; ++y) {

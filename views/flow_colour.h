@@ -20,12 +20,12 @@
 
 QRgb flowColour(double u, double v, double maxLength);
 
-// Each sample's cell in the colour of its motion T -> T + 1, normalised to the
-// larger of the pass's longest vector and minNormalisation (so a still scene
-// stays white); pixels no cell covers in the form colour; a legend wheel in
-// the bottom-right corner. Format_RGB32, width x height, frame pixel (x, y)
-// at (x, y).
-QImage flowColourView(const VectorField& field, int width, int height, double minNormalisation = 4.0);
+// Each sample's cell in the colour of its motion T -> T + 1, normalised to
+// scale (the run's view scale; 0: the field's own robustViewScale), longer
+// motion saturated to the full colour of its direction; pixels no cell covers
+// in the form colour; a legend wheel in the bottom-right corner.
+// Format_RGB32, width x height, frame pixel (x, y) at (x, y).
+QImage flowColourView(const VectorField& field, int width, int height, double scale = 0);
 
 // The longest motion of the field in pixels (0 for an empty field).
 double longestMotion(const VectorField& field);

@@ -25,6 +25,13 @@ std::string twoDecimals(double value)
     return text;
 }
 
+// A whole number as it is, a fraction with two decimals.
+std::string plain(double value)
+{
+    if (value == std::floor(value) && std::abs(value) < 1e9) return std::to_string(int64_t(value));
+    return twoDecimals(value);
+}
+
 } // namespace
 
 int nearestSample(const VectorField& field, int x, int y)
@@ -50,18 +57,22 @@ std::string describeSample(const VectorField& field, int index, std::optional<st
 {
     if (index < 0 || size_t(index) >= field.samples.size()) return {};
     const FieldSample& s = field.samples[size_t(index)];
-    const int dx = field.motionX(s), dy = field.motionY(s);
+    const double dx = field.motionX(s), dy = field.motionY(s);
     const bool forward = field.direction == MatchDirection::forward;
     std::string text = "point (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ") in " +
                        (forward ? "T" : "T + 1") + ", match (" + std::to_string(s.mx) + ", " +
                        std::to_string(s.my) + ") in " + (forward ? "T + 1" : "T");
-    text += "\nvector (" + std::to_string(dx) + ", " + std::to_string(dy) + "), length " +
-            twoDecimals(std::hypot(double(dx), double(dy))) + " px";
+    // Shown as the CSV's columns give it, match - point, named by what it is:
+    // the motion T -> T + 1 for a forward field, the vector back from T + 1
+    // to T (the block searches' convention) for a backward one.
+    const double vx = VectorField::matchX(s) - s.x, vy = VectorField::matchY(s) - s.y;
+    text += std::string(forward ? "\nmotion T→T+1 (" : "\nvector T+1→T (") + plain(vx) + ", " + plain(vy) +
+            "), length " + twoDecimals(std::hypot(vx, vy)) + " px";
     if (s.cost >= 0) text += "\ncost " + std::to_string(s.cost);
     if (s.points >= 0) text += "\nsearch points " + std::to_string(s.points);
     if (truth) {
         const auto [u, v] = *truth;
-        text += "\ntruth (" + twoDecimals(u) + ", " + twoDecimals(v) + "), end-point error " +
+        text += "\ntrue motion T→T+1 (" + twoDecimals(u) + ", " + twoDecimals(v) + "), end-point error " +
                 twoDecimals(std::hypot(dx - u, dy - v)) + " px";
     }
     return text;

@@ -3,6 +3,7 @@
 #include "core/picture_luma.h"
 #include "views/flow_colour.h"
 #include "views/view_colours.h"
+#include "views/view_scale.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -18,10 +19,9 @@ namespace {
 
 constexpr double minArrowSquare = 10;   // px between kept arrows at the least
 constexpr double arrowClearance = 4;    // px beyond the longest vector
-constexpr double minRampLength = 4;     // px: a still scene does not look red
-constexpr double headLength = 4.5;      // px at most; 0.45 of the arrow
-constexpr double minHeadLength = 2.5;   // px: a short vector still shows its direction
-constexpr double headHalfAngle = 0.45;  // radians
+constexpr double headLength = 6;        // px at most; 0.45 of the arrow
+constexpr double minHeadLength = 3.5;   // px: a short vector still shows its direction
+constexpr double headHalfAngle = 0.5;   // radians
 constexpr int maxArrowScale = 8;
 
 struct RampStop {
@@ -98,24 +98,25 @@ QRgb lengthRampColour(double t)
     return qRgb(mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b));
 }
 
-ArrowLayout arrowLayout(const VectorField& field)
+ArrowLayout arrowLayout(const VectorField& field, double scale)
 {
     ArrowLayout a;
     a.longest = longestMotion(field);
+    a.length = scale > 0 ? scale : robustViewScale(field);
     const double spacing = typicalSpacing(field);
-    const double needed = std::max(minArrowSquare, a.longest + arrowClearance);
+    const double needed = std::max(minArrowSquare, a.length + arrowClearance);
     a.thinning = std::max(1, int(std::ceil(needed / spacing)));
     a.square = double(a.thinning) * spacing;
     if (a.longest > 0)
-        a.scale = int(std::clamp(std::floor((a.square - arrowClearance) / a.longest), 1.0, double(maxArrowScale)));
+        a.scale = int(std::clamp(std::floor((a.square - arrowClearance) / a.length), 1.0, double(maxArrowScale)));
     return a;
 }
 
-int arrowThinning(const VectorField& field) { return arrowLayout(field).thinning; }
+int arrowThinning(const VectorField& field, double scale) { return arrowLayout(field, scale).thinning; }
 
-int arrowScale(const VectorField& field) { return arrowLayout(field).scale; }
+int arrowScale(const VectorField& field, double scale) { return arrowLayout(field, scale).scale; }
 
-QImage vectorsOnFrameView(const VectorField& field, const LumaView& lumaT, int width, int height)
+QImage vectorsOnFrameView(const VectorField& field, const LumaView& lumaT, int width, int height, double viewScale)
 {
     QImage image(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
     image.fill(formColour);
@@ -130,8 +131,8 @@ QImage vectorsOnFrameView(const VectorField& field, const LumaView& lumaT, int w
         }
     }
 
-    const ArrowLayout layout = arrowLayout(field);
-    const double rampLength = std::max(layout.longest, minRampLength);
+    const ArrowLayout layout = arrowLayout(field, viewScale);
+    const double rampLength = layout.length;
     const double square = layout.square;
     const int scale = layout.scale;
     std::set<std::pair<int64_t, int64_t>> taken;
@@ -141,17 +142,18 @@ QImage vectorsOnFrameView(const VectorField& field, const LumaView& lumaT, int w
         const QPointF from = arrowStart(field, s);
         const auto square_of = std::make_pair(int64_t(std::floor(from.x() / square)), int64_t(std::floor(from.y() / square)));
         if (!taken.insert(square_of).second) continue;
-        const double dx = field.motionX(s), dy = field.motionY(s);
+        double dx = field.motionX(s), dy = field.motionY(s);
         const QColor colour = QColor::fromRgb(lengthRampColour(std::hypot(dx, dy) / rampLength));
+        saturateMotion(dx, dy, rampLength);
         drawArrow(painter, from, from + QPointF(dx, dy) * scale, colour);
     }
     return image;
 }
 
-QImage vectorsOnFrameView(const VectorField& field, const QImage& frameT, int width, int height)
+QImage vectorsOnFrameView(const VectorField& field, const QImage& frameT, int width, int height, double scale)
 {
     const QImage picture = frameT.convertToFormat(QImage::Format_RGB32);
     LumaPlane luma;
     fillPictureLuma(picture, luma);
-    return vectorsOnFrameView(field, luma.view(), width, height);
+    return vectorsOnFrameView(field, luma.view(), width, height, scale);
 }

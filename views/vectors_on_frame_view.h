@@ -23,8 +23,8 @@
 
 #include <QImage>
 
-QImage vectorsOnFrameView(const VectorField& field, const LumaView& lumaT, int width, int height);
-QImage vectorsOnFrameView(const VectorField& field, const QImage& frameT, int width, int height);
+QImage vectorsOnFrameView(const VectorField& field, const LumaView& lumaT, int width, int height, double scale = 0);
+QImage vectorsOnFrameView(const VectorField& field, const QImage& frameT, int width, int height, double scale = 0);
 
 // The ramp's colour for a length of fraction t (0..1) of the longest.
 QRgb lengthRampColour(double t);
@@ -32,14 +32,15 @@ QRgb lengthRampColour(double t);
 // Where the arrows go and how long they are drawn, worked out once a field.
 struct ArrowLayout {
     double longest = 0; // the longest vector, px
+    double length = 0;  // the view scale: the ramp's end and the longest arrow drawn, px
     int thinning = 1;   // how many samples apart the kept arrows are (1 keeps every sample)
     double square = 1;  // the side of the square that keeps one arrow, px
     int scale = 1;      // the factor the arrows are drawn at (1 for a field without motion)
 };
-ArrowLayout arrowLayout(const VectorField& field);
+ArrowLayout arrowLayout(const VectorField& field, double scale = 0);
 
 // How many samples apart the kept arrows are (1 keeps every sample).
-int arrowThinning(const VectorField& field);
+int arrowThinning(const VectorField& field, double scale = 0);
 
 // The factor s the arrows are drawn at (1 for a field without motion).
-int arrowScale(const VectorField& field);
+int arrowScale(const VectorField& field, double scale = 0);

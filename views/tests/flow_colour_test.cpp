@@ -1,4 +1,5 @@
 #include "views/flow_colour.h"
+#include "views/view_scale.h"
 #include "views/view_colours.h"
 
 #include "field_builders.h"
@@ -70,6 +71,35 @@ TEST(FlowColourView, CellsTakeTheirMotionsColourNormalisedToTheLongestVector)
     const QImage image = flowColourView(field, 96, 96);
     EXPECT_EQ(pixel(image, 3, 3), flowColour(5, 0, 5));
     EXPECT_EQ(pixel(image, 12, 5), flowColour(0, -5, 5));
+}
+
+TEST(FlowColourView, AWildVectorSaturatesInsteadOfBlankingTheRest)
+{
+    // Nineteen samples moving 2 px right, one 9,000 px: the robust scale is
+    // the 4 px floor, the wild one takes the full red of its direction.
+    VectorField field = gridField(10, 2, 8, 2, 0);
+    field.samples[5].mx += 8998;
+    EXPECT_EQ(robustViewScale(field), 4.0);
+    const QImage image = flowColourView(field, 96, 96);
+    EXPECT_EQ(pixel(image, 3, 3), flowColour(2, 0, 4));
+    EXPECT_EQ(pixel(image, 5 * 8 + 3, 3), flowColour(4, 0, 4));
+    // A run's scale is kept whatever the pass holds.
+    EXPECT_EQ(pixel(flowColourView(field, 96, 96, 8), 3, 3), flowColour(2, 0, 8));
+}
+
+TEST(ViewScale, TheNinetyFifthPercentileOfTheLengthsAtLeastFourPixels)
+{
+    struct Case {
+        int motion, wildSamples;
+        double expected;
+    };
+    // Twenty samples of the motion, some of them 100 px.
+    const Case cases[] = {{0, 0, 4}, {3, 0, 4}, {10, 0, 10}, {10, 1, 10}, {10, 2, 100}, {0, 20, 100}};
+    for (const Case& c : cases) {
+        VectorField field = gridField(10, 2, 8, c.motion, 0);
+        for (int i = 0; i < c.wildSamples; ++i) field.samples[size_t(i)].mx += 100 - c.motion;
+        EXPECT_EQ(robustViewScale(field), c.expected) << c.motion << " " << c.wildSamples;
+    }
 }
 
 TEST(FlowColourView, BackwardFieldsShowTheMotionFromTToTPlusOne)

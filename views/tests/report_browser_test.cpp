@@ -9,12 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRegularExpression>
+#include <QString>
 #include <QStandardPaths>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -116,6 +119,57 @@ TEST(ReportInBrowser, LoadsWithoutConsoleErrorsAndIsNotBlank)
         }
     EXPECT_GT(colours.size(), 200u);
     EXPECT_GT(unlikeBackground, int64_t(shot.width() / 2) * (shot.height() / 2) / 5);
+}
+
+// Fifteen methods in a real browser: every method's markers have a colour
+// and a shape no other method has, and the page's new parts are there (the
+// zero-motion line, the log cost axis, the charts as files beside it).
+TEST(ReportInBrowser, FifteenMethodsEachHaveTheirOwnColourAndMarker)
+{
+    const std::string chromium = chromiumPath();
+    if (chromium.empty()) GTEST_SKIP() << "chromium is not installed";
+    const fs::path work = fs::path(VIEWS_TEST_OUTPUT) / "browser15";
+    fs::remove_all(work);
+    fs::create_directories(work);
+    const ReportInput in = fifteenMethodInput();
+    writeReport((work / "report").string(), in);
+    ASSERT_EQ(runChromium(chromium, work, "--enable-logging=stderr --v=0 --dump-dom", work / "report" / "index.html",
+                          work / "dom.html", work / "dom.log"),
+              0)
+        << readAll(work / "dom.log");
+    EXPECT_EQ(consoleLines(readAll(work / "dom.log")), std::vector<std::string>());
+    const QString dom = QString::fromStdString(readAll(work / "dom.html"));
+
+    // The markers of the PSNR chart, as the browser holds them.
+    const qsizetype from = dom.indexOf("data-chart=\"psnr\""), to = dom.indexOf("</svg>", from);
+    ASSERT_GE(from, 0);
+    static const QRegularExpression marker(
+        "class=\"point\" data-series=\"([^\"]+)\"[^>]*data-marker=\"([^\"]+)\"[^>]*stroke=\"([^\"]+)\"");
+    std::map<std::string, std::pair<std::string, std::string>> styleOf; // key -> marker, colour
+    for (auto it = marker.globalMatch(dom.mid(from, to - from)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const auto style = std::pair{m.captured(2).toStdString(), m.captured(3).toStdString()};
+        const auto [at, fresh] = styleOf.emplace(m.captured(1).toStdString(), style);
+        EXPECT_EQ(at->second, style) << "one look per method: " << at->first;
+    }
+    ASSERT_EQ(styleOf.size(), 15u);
+    std::set<std::string> markers, colours;
+    for (const auto& [key, style] : styleOf) {
+        markers.insert(style.first);
+        colours.insert(style.second);
+    }
+    EXPECT_EQ(markers.size(), 15u);
+    EXPECT_EQ(colours.size(), 15u);
+    EXPECT_TRUE(dom.contains("stroke-dasharray=\"6 3\"")); // the pixel methods
+    EXPECT_TRUE(dom.contains("class=\"reference\""));       // zero motion
+    EXPECT_TRUE(dom.contains("(log scale)"));
+    for (const char* id : {"cost-quality", "points-pixel", "points-block", "psnr", "epe-pixel", "epe-block"}) {
+        for (const char* ext : {".svg", ".csv"})
+            EXPECT_TRUE(fs::exists(work / "report" / (std::string("chart-") + id + ext))) << id << ext;
+        EXPECT_TRUE(dom.contains(QString("href=\"chart-%1.csv\"").arg(id))) << id;
+    }
+    // A chart file opens on its own with the same markers.
+    EXPECT_NE(readAll(work / "report" / "chart-psnr.svg").find("data-marker=\"star\""), std::string::npos);
 }
 
 } // namespace

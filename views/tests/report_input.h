@@ -5,3 +5,7 @@
 #include "report/report_writer.h"
 
 ReportInput sampleReportInput();
+
+// A run of fifteen methods (four pixel methods, eleven block searches) over
+// three passes, every figure present.
+ReportInput fifteenMethodInput();

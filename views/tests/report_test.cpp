@@ -1,5 +1,6 @@
 #include "core/pass_metrics.h"
 #include "report/report_pictures.h"
+#include "core/run_means.h"
 #include "report/report_writer.h"
 
 #include "core/exceptions.h"
@@ -131,8 +132,8 @@ TEST(Report, CostAgainstQualityPlotsEachMethodsMeans)
         psnr += p.psnr;
     }
     EXPECT_EQ(points[0], (PlottedPoint{"ntss", formatMetric(weighted / samples), formatMetric(psnr / 3)}));
-    EXPECT_EQ(methodMeans(in.methods[1].passes).psnr, std::numeric_limits<double>::infinity());
-    EXPECT_FALSE(methodMeans(in.methods[1].passes).hasPoints);
+    EXPECT_EQ(runMeans(in.methods[1].passes).psnr, std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(runMeans(in.methods[1].passes).points);
 }
 
 TEST(Report, WithoutTruthThereIsNoEndPointErrorChart)

@@ -54,10 +54,10 @@ TEST(DescribeSample, NamesPointVectorCostPointsAndTruth)
     field.samples = {s};
     EXPECT_EQ(describeSample(field, 0, std::make_pair(2.5, -4.0)),
               "point (12, 20) in T, match (15, 16) in T + 1\n"
-              "vector (3, -4), length 5.00 px\n"
+              "motion T→T+1 (3, -4), length 5.00 px\n"
               "cost 417\n"
               "search points 25\n"
-              "truth (2.50, -4.00), end-point error 0.50 px");
+              "true motion T→T+1 (2.50, -4.00), end-point error 0.50 px");
 }
 
 TEST(DescribeSample, LeavesOutWhatTheMethodDoesNotKeep)
@@ -67,7 +67,7 @@ TEST(DescribeSample, LeavesOutWhatTheMethodDoesNotKeep)
     field.samples = {sampleAt(8, 8, -2, 0, {5, 5, 7, 7})};
     EXPECT_EQ(describeSample(field, 0),
               "point (8, 8) in T + 1, match (6, 8) in T\n"
-              "vector (2, 0), length 2.00 px");
+              "vector T+1→T (-2, 0), length 2.00 px"); // as the CSV: match - point
     EXPECT_EQ(describeSample(field, 1), "");
     EXPECT_EQ(describeSample(field, -1), "");
 }

@@ -1,8 +1,10 @@
+#include "report/method_style.h"
 #include "report/svg_chart.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
 
 namespace {
 
@@ -52,6 +54,35 @@ TEST(ScatterChartSvg, PointsAreLabelledAndTextIsEscaped)
     EXPECT_NE(svg.find(">A &amp; B</text>"), std::string::npos);
     EXPECT_NE(svg.find("Cost &lt;and&gt; quality"), std::string::npos);
     EXPECT_EQ(svg.find("<and>"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// A method keeps its look whatever the other methods of a report; a method
+// the table does not know takes a row no method of the report holds.
+TEST(MethodStyles, KeyedByMethodWithSpareRowsForNewOnes)
+{
+    const std::vector<MethodStyle> alone = methodStyles({{"ds"}});
+    const std::vector<MethodStyle> many = methodStyles({{"ntss", true}, {"newcomer"}, {"ds"}, {"another"}});
+    EXPECT_EQ(many[2].colour, alone[0].colour);
+    EXPECT_EQ(many[2].marker, alone[0].marker);
+    EXPECT_TRUE(many[0].dashed);
+    EXPECT_FALSE(many[2].dashed);
+    std::set<std::string> colours, markers;
+    for (const MethodStyle& s : many) {
+        colours.insert(s.colour);
+        markers.insert(s.marker);
+    }
+    EXPECT_EQ(colours.size(), many.size());
+    EXPECT_EQ(markers.size(), many.size());
+    // As many distinct looks as the table has rows.
+    std::vector<StyledMethod> strangers;
+    for (size_t i = 0; i < styleRows; ++i) strangers.push_back({"m" + std::to_string(i)});
+    colours.clear();
+    for (const MethodStyle& s : methodStyles(strangers)) colours.insert(s.colour);
+    EXPECT_EQ(colours.size(), styleRows);
 }
 
 } // namespace

@@ -83,19 +83,32 @@ TEST(VectorsOnFrameView, ArrowsRunFromPToQInTheColourOfTheirLength)
 
 TEST(VectorsOnFrameView, ShortArrowsAreDrawnLargerToFillTheirSquare)
 {
-    // The largest whole s up to 8 with s * longest + 4 within the square.
-    const GridCase cases[] = {{16, 12, 1}, {16, 2, 6}, {16, 1, 8}, {32, 12, 2}, {16, 0, 1}, {8, 20, 1}};
+    // The largest whole s up to 8 with s * scale + 4 within the square, the
+    // scale being at least 4 px.
+    const GridCase cases[] = {{16, 12, 1}, {16, 2, 3}, {16, 1, 3}, {32, 12, 2}, {16, 0, 1}, {8, 20, 1}, {64, 4, 8}};
     for (const GridCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "step " << c.step << ", motion " << c.motion);
         EXPECT_EQ(arrowScale(gridField(6, 6, c.step, c.motion, 0)), c.expected);
     }
-    // Motion 2 on a 32 px square: drawn 8 times as long, to (32.5, 16.5), in
+    // Motion 2 on a 32 px square: drawn 7 times as long, to (30.5, 16.5), in
     // the colour of 2 px (half the ramp's 4 px).
     const LumaPlane frame = planeOf(64, 32, [](int, int) { return 100; });
     const QImage image = vectorsOnFrameView(gridField(1, 1, 32, 2, 0), frame.view(), 64, 32);
     EXPECT_EQ(pixel(image, 24, 16), lengthRampColour(0.5));
-    EXPECT_NE(pixel(image, 31, 16), dimmed100);
-    EXPECT_EQ(pixel(image, 36, 16), dimmed100);
+    EXPECT_NE(pixel(image, 29, 16), dimmed100);
+    EXPECT_EQ(pixel(image, 33, 16), dimmed100);
+}
+
+TEST(VectorsOnFrameView, ARunsScaleIsKeptAndLongerVectorsSaturate)
+{
+    const LumaPlane frame = planeOf(64, 32, [](int, int) { return 100; });
+    // A 40 px vector under an 8 px scale: drawn 8 px long at factor 3 (on a
+    // 32 px square: to 16.5 + 24), red; nothing beyond.
+    const VectorField field = gridField(1, 1, 32, 40, 0);
+    EXPECT_EQ(arrowScale(field, 8), 3);
+    const QImage image = vectorsOnFrameView(field, frame.view(), 64, 32, 8);
+    EXPECT_EQ(pixel(image, 24, 16), lengthRampColour(1.0));
+    EXPECT_EQ(pixel(image, 46, 16), dimmed100);
 }
 
 TEST(VectorsOnFrameView, LengthRampRunsFromCyanThroughYellowToRed)

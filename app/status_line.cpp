@@ -1,0 +1,39 @@
+#include "app/status_line.h"
+
+#include "core/run_means.h"
+
+namespace {
+
+const char* phaseName(RunPhase p)
+{
+    static const char* const names[] = {"", "running", "waiting", "ended", "stopped"};
+    return names[int(p)];
+}
+
+std::string quality(const std::optional<double>& psnr, const std::optional<double>& gain,
+                    const std::optional<double>& epe)
+{
+    std::string s = "PSNR " + roundedDecibels(psnr) + " dB, gain " + roundedDecibels(gain) + " dB";
+    if (epe) s += ", EPE " + roundedPixels(epe) + " px";
+    return s;
+}
+
+} // namespace
+
+std::string statusLine(const StatusFacts& f)
+{
+    std::string s = f.method + " · " + f.input;
+    if (f.frameWidth > f.shownWidth || f.frameHeight > f.shownHeight)
+        s += " (top-left " + std::to_string(f.shownWidth) + " × " + std::to_string(f.shownHeight) + " of " +
+             std::to_string(f.frameWidth) + " × " + std::to_string(f.frameHeight) + ")";
+    s += " · pass " + std::to_string(f.passes);
+    if (f.count) s += " of " + std::to_string(*f.count);
+    if (f.phase == RunPhase::ended)
+        s += " · ended; run means " + quality(f.meanPsnr, f.meanGain, f.meanEpe);
+    else {
+        if (f.psnr) s += " · last pass " + quality(f.psnr, f.gain, f.epe);
+        s += std::string(" · ") + phaseName(f.phase);
+        if (f.phase == RunPhase::waiting && !f.message.empty()) s += ": " + f.message;
+    }
+    return s;
+}

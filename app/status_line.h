@@ -1,0 +1,26 @@
+// The text of the window's status bar: which method runs over which input,
+// how far it is, the last pass's quality and the run's state.
+#pragma once
+
+#include <optional>
+#include <string>
+
+enum class RunPhase { none, running, waiting, ended, stopped };
+
+struct StatusFacts {
+    std::string method;              // the method's caption
+    std::string input;               // the folder or the video
+    int frameWidth = 0, frameHeight = 0; // what the pass searched
+    int shownWidth = 352, shownHeight = 288; // what the panels show of it
+    int passes = 0;                  // passes made
+    std::optional<int> count;        // the count the box holds, if a number
+    std::optional<double> psnr, gain, epe; // the last pass
+    std::optional<double> meanPsnr, meanGain, meanEpe; // the run's, once ended
+    RunPhase phase = RunPhase::none;
+    std::string message; // why the run waits
+};
+
+// "NTSS · /data/street · pass 3 of 30 · PSNR 25.16 dB, gain 1.41 dB · running";
+// the input gets "(top-left 352 × 288 of 704 × 576)" when the panels show a
+// part of it.
+std::string statusLine(const StatusFacts& facts);

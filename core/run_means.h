@@ -1,0 +1,37 @@
+// A run's figures over its passes, computed once from the passes' --metrics
+// rows: the terminal's table and summary lines, the report's table and its
+// charts all show these numbers.
+//   points     = sum(points_k * samples_k) / sum(samples_k) over the passes
+//                that count points; none when no pass counts them;
+//   meanLength = the same weighted mean of the passes' mean motion length;
+//   psnr, psnrZero = arithmetic means of the passes' dB (inf when any pass
+//                predicted perfectly); gain = psnr - psnrZero;
+//   epe, outliers = arithmetic means over the passes with known motion;
+//   ms         = the mean time of a pass.
+#pragma once
+
+#include "core/pass_metrics.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct RunMeans {
+    int passes = 0;
+    std::optional<double> points;
+    std::optional<double> meanLength;
+    std::optional<double> psnr, psnrZero, gain;
+    std::optional<double> epe, outliers; // outliers as a share, 0..1
+    std::optional<double> ms;
+};
+
+RunMeans runMeans(const std::vector<PassMetrics>& passes);
+
+// Figures rounded to what they mean, without unit; "-" for no value:
+// points 1 decimal, dB 2, pixels 3, shares as percentages with 1,
+// milliseconds 2.
+std::string roundedPoints(const std::optional<double>& points);
+std::string roundedDecibels(const std::optional<double>& db);
+std::string roundedPixels(const std::optional<double>& px);
+std::string roundedPercent(const std::optional<double>& share);
+std::string roundedMilliseconds(const std::optional<double>& ms);
