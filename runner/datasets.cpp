@@ -17,6 +17,19 @@
 
 namespace {
 
+// Every line of a run's printout, led by its sequence's name.
+std::string withSequence(const std::string& printed, const std::string& sequence)
+{
+    std::string out;
+    for (size_t start = 0; start < printed.size();) {
+        const size_t end = printed.find('\n', start);
+        const size_t stop = end == std::string::npos ? printed.size() : end + 1;
+        out += sequence + ": " + printed.substr(start, stop - start);
+        start = stop;
+    }
+    return out;
+}
+
 std::string sequenceName(const QFileInfo& info)
 {
     return (info.isDir() ? info.fileName() : info.completeBaseName()).toStdString();
@@ -151,7 +164,7 @@ int runSequences(const RunnerOptions& o, const std::string& commandLine)
             continue;
         }
         if (i % methods == 0) labelsLeft = startupLabels(); // each sequence as a run of its own
-        std::fputs(r.printed.c_str(), stdout);
+        std::fputs(withSequence(r.printed, ready[seq].options.sequence).c_str(), stdout);
         std::fflush(stdout);
         if (!writeLabels(ready[seq].options, r, labelsLeft) && !r.failed) {
             r.failed = true;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -55,8 +56,13 @@ std::string csvCell(const QString& path, const std::string& name, size_t row = 1
 std::vector<std::string> tableWithoutTimes(const std::string& out)
 {
     std::vector<std::string> kept;
-    for (const QString& line : QString::fromStdString(out).split('\n'))
-        kept.push_back(line.left(line.lastIndexOf(' ')).trimmed().toStdString());
+    static const QRegularExpression perPass(", [0-9.]+ ms per pass");
+    for (QString line : QString::fromStdString(out).split('\n')) {
+        if (line.contains(perPass)) // a summary line: its time dropped
+            kept.push_back(line.remove(perPass).toStdString());
+        else // a table line: its last column, the time, dropped
+            kept.push_back(line.left(line.lastIndexOf(' ')).trimmed().toStdString());
+    }
     return kept;
 }
 
