@@ -13,6 +13,8 @@
 #include "core/luma_plane.h"
 #include "core/vector_field.h"
 
+class HalfSamplePlanes;
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +22,7 @@
 struct BlockParams {
     int block = 16; // macroblock side: 8, 16 or 32
     int range = 7;  // p: candidates have |dx|, |dy| <= p, 1 to 32
+    int subpel = 1; // the vectors' precision: 1 whole, 2 half, 4 quarter pixels (blocks/subpel_refine.h)
 };
 
 inline constexpr int maxBlockFrameWidth = 4096;
@@ -65,5 +68,10 @@ const BlockMethod* findBlockMethod(std::string_view key);
 // drawn = true). out.pass is left to the caller. Reuses out.samples' capacity,
 // so a pass after the first of the same size allocates nothing. Throws
 // Exception when the frames differ in size or checkBlockSearch fails.
+// With params.subpel 2 or 4 every match is refined below the pixel: mx, my
+// hold q's whole pixels (rounded down), fracX, fracY its quarters (0..3);
+// the half samples go to subpelPlanes (the run's, so that passes after the
+// first allocate nothing), or to memory of the pass's own when it is null.
 void searchBlocks(const BlockMethod& method, const LumaView& reference, const LumaView& current,
-                  const BlockParams& params, VectorField& out, SadPath path = fastestSadPath());
+                  const BlockParams& params, VectorField& out, SadPath path = fastestSadPath(),
+                  HalfSamplePlanes* subpelPlanes = nullptr);

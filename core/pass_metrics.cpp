@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-const char* const metricsHeader = "method,pass,samples,points,mean_length,psnr,psnr_zero,epe,outliers,ms";
+const char* const metricsHeader = "method,pass,samples,points,mean_length,psnr,psnr_zero,epe,outliers,ms,precision";
 
 std::string formatMetric(double value)
 {
@@ -27,7 +27,8 @@ std::vector<std::string> metricsCells(const PassMetrics& m)
             formatMetric(m.psnrZero),
             formatMetric(m.epe),
             formatMetric(m.outliers),
-            formatMetric(m.ms)};
+            formatMetric(m.ms),
+            std::to_string(m.precision)};
 }
 
 std::string metricsRow(const PassMetrics& m)

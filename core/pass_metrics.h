@@ -1,5 +1,5 @@
 // The figures of one pass as --metrics writes them, one CSV row each:
-// method,pass,samples,points,mean_length,psnr,psnr_zero,epe,outliers,ms
+// method,pass,samples,points,mean_length,psnr,psnr_zero,epe,outliers,ms,precision
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,8 @@ struct PassMetrics {
     std::optional<double> epe;     // mean end-point error against the truth, pixels
     std::optional<double> outliers; // share of samples with EPE > 3 px and > 5 % of |truth|, 0..1
     double ms = 0;                 // milliseconds the pass took
+    // Sub-pixel refinement: the last column, after every other.
+    int32_t precision = 1;         // the vectors' precision: 1 whole, 2 half, 4 quarter pixels
 };
 
 // A number as the CSV and the report write it: the shortest text that reads

@@ -2,7 +2,7 @@
 
 void blockSearchPass(WorkStore& w, const PassInput& in)
 {
-    searchBlocks(*in.blockMethod, in.lumaT, in.lumaT1, in.block, w.field);
+    searchBlocks(*in.blockMethod, in.lumaT, in.lumaT1, in.block, w.field, fastestSadPath(), &w.halfSamples);
     w.field.pass = in.k;
     TRunState& s = w.state;
     int32_t points = 0;

@@ -57,7 +57,7 @@ std::string methodLines()
 const std::string& runnerUsage()
 {
     static const std::string usage = std::string(
-        "usage: mecompare-run --method METHOD [--count TEXT] [--block N] [--range P]\n"
+        "usage: mecompare-run --method METHOD [--count TEXT] [--block N] [--range P] [--subpel N]\n"
         "                     [--size WxH] [--pix-fmt NAME] [--scale] [--vectors FILE] [--metrics FILE]\n"
         "                     [--labels FILE] [--panel DIR] [--report DIR] [--quiet] [-j N] INPUT\n"
         "\n"
@@ -67,15 +67,19 @@ const std::string& runnerUsage()
         methodLines() +
         "  --block N        macroblock side of the block methods: 8, 16 (default) or 32\n"
         "  --range P        their search range, 1 to 32 (default 7)\n"
+        "  --subpel N       their vectors' precision: 1 whole pixels (default), 2 half or 4 quarter\n"
+        "                   pixels (H.264's interpolation)\n"
         "  --size WxH       the picture size of a raw .yuv (else taken from its name: _cif, _qcif,\n"
         "                   _4cif or WxH, as in foreman_352x288.yuv)\n"
         "  --pix-fmt NAME   the layout of a raw .yuv, FFmpeg's name (default yuv420p)\n"
         "  --scale          fit every video picture to 352 x 288 instead of reading its top-left\n"
         "  --count TEXT     the count of frame pairs, as typed into the window's box\n"
         "                   (default: the number of pairs present)\n"
-        "  --vectors FILE   CSV of every sample's vector (pass,x,y,mx,my,drawn); '-' for standard output\n"
+        "  --vectors FILE   CSV of every sample's vector (pass,x,y,mx,my,drawn); '-' for standard output;\n"
+        "                   with --subpel 2 or 4, mx and my carry their fraction (12.25)\n"
         "  --metrics FILE   CSV of every pass's figures: search points, vector length, prediction PSNR,\n"
-        "                   zero-motion PSNR, and with known motion (\"I (k).flo\") EPE and outliers\n"
+        "                   zero-motion PSNR, and with known motion (\"I (k).flo\") EPE and outliers;\n"
+        "                   last the vectors' precision (1, 2 or 4)\n"
         "  --labels FILE    JSON Lines: the statistic labels after every tick\n"
         "  --panel DIR      the vector panel after every pass, as DIR/panel-K.png\n"
         "  --report DIR     DIR/index.html: the comparison table, charts of every pass's figures and the\n"
@@ -110,6 +114,7 @@ struct NumberOption {
 const NumberOption numberOptions[] = {
     {"--block", &RunnerOptions::block},
     {"--range", &RunnerOptions::range},
+    {"--subpel", &RunnerOptions::subpel},
     {"-j", &RunnerOptions::jobs},
 };
 
@@ -195,7 +200,7 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
     if (!keys) return fail("unknown method '" + *method + "'");
     o.methods = *keys;
     // The frame size is checked when the frames are there.
-    const std::string problem = blockSearchProblem({o.block, o.range}, o.block, o.block);
+    const std::string problem = blockSearchProblem({o.block, o.range, o.subpel}, o.block, o.block);
     if (!problem.empty()) return fail(problem);
     if (o.jobs < 0) return fail("-j needs a whole number of at least 0, not " + std::to_string(o.jobs));
     o.all = keys->size() > 1;

@@ -19,6 +19,7 @@ struct RunnerOptions {
     bool quiet = false;
     int block = 16; // macroblock side of the block methods
     int range = 7;  // their search range
+    int subpel = 1; // their vectors' precision: 1, 2 (half) or 4 (quarter pixels)
     int jobs = 0;   // methods run side by side; 0: one per core
     std::string input;  // a frame folder or a video file
     VideoOptions video; // --size, --pix-fmt, --scale

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/colour_rows.h"
+#include "core/luma_interpolation.h"
 #include "core/vector_field.h"
 
 #include <QtGlobal>
@@ -81,4 +82,6 @@ struct WorkStore {
     WorkPlanes planes;
     // The samples of the last pass, in visiting order.
     VectorField field;
+    // The reference's half samples, for block searches refined below the pixel.
+    HalfSamplePlanes halfSamples;
 };

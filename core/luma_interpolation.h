@@ -1,0 +1,156 @@
+// Luma between pixels, as H.264 interpolates it (ITU-T H.264, 8.4.2.2.1),
+// at quarter-pixel positions:
+// - half samples b (x + ½, y) and h (x, y + ½): the 6-tap filter
+//   (1, -5, 20, 20, -5, 1) over the row or column, (sum + 16) >> 5, clipped
+//   to 0..255;
+// - the centre half sample j (x + ½, y + ½): the same filter across the
+//   unrounded vertical sums of six columns, (sum + 512) >> 10, clipped;
+// - quarter samples: (s1 + s2 + 1) >> 1 of the two nearest integer or half
+//   samples (the diagonal ones of the two nearest half samples);
+// - beyond the frame's edge the border pixel repeats (the filter reads up to
+//   three pixels past it).
+// All in integers: every path gives the same bytes.
+//
+// The half samples of a whole frame are made once (three planes of the
+// frame's size, element (x, y) holding the sample at (x + ½, y), (x, y + ½)
+// or (x + ½, y + ½)); a block at any quarter position is then one plane read
+// or the average of two. Header-only and plain C++, so that the block
+// searches (which link no Qt) and the quality measures share it.
+#pragma once
+
+#include "core/luma_plane.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class HalfSamplePlanes {
+public:
+    // Makes the three half-sample planes of frame. Reuses its memory, so a
+    // pass after the first of the same size allocates nothing.
+    void build(const LumaView& frame)
+    {
+        frame_ = frame;
+        const int w = frame.width, h = frame.height;
+        const size_t n = size_t(w) * size_t(h);
+        b_.resize(n);
+        h_.resize(n);
+        j_.resize(n);
+        sums_.resize(size_t(w));
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* rows[6];
+            for (int t = 0; t < 6; ++t) rows[t] = frame.row(std::clamp(y - 2 + t, 0, h - 1));
+            // Vertical sums of this row's column taps: h, and j's intermediates.
+            int16_t* sums = sums_.data();
+            uint8_t* hRow = h_.data() + size_t(y) * size_t(w);
+            for (int x = 0; x < w; ++x) {
+                const int s = tap(rows[0][x], rows[1][x], rows[2][x], rows[3][x], rows[4][x], rows[5][x]);
+                sums[x] = int16_t(s);
+                hRow[x] = clip((s + 16) >> 5);
+            }
+            horizontal(frame.row(y), b_.data() + size_t(y) * size_t(w), w);
+            centre(sums, j_.data() + size_t(y) * size_t(w), w);
+        }
+    }
+
+    // The plane of a position's parity: 0 whole pixels (the frame), 1 b
+    // (x + ½, y), 2 h (x, y + ½), 3 j (x + ½, y + ½).
+    LumaView plane(int which) const
+    {
+        const uint8_t* const planes[] = {frame_.pixels, b_.data(), h_.data(), j_.data()};
+        return {planes[which], frame_.width, frame_.height, which == 0 ? frame_.stride : frame_.width};
+    }
+    const LumaView& frame() const { return frame_; }
+
+private:
+    static int tap(int e, int f, int g, int h, int i, int j) { return e - 5 * f + 20 * g + 20 * h - 5 * i + j; }
+    static uint8_t clip(int v) { return uint8_t(std::clamp(v, 0, 255)); }
+
+    // b of one row: the interior without bounds, the three columns at each
+    // edge with the border repeated.
+    static void horizontal(const uint8_t* in, uint8_t* out, int w)
+    {
+        auto at = [&](int x) { return int(in[std::clamp(x, 0, w - 1)]); };
+        const int inner0 = std::min(2, w), inner1 = std::max(inner0, w - 3);
+        for (int x = 0; x < inner0; ++x)
+            out[x] = clip((tap(at(x - 2), at(x - 1), at(x), at(x + 1), at(x + 2), at(x + 3)) + 16) >> 5);
+        for (int x = inner0; x < inner1; ++x)
+            out[x] = clip((tap(in[x - 2], in[x - 1], in[x], in[x + 1], in[x + 2], in[x + 3]) + 16) >> 5);
+        for (int x = inner1; x < w; ++x)
+            out[x] = clip((tap(at(x - 2), at(x - 1), at(x), at(x + 1), at(x + 2), at(x + 3)) + 16) >> 5);
+    }
+
+    // j of one row from the vertical sums (at most 42 * 255, so int16).
+    static void centre(const int16_t* s, uint8_t* out, int w)
+    {
+        auto at = [&](int x) { return int(s[std::clamp(x, 0, w - 1)]); };
+        const int inner0 = std::min(2, w), inner1 = std::max(inner0, w - 3);
+        for (int x = 0; x < inner0; ++x)
+            out[x] = clip((tap(at(x - 2), at(x - 1), at(x), at(x + 1), at(x + 2), at(x + 3)) + 512) >> 10);
+        for (int x = inner0; x < inner1; ++x)
+            out[x] = clip((tap(s[x - 2], s[x - 1], s[x], s[x + 1], s[x + 2], s[x + 3]) + 512) >> 10);
+        for (int x = inner1; x < w; ++x)
+            out[x] = clip((tap(at(x - 2), at(x - 1), at(x), at(x + 1), at(x + 2), at(x + 3)) + 512) >> 10);
+    }
+
+    LumaView frame_;
+    std::vector<uint8_t> b_, h_, j_;
+    std::vector<int16_t> sums_;
+};
+
+// Where the samples of quarter position (4x + fx, 4y + fy) come from: two
+// samples (plane of HalfSamplePlanes::plane, offset in whole pixels from
+// (x, y)) whose rounded-up average it is; integer and half positions name
+// one sample twice.
+struct SampleSource {
+    int8_t plane, dx, dy;
+};
+struct QuarterSources {
+    SampleSource first, second;
+    bool single() const
+    {
+        return first.plane == second.plane && first.dx == second.dx && first.dy == second.dy;
+    }
+};
+// Indexed [fy][fx]; the standard's letters in the comments.
+inline constexpr QuarterSources quarterSources[4][4] = {
+    {{{0, 0, 0}, {0, 0, 0}},  // G
+     {{0, 0, 0}, {1, 0, 0}},  // a = (G + b + 1) >> 1
+     {{1, 0, 0}, {1, 0, 0}},  // b
+     {{0, 1, 0}, {1, 0, 0}}}, // c = (H + b + 1) >> 1
+    {{{0, 0, 0}, {2, 0, 0}},  // d = (G + h + 1) >> 1
+     {{1, 0, 0}, {2, 0, 0}},  // e = (b + h + 1) >> 1
+     {{1, 0, 0}, {3, 0, 0}},  // f = (b + j + 1) >> 1
+     {{1, 0, 0}, {2, 1, 0}}}, // g = (b + m + 1) >> 1
+    {{{2, 0, 0}, {2, 0, 0}},  // h
+     {{2, 0, 0}, {3, 0, 0}},  // i = (h + j + 1) >> 1
+     {{3, 0, 0}, {3, 0, 0}},  // j
+     {{3, 0, 0}, {2, 1, 0}}}, // k = (j + m + 1) >> 1
+    {{{0, 0, 1}, {2, 0, 0}},  // n = (M + h + 1) >> 1
+     {{2, 0, 0}, {1, 0, 1}},  // p = (h + s + 1) >> 1
+     {{3, 0, 0}, {1, 0, 1}},  // q = (j + s + 1) >> 1
+     {{2, 1, 0}, {1, 0, 1}}}, // r = (m + s + 1) >> 1
+};
+
+// The top-left byte of a source's block for a block whose whole-pixel corner is (x, y).
+inline const uint8_t* sourceBlock(const HalfSamplePlanes& planes, SampleSource s, int x, int y, ptrdiff_t& stride)
+{
+    const LumaView p = planes.plane(s.plane);
+    stride = p.stride;
+    return p.row(y + s.dy) + x + s.dx;
+}
+
+// The w x h block whose top-left sample lies at quarter position (qx, qy),
+// 0 <= qx <= 4 (W - w), 0 <= qy <= 4 (H - h), written to out.
+inline void interpolateBlock(const HalfSamplePlanes& planes, int qx, int qy, int w, int h, uint8_t* out,
+                             ptrdiff_t outStride)
+{
+    const int x = qx >> 2, y = qy >> 2;
+    const QuarterSources& q = quarterSources[qy & 3][qx & 3];
+    ptrdiff_t s1, s2;
+    const uint8_t* a = sourceBlock(planes, q.first, x, y, s1);
+    const uint8_t* b = sourceBlock(planes, q.second, x, y, s2);
+    for (int row = 0; row < h; ++row, a += s1, b += s2, out += outStride)
+        for (int col = 0; col < w; ++col) out[col] = uint8_t((a[col] + b[col] + 1) >> 1);
+}
