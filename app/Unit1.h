@@ -75,6 +75,10 @@ public:
     // Videos fitted to 352 x 288 instead of read from their top-left corner.
     TMenuItem* N4;
     TMenuItem* FitVideos1;
+    // The block searches refined to half or quarter pixels (neither: whole pixels).
+    TMenuItem* N5;
+    TMenuItem* HalfPixel1;
+    TMenuItem* QuarterPixel1;
     TMenuItem* N3;
     TMenuItem* PredictionError1;
     TMenuItem* FlowColours1;
@@ -89,6 +93,8 @@ public:
     void Timer4Timer(TObject* Sender);
     void OpticalFlow1Click(TObject* Sender);
     void FitVideos1Click(TObject* Sender);
+    void HalfPixel1Click(TObject* Sender);
+    void QuarterPixel1Click(TObject* Sender);
     void PredictionError1Click(TObject* Sender);
     void FlowColours1Click(TObject* Sender);
     void VectorsOnFrame1Click(TObject* Sender);

@@ -19,7 +19,9 @@ void startRunOnConfirmation(const MethodEntry& method)
     if (!Form1->OpenDialog1->Execute()) return;
     WindowSession& w = *Form1->Session;
     w.frames.choose(Form1->OpenDialog1->FileName());
-    w.run = std::make_unique<Run>(*method.row, w.frames.source());
+    RunOptions options;
+    options.block.subpel = w.subpel;
+    w.run = std::make_unique<Run>(*method.row, w.frames.source(), options);
     w.shown = {};
     method.timer->SetInterval(10);
     method.timer->SetEnabled(true);
@@ -98,6 +100,18 @@ void TForm1::FitVideos1Click(TObject*)
     FitVideos1->SetChecked(!FitVideos1->Checked());
     Session->frames.videoOptions().scale = FitVideos1->Checked();
 }
+
+// A check item each, at most one checked; takes effect when a run next starts.
+static void choosePrecision(TMenuItem* clicked, int subpel)
+{
+    const bool on = !clicked->Checked();
+    Form1->HalfPixel1->SetChecked(on && clicked == Form1->HalfPixel1);
+    Form1->QuarterPixel1->SetChecked(on && clicked == Form1->QuarterPixel1);
+    Form1->Session->subpel = on ? subpel : 1;
+}
+
+void TForm1::HalfPixel1Click(TObject*) { choosePrecision(HalfPixel1, 2); }
+void TForm1::QuarterPixel1Click(TObject*) { choosePrecision(QuarterPixel1, 4); }
 
 void TForm1::NTSSClick(TObject*) { startRun(*findMethod("ntss")); }
 void TForm1::TSSClick(TObject*) { startRun(*findMethod("tss")); }

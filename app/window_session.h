@@ -16,4 +16,6 @@ struct WindowSession {
     // Which loads of the run's frame slots the two image controls show.
     ShownFrames shown;
     PanelView view = PanelView::predictionError;
+    // The block searches' precision for the next run: 1, 2 or 4 (the menu's "½ pixel", "¼ pixel").
+    int subpel = 1;
 };

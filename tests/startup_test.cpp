@@ -73,7 +73,7 @@ TEST(StartUp, MenuHoldsTheFourMethodsThenTheBlockSearchesAfterASeparatorThenTheV
     for (QAction* a : top[0]->menu()->actions()) commands.push_back(a->isSeparator() ? "-" : a->text().toStdString());
     EXPECT_EQ(commands, (std::vector<std::string>{"NTSS", "TSS", "Full Search", "Optical Flow", "-", "ES 16×16",
                                                   "TSS 16×16", "NTSS 16×16", "SES", "4SS", "DS", "HEXBS", "ARPS", "-",
-                                                  "Fit videos to 352×288"}));
+                                                  "Fit videos to 352×288", "-", "½ pixel", "¼ pixel"}));
 }
 
 TEST(StartUp, ClientAreaScrollsVerticallyToTheBottomOfTheLowestControl)

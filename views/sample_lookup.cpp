@@ -1,5 +1,7 @@
 #include "views/sample_lookup.h"
 
+#include "core/pass_metrics.h"
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -50,12 +52,14 @@ std::string describeSample(const VectorField& field, int index, std::optional<st
 {
     if (index < 0 || size_t(index) >= field.samples.size()) return {};
     const FieldSample& s = field.samples[size_t(index)];
-    const int dx = field.motionX(s), dy = field.motionY(s);
+    const double dx = field.motionX(s), dy = field.motionY(s);
     const bool forward = field.direction == MatchDirection::forward;
+    // Whole numbers as they are, refined ones with their fraction (12.25), as --vectors writes them.
+    auto number = [](double v) { return formatMetric(v); };
     std::string text = "point (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ") in " +
-                       (forward ? "T" : "T + 1") + ", match (" + std::to_string(s.mx) + ", " +
-                       std::to_string(s.my) + ") in " + (forward ? "T + 1" : "T");
-    text += "\nvector (" + std::to_string(dx) + ", " + std::to_string(dy) + "), length " +
+                       (forward ? "T" : "T + 1") + ", match (" + number(VectorField::matchX(s)) + ", " +
+                       number(VectorField::matchY(s)) + ") in " + (forward ? "T + 1" : "T");
+    text += "\nvector (" + number(dx) + ", " + number(dy) + "), length " +
             twoDecimals(std::hypot(double(dx), double(dy))) + " px";
     if (s.cost >= 0) text += "\ncost " + std::to_string(s.cost);
     if (s.points >= 0) text += "\nsearch points " + std::to_string(s.points);

@@ -40,12 +40,12 @@ TEST(MetricsCsvRow, FollowsTheHeaderWithEmptyFieldsForUnknownFigures)
     m.psnr = std::numeric_limits<double>::infinity();
     m.psnrZero = 28.125;
     m.ms = 0.5;
-    EXPECT_EQ(metricsRow(m), "full,3,2016,,1.75,inf,28.125,,,0.5");
+    EXPECT_EQ(metricsRow(m), "full,3,2016,,1.75,inf,28.125,,,0.5,1");
     m.points = 24.5;
     m.epe = 0.25;
     m.outliers = 0;
-    EXPECT_EQ(metricsRow(m), "full,3,2016,24.5,1.75,inf,28.125,0.25,0,0.5");
-    EXPECT_STREQ(metricsHeader, "method,pass,samples,points,mean_length,psnr,psnr_zero,epe,outliers,ms");
+    EXPECT_EQ(metricsRow(m), "full,3,2016,24.5,1.75,inf,28.125,0.25,0,0.5,1");
+    EXPECT_STREQ(metricsHeader, "method,pass,samples,points,mean_length,psnr,psnr_zero,epe,outliers,ms,precision");
 }
 
 TEST(EscapeHtml, MarkupCharactersBecomeEntitiesAndOtherTextPasses)
