@@ -9,7 +9,9 @@
 //   samples (the diagonal ones of the two nearest half samples);
 // - beyond the frame's edge the border pixel repeats (the filter reads up to
 //   three pixels past it).
-// All in integers: every path gives the same bytes.
+// All in integers: every path gives the same bytes. The interiors of the
+// rows go eight samples at a time with SSE2 (in every x86-64 processor, so
+// chosen at build time like the quality sums), the edges one at a time.
 //
 // The half samples of a whole frame are made once (three planes of the
 // frame's size, element (x, y) holding the sample at (x + ½, y), (x, y + ½)
@@ -21,6 +23,9 @@
 #include "core/luma_plane.h"
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -44,7 +49,17 @@ public:
             // Vertical sums of this row's column taps: h, and j's intermediates.
             int16_t* sums = sums_.data();
             uint8_t* hRow = h_.data() + size_t(y) * size_t(w);
-            for (int x = 0; x < w; ++x) {
+            int x = 0;
+#ifdef __SSE2__
+            for (; x + 8 <= w; x += 8) {
+                __m128i v[6];
+                for (int t = 0; t < 6; ++t) v[t] = load8(rows[t] + x);
+                const __m128i s = tap8(v);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + x), s);
+                store8(hRow + x, _mm_srai_epi16(_mm_add_epi16(s, _mm_set1_epi16(16)), 5));
+            }
+#endif
+            for (; x < w; ++x) {
                 const int s = tap(rows[0][x], rows[1][x], rows[2][x], rows[3][x], rows[4][x], rows[5][x]);
                 sums[x] = int16_t(s);
                 hRow[x] = clip((s + 16) >> 5);
@@ -67,6 +82,42 @@ private:
     static int tap(int e, int f, int g, int h, int i, int j) { return e - 5 * f + 20 * g + 20 * h - 5 * i + j; }
     static uint8_t clip(int v) { return uint8_t(std::clamp(v, 0, 255)); }
 
+#ifdef __SSE2__
+    // Eight bytes widened to 16 bits, and eight 16-bit values clipped to bytes.
+    static __m128i load8(const uint8_t* p)
+    {
+        return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+    }
+    static void store8(uint8_t* p, __m128i v)
+    {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
+    }
+    // The filter on eight lanes of bytes: at most 42 * 255 in magnitude, so 16 bits.
+    static __m128i tap8(const __m128i* v)
+    {
+        const __m128i outer = _mm_add_epi16(v[0], v[5]);
+        const __m128i near = _mm_mullo_epi16(_mm_add_epi16(v[1], v[4]), _mm_set1_epi16(5));
+        const __m128i centre = _mm_mullo_epi16(_mm_add_epi16(v[2], v[3]), _mm_set1_epi16(20));
+        return _mm_add_epi16(_mm_sub_epi16(outer, near), centre);
+    }
+    // The filter on eight 16-bit sums, in 32 bits: pairs of taps multiplied and added.
+    static __m128i centre8(const int16_t* s)
+    {
+        __m128i v[6];
+        for (int t = 0; t < 6; ++t) v[t] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + t));
+        const __m128i c01 = _mm_setr_epi16(1, -5, 1, -5, 1, -5, 1, -5), c23 = _mm_set1_epi16(20),
+                      c45 = _mm_setr_epi16(-5, 1, -5, 1, -5, 1, -5, 1), round = _mm_set1_epi32(512);
+        const __m128i lo = _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(v[0], v[1]), c01),
+                                                       _mm_madd_epi16(_mm_unpacklo_epi16(v[2], v[3]), c23)),
+                                         _mm_madd_epi16(_mm_unpacklo_epi16(v[4], v[5]), c45));
+        const __m128i hi = _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(v[0], v[1]), c01),
+                                                       _mm_madd_epi16(_mm_unpackhi_epi16(v[2], v[3]), c23)),
+                                         _mm_madd_epi16(_mm_unpackhi_epi16(v[4], v[5]), c45));
+        return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(lo, round), 10),
+                               _mm_srai_epi32(_mm_add_epi32(hi, round), 10));
+    }
+#endif
+
     // b of one row: the interior without bounds, the three columns at each
     // edge with the border repeated.
     static void horizontal(const uint8_t* in, uint8_t* out, int w)
@@ -75,7 +126,15 @@ private:
         const int inner0 = std::min(2, w), inner1 = std::max(inner0, w - 3);
         for (int x = 0; x < inner0; ++x)
             out[x] = clip((tap(at(x - 2), at(x - 1), at(x), at(x + 1), at(x + 2), at(x + 3)) + 16) >> 5);
-        for (int x = inner0; x < inner1; ++x)
+        int x = inner0;
+#ifdef __SSE2__
+        for (; x + 8 <= inner1; x += 8) {
+            __m128i v[6];
+            for (int t = 0; t < 6; ++t) v[t] = load8(in + x - 2 + t);
+            store8(out + x, _mm_srai_epi16(_mm_add_epi16(tap8(v), _mm_set1_epi16(16)), 5));
+        }
+#endif
+        for (; x < inner1; ++x)
             out[x] = clip((tap(in[x - 2], in[x - 1], in[x], in[x + 1], in[x + 2], in[x + 3]) + 16) >> 5);
         for (int x = inner1; x < w; ++x)
             out[x] = clip((tap(at(x - 2), at(x - 1), at(x), at(x + 1), at(x + 2), at(x + 3)) + 16) >> 5);
@@ -88,7 +147,11 @@ private:
         const int inner0 = std::min(2, w), inner1 = std::max(inner0, w - 3);
         for (int x = 0; x < inner0; ++x)
             out[x] = clip((tap(at(x - 2), at(x - 1), at(x), at(x + 1), at(x + 2), at(x + 3)) + 512) >> 10);
-        for (int x = inner0; x < inner1; ++x)
+        int x = inner0;
+#ifdef __SSE2__
+        for (; x + 8 <= inner1; x += 8) store8(out + x, centre8(s + x - 2));
+#endif
+        for (; x < inner1; ++x)
             out[x] = clip((tap(s[x - 2], s[x - 1], s[x], s[x + 1], s[x + 2], s[x + 3]) + 512) >> 10);
         for (int x = inner1; x < w; ++x)
             out[x] = clip((tap(at(x - 2), at(x - 1), at(x), at(x + 1), at(x + 2), at(x + 3)) + 512) >> 10);
@@ -151,6 +214,15 @@ inline void interpolateBlock(const HalfSamplePlanes& planes, int qx, int qy, int
     ptrdiff_t s1, s2;
     const uint8_t* a = sourceBlock(planes, q.first, x, y, s1);
     const uint8_t* b = sourceBlock(planes, q.second, x, y, s2);
-    for (int row = 0; row < h; ++row, a += s1, b += s2, out += outStride)
-        for (int col = 0; col < w; ++col) out[col] = uint8_t((a[col] + b[col] + 1) >> 1);
+    for (int row = 0; row < h; ++row, a += s1, b += s2, out += outStride) {
+        int col = 0;
+#ifdef __SSE2__
+        // pavgb is (a + b + 1) >> 1.
+        for (; col + 16 <= w; col += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + col),
+                             _mm_avg_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + col)),
+                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + col))));
+#endif
+        for (; col < w; ++col) out[col] = uint8_t((a[col] + b[col] + 1) >> 1);
+    }
 }
