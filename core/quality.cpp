@@ -202,7 +202,7 @@ bool truthAt(const FlowTruth& truth, const VectorField& field, const FieldSample
 }
 
 PassQuality measurePass(const VectorField& field, const LumaView& frameT, const LumaView& frameT1,
-                        const FlowTruth* truth)
+                        const FlowTruth* truth, const HalfSamplePlanes* searchPlanes)
 {
     const bool forward = field.direction == MatchDirection::forward;
     const LumaView& own = forward ? frameT : frameT1;   // the frame p lies in
@@ -211,10 +211,13 @@ PassQuality measurePass(const VectorField& field, const LumaView& frameT, const 
     PassQuality q;
     SquaredErrorSum predicted(own, other), zero(own, other);
     // Refined fields: the other frame's half samples, made once.
-    HalfSamplePlanes planes;
+    HalfSamplePlanes ownPlanes;
     std::vector<uint8_t> match;
     uint64_t interpolatedError = 0;
-    if (field.subpel > 1) planes.build(other);
+    const bool reuse = searchPlanes && searchPlanes->frame().pixels == other.pixels &&
+                       searchPlanes->frame().width == other.width && searchPlanes->frame().height == other.height;
+    if (field.subpel > 1 && !reuse) ownPlanes.build(other);
+    const HalfSamplePlanes& planes = reuse ? *searchPlanes : ownPlanes;
     for (const FieldSample& s : field.samples) {
         const int dx = s.mx - s.x, dy = s.my - s.y;
         const CellRect& c = s.cell;

@@ -119,7 +119,7 @@ const PassResult& Run::pass()
     last_.field = &field;
     for (const FieldSample& sample : field.samples) last_.drawn += sample.drawn;
     takeStatistics();
-    last_.quality = measurePass(field, luma_.frameT(), luma_.frameT1(), truth ? &*truth : nullptr);
+    last_.quality = measurePass(field, luma_.frameT(), luma_.frameT1(), truth ? &*truth : nullptr, &store_->halfSamples);
     showQuality(last_.quality);
     if (truth_) spareTruth_ = std::move(*truth_);
     truth_ = std::move(truth);
