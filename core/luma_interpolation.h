@@ -64,8 +64,8 @@ public:
                 sums[x] = int16_t(s);
                 hRow[x] = clip((s + 16) >> 5);
             }
-            horizontal(frame.row(y), b_.data() + size_t(y) * size_t(w), w);
-            centre(sums, j_.data() + size_t(y) * size_t(w), w);
+            filterRow(frame.row(y), b_.data() + size_t(y) * size_t(w), w);
+            filterRow(static_cast<const int16_t*>(sums), j_.data() + size_t(y) * size_t(w), w);
         }
     }
 
@@ -100,8 +100,16 @@ private:
         const __m128i centre = _mm_mullo_epi16(_mm_add_epi16(v[2], v[3]), _mm_set1_epi16(20));
         return _mm_add_epi16(_mm_sub_epi16(outer, near), centre);
     }
-    // The filter on eight 16-bit sums, in 32 bits: pairs of taps multiplied and added.
-    static __m128i centre8(const int16_t* s)
+    // b of eight samples from the bytes from in.
+    static void eight(const uint8_t* in, uint8_t* out)
+    {
+        __m128i v[6];
+        for (int t = 0; t < 6; ++t) v[t] = load8(in + t);
+        store8(out, _mm_srai_epi16(_mm_add_epi16(tap8(v), _mm_set1_epi16(16)), 5));
+    }
+    // j of eight samples from the 16-bit sums from s, in 32 bits: pairs of
+    // taps multiplied and added.
+    static void eight(const int16_t* s, uint8_t* out)
     {
         __m128i v[6];
         for (int t = 0; t < 6; ++t) v[t] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + t));
@@ -113,48 +121,29 @@ private:
         const __m128i hi = _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(v[0], v[1]), c01),
                                                        _mm_madd_epi16(_mm_unpackhi_epi16(v[2], v[3]), c23)),
                                          _mm_madd_epi16(_mm_unpackhi_epi16(v[4], v[5]), c45));
-        return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(lo, round), 10),
-                               _mm_srai_epi32(_mm_add_epi32(hi, round), 10));
+        store8(out, _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(lo, round), 10),
+                                    _mm_srai_epi32(_mm_add_epi32(hi, round), 10)));
     }
 #endif
 
-    // b of one row: the interior without bounds, the three columns at each
-    // edge with the border repeated.
-    static void horizontal(const uint8_t* in, uint8_t* out, int w)
+    // One row of b (from the frame's bytes) or of j (from the vertical
+    // sums): eight samples at a time where all six taps lie inside the row,
+    // one at a time with the border repeated elsewhere.
+    template <class T>
+    static void filterRow(const T* in, uint8_t* out, int w)
     {
+        constexpr int round = sizeof(T) == 1 ? 16 : 512, shift = sizeof(T) == 1 ? 5 : 10;
         auto at = [&](int x) { return int(in[std::clamp(x, 0, w - 1)]); };
+        auto one = [&](int x) {
+            out[x] = clip((tap(at(x - 2), at(x - 1), at(x), at(x + 1), at(x + 2), at(x + 3)) + round) >> shift);
+        };
         const int inner0 = std::min(2, w), inner1 = std::max(inner0, w - 3);
-        for (int x = 0; x < inner0; ++x)
-            out[x] = clip((tap(at(x - 2), at(x - 1), at(x), at(x + 1), at(x + 2), at(x + 3)) + 16) >> 5);
-        int x = inner0;
+        int x = 0;
+        for (; x < inner0; ++x) one(x);
 #ifdef __SSE2__
-        for (; x + 8 <= inner1; x += 8) {
-            __m128i v[6];
-            for (int t = 0; t < 6; ++t) v[t] = load8(in + x - 2 + t);
-            store8(out + x, _mm_srai_epi16(_mm_add_epi16(tap8(v), _mm_set1_epi16(16)), 5));
-        }
+        for (; x + 8 <= inner1; x += 8) eight(in + x - 2, out + x);
 #endif
-        for (; x < inner1; ++x)
-            out[x] = clip((tap(in[x - 2], in[x - 1], in[x], in[x + 1], in[x + 2], in[x + 3]) + 16) >> 5);
-        for (int x = inner1; x < w; ++x)
-            out[x] = clip((tap(at(x - 2), at(x - 1), at(x), at(x + 1), at(x + 2), at(x + 3)) + 16) >> 5);
-    }
-
-    // j of one row from the vertical sums (at most 42 * 255, so int16).
-    static void centre(const int16_t* s, uint8_t* out, int w)
-    {
-        auto at = [&](int x) { return int(s[std::clamp(x, 0, w - 1)]); };
-        const int inner0 = std::min(2, w), inner1 = std::max(inner0, w - 3);
-        for (int x = 0; x < inner0; ++x)
-            out[x] = clip((tap(at(x - 2), at(x - 1), at(x), at(x + 1), at(x + 2), at(x + 3)) + 512) >> 10);
-        int x = inner0;
-#ifdef __SSE2__
-        for (; x + 8 <= inner1; x += 8) store8(out + x, centre8(s + x - 2));
-#endif
-        for (; x < inner1; ++x)
-            out[x] = clip((tap(s[x - 2], s[x - 1], s[x], s[x + 1], s[x + 2], s[x + 3]) + 512) >> 10);
-        for (int x = inner1; x < w; ++x)
-            out[x] = clip((tap(at(x - 2), at(x - 1), at(x), at(x + 1), at(x + 2), at(x + 3)) + 512) >> 10);
+        for (; x < w; ++x) one(x);
     }
 
     LumaView frame_;
