@@ -79,6 +79,10 @@ public:
     TMenuItem* FitVideos1;
     // The block searches choose the candidate nearest (0, 0) among equal costs.
     TMenuItem* CentreTies1;
+    // The block searches refined to half or quarter pixels (neither: whole pixels).
+    TMenuItem* N5;
+    TMenuItem* HalfPixel1;
+    TMenuItem* QuarterPixel1;
     TMenuItem* N3;
     TMenuItem* PredictionError1;
     TMenuItem* FlowColours1;
@@ -100,6 +104,8 @@ public:
     void OpticalFlow1Click(TObject* Sender);
     void FitVideos1Click(TObject* Sender);
     void CentreTies1Click(TObject* Sender);
+    void HalfPixel1Click(TObject* Sender);
+    void QuarterPixel1Click(TObject* Sender);
     void PredictionError1Click(TObject* Sender);
     void FlowColours1Click(TObject* Sender);
     void VectorsOnFrame1Click(TObject* Sender);

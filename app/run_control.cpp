@@ -160,6 +160,18 @@ void TForm1::CentreTies1Click(TObject*)
     Session->runOptions.block.ties = CentreTies1->Checked() ? TiePolicy::centre : TiePolicy::firstVisited;
 }
 
+// A check item each, at most one checked; takes effect when a run next starts.
+static void choosePrecision(TMenuItem* clicked, int subpel)
+{
+    const bool on = !clicked->Checked();
+    Form1->HalfPixel1->SetChecked(on && clicked == Form1->HalfPixel1);
+    Form1->QuarterPixel1->SetChecked(on && clicked == Form1->QuarterPixel1);
+    Form1->Session->runOptions.block.subpel = on ? subpel : 1;
+}
+
+void TForm1::HalfPixel1Click(TObject*) { choosePrecision(HalfPixel1, 2); }
+void TForm1::QuarterPixel1Click(TObject*) { choosePrecision(QuarterPixel1, 4); }
+
 void TForm1::NTSSClick(TObject*) { startRun(*findMethod("ntss")); }
 void TForm1::TSSClick(TObject*) { startRun(*findMethod("tss")); }
 void TForm1::Full1Click(TObject*) { startRun(*findMethod("full")); }

@@ -17,7 +17,8 @@ struct WindowSession {
     // Which loads of the run's frame slots the two image controls show.
     ShownFrames shown;
     PanelView view = PanelView::predictionError;
-    // What the menu's choices set for the next run (the block searches' ties).
+    // What the menu's choices set for the next run: the block searches' ties
+    // and precision ("½ pixel", "¼ pixel").
     RunOptions runOptions;
     // The length the second panel's colours and arrows scale to: the run's,
     // fixed at its first pass (the user's choice, else the robust scale of

@@ -174,14 +174,19 @@ void BM_SearchFlow(benchmark::State& state)
 
 // A pass of the engine alone, as any front end asks for it: the frames read,
 // the search, the statistics and the quality; frames 0..30 over and over.
-void BM_EnginePass(benchmark::State& state, const MethodRow* m)
+// subpel: the block searches' precision (BM_EnginePassSubpel/KEY/4 against
+// BM_EnginePass/KEY: what refining to quarter pixels adds, search and quality).
+void BM_EnginePass(benchmark::State& state, const MethodRow* m, int subpel)
 {
     QDir::setCurrent(QString::fromStdString(framesDir));
     std::unique_ptr<Run> run;
+    RunOptions options;
+    options.block.subpel = subpel;
     timed(
         state, [&] { run->pass(); }, 1,
         [&] {
-            if (!run || run->frameIndex() >= 30) run = std::make_unique<Run>(*m, std::make_shared<BmpFolderSource>());
+            if (!run || run->frameIndex() >= 30)
+                run = std::make_unique<Run>(*m, std::make_shared<BmpFolderSource>(), options);
         });
 }
 
@@ -389,8 +394,13 @@ BENCHMARK(BM_SearchFlow)->Unit(benchmark::kMillisecond);
 void registerMethodBenchmarks()
 {
     for (const MethodRow& m : methodRegistry())
-        benchmark::RegisterBenchmark(("BM_EnginePass/" + std::string(m.key)).c_str(), BM_EnginePass, &m)
+        benchmark::RegisterBenchmark(("BM_EnginePass/" + std::string(m.key)).c_str(), BM_EnginePass, &m, 1)
             ->Unit(benchmark::kMillisecond);
+    for (const MethodRow& m : methodRegistry())
+        if (m.blockMethod)
+            benchmark::RegisterBenchmark(("BM_EnginePassSubpel/" + std::string(m.key) + "/4").c_str(), BM_EnginePass,
+                                         &m, 4)
+                ->Unit(benchmark::kMillisecond);
     for (const MethodEntry& m : methodTable())
         benchmark::RegisterBenchmark(("BM_Tick/" + std::string(m.row->key)).c_str(), BM_Tick, &m)
             ->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 
 #include "blocks/block_history.h"
 #include "blocks/block_methods.h"
+#include "blocks/subpel_refine.h"
 #include "core/exceptions.h"
 
 #include <algorithm>
@@ -34,6 +35,8 @@ std::string blockSearchProblem(const BlockParams& params, int frameWidth, int fr
 {
     if (params.block != 8 && params.block != 16 && params.block != 32)
         return "block size " + std::to_string(params.block) + " is not one of 8, 16 and 32";
+    if (params.subpel != 1 && params.subpel != 2 && params.subpel != 4)
+        return "sub-pixel precision " + std::to_string(params.subpel) + " is not one of 1, 2 and 4";
     if (params.range < 1 || params.range > CandidateSearch::maxRange)
         return "search range " + std::to_string(params.range) + " is outside 1 to " +
                std::to_string(CandidateSearch::maxRange);
@@ -69,7 +72,8 @@ int firstStepSize(int range)
 }
 
 void searchBlocks(const BlockMethod& method, const LumaView& reference, const LumaView& current,
-                  const BlockParams& params, VectorField& out, SadPath path, BlockHistory* history)
+                  const BlockParams& params, VectorField& out, SadPath path, BlockHistory* history,
+                  HalfSamplePlanes* subpelPlanes)
 {
     if (reference.width != current.width || reference.height != current.height)
         throw Exception("reference frame " + size(reference.width, reference.height) + " and current frame " +
@@ -88,6 +92,7 @@ void searchBlocks(const BlockMethod& method, const LumaView& reference, const Lu
     out.frameWidth = current.width;
     out.frameHeight = current.height;
     out.direction = MatchDirection::backward;
+    out.subpel = params.subpel;
     out.samples.resize(size_t(columns) * size_t(rows));
 
     // 34 KB of cost table on the stack: nothing to allocate per pass.
@@ -97,6 +102,9 @@ void searchBlocks(const BlockMethod& method, const LumaView& reference, const Lu
     if (!history && method.predictive) history = &ownHistory.emplace();
     if (history) history->startPass(columns, rows);
     search.setHistory(history);
+    SubpelRefiner refiner;
+    HalfSamplePlanes ownPlanes;
+    if (params.subpel > 1) refiner.startPass(reference, current, params, sad, subpelPlanes ? *subpelPlanes : ownPlanes);
     FieldSample* sample = out.samples.data();
     for (int by = 0; by < rows; ++by) {
         std::optional<Displacement> left;
@@ -108,11 +116,16 @@ void searchBlocks(const BlockMethod& method, const LumaView& reference, const Lu
             if (history) history->record(bx, by, match.d); // the integer result
             sample->x = x;
             sample->y = y;
-            sample->mx = x + match.d.dx;
-            sample->my = y + match.d.dy;
+            int points = search.points();
+            QuarterMatch q{4 * match.d.dx, 4 * match.d.dy, match.cost};
+            if (params.subpel > 1) q = refiner.refine(x, y, match, points);
+            sample->mx = x + (q.qx >> 2);
+            sample->my = y + (q.qy >> 2);
+            sample->fracX = int8_t(q.qx & 3);
+            sample->fracY = int8_t(q.qy & 3);
             sample->drawn = true;
-            sample->points = search.points();
-            sample->cost = match.cost;
+            sample->points = points;
+            sample->cost = q.cost;
             sample->cell = {x, y, block, block};
         }
     }

@@ -13,6 +13,8 @@
 #include "core/luma_plane.h"
 #include "core/vector_field.h"
 
+class HalfSamplePlanes;
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +33,7 @@ struct BlockParams {
     // forward: the blocks tile frame T and are matched in T + 1 (the frames'
     // roles swapped, the field forward); left to the pass (methods/).
     MatchDirection direction = MatchDirection::backward;
+    int subpel = 1; // the vectors' precision: 1 whole, 2 half, 4 quarter pixels (blocks/subpel_refine.h)
 };
 
 inline constexpr int maxBlockFrameWidth = 4096;
@@ -87,6 +90,10 @@ const BlockMethod* findBlockMethod(std::string_view key);
 // history: the run's vectors of earlier passes, which the predictive
 // searches start from; this pass's integer vectors go into it. Without one,
 // a predictive search has no earlier passes (and the pass allocates).
+// With params.subpel 2 or 4 every match is refined below the pixel: mx, my
+// hold q's whole pixels (rounded down), fracX, fracY its quarters (0..3);
+// the half samples go to subpelPlanes (the run's, so that passes after the
+// first allocate nothing), or to memory of the pass's own when it is null.
 void searchBlocks(const BlockMethod& method, const LumaView& reference, const LumaView& current,
                   const BlockParams& params, VectorField& out, SadPath path = fastestSadPath(),
-                  BlockHistory* history = nullptr);
+                  BlockHistory* history = nullptr, HalfSamplePlanes* subpelPlanes = nullptr);

@@ -27,6 +27,7 @@ PassMetrics summarisePass(const std::string& method, const VectorField& field, c
         m.outliers = quality.outlierShare();
     }
     m.ms = ms;
+    m.precision = field.subpel;
     return m;
 }
 

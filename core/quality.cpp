@@ -1,5 +1,7 @@
 #include "core/quality.h"
 
+#include "core/luma_interpolation.h"
+
 #include <algorithm>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -149,6 +151,28 @@ void addClipped(SquaredErrorSum& predicted, SquaredErrorSum& zero, PassQuality& 
     }
 }
 
+// A match below the pixel (a refined block search): the cell against its
+// match interpolated as the search interpolated it, when both lie wholly
+// inside the frames; true when it was.
+bool addInterpolated(const FieldSample& s, const LumaView& own, const HalfSamplePlanes& planes,
+                     std::vector<uint8_t>& match, uint64_t& squaredError)
+{
+    const CellRect& c = s.cell;
+    const LumaView& other = planes.frame();
+    const int qx = 4 * (s.mx - s.x + c.x) + s.fracX, qy = 4 * (s.my - s.y + c.y) + s.fracY;
+    if (c.width <= 0 || c.height <= 0 || c.x < 0 || c.y < 0 || c.x + c.width > own.width ||
+        c.y + c.height > own.height || qx < 0 || qy < 0 || qx > 4 * (other.width - c.width) ||
+        qy > 4 * (other.height - c.height))
+        return false;
+    match.resize(size_t(c.width) * size_t(c.height));
+    interpolateBlock(planes, qx, qy, c.width, c.height, match.data(), c.width);
+    const LumaView matchView{match.data(), c.width, c.height, c.width};
+    SquaredErrorSum sum(own, matchView);
+    sum.add(c.x, c.y, 0, 0, c.width, c.height);
+    squaredError += sum.total();
+    return true;
+}
+
 } // namespace
 
 double PassQuality::psnrOf(uint64_t squaredError, int64_t pixels)
@@ -172,11 +196,13 @@ double PassQuality::outlierShare() const
 bool truthAt(const FlowTruth& truth, const VectorField& field, const FieldSample& s, double& u, double& v)
 {
     const bool forward = field.direction == MatchDirection::forward;
-    return truth.at(forward ? s.x : s.mx + s.cell.width / 2, forward ? s.y : s.my + s.cell.height / 2, u, v);
+    // A fractional match: the pixel nearest the cell's centre, halves up.
+    return truth.at(forward ? s.x : s.mx + s.cell.width / 2 + (s.fracX >= 2) - (s.fracX < -2),
+                    forward ? s.y : s.my + s.cell.height / 2 + (s.fracY >= 2) - (s.fracY < -2), u, v);
 }
 
 PassQuality measurePass(const VectorField& field, const LumaView& frameT, const LumaView& frameT1,
-                        const FlowTruth* truth)
+                        const FlowTruth* truth, const HalfSamplePlanes* searchPlanes)
 {
     const bool forward = field.direction == MatchDirection::forward;
     const LumaView& own = forward ? frameT : frameT1;   // the frame p lies in
@@ -184,12 +210,26 @@ PassQuality measurePass(const VectorField& field, const LumaView& frameT, const 
     const int width = std::min(own.width, other.width), height = std::min(own.height, other.height);
     PassQuality q;
     SquaredErrorSum predicted(own, other), zero(own, other);
+    // Refined fields: the other frame's half samples, made once.
+    HalfSamplePlanes ownPlanes;
+    std::vector<uint8_t> match;
+    uint64_t interpolatedError = 0;
+    const bool reuse = searchPlanes && searchPlanes->frame().pixels == other.pixels &&
+                       searchPlanes->frame().width == other.width && searchPlanes->frame().height == other.height;
+    if (field.subpel > 1 && !reuse) ownPlanes.build(other);
+    const HalfSamplePlanes& planes = reuse ? *searchPlanes : ownPlanes;
     for (const FieldSample& s : field.samples) {
         const int dx = s.mx - s.x, dy = s.my - s.y;
         const CellRect& c = s.cell;
+        if ((s.fracX || s.fracY) && addInterpolated(s, own, planes, match, interpolatedError)) {
+            zero.add(c.x, c.y, c.x, c.y, c.width, c.height);
+            const int64_t n = int64_t(c.width) * c.height;
+            q.pixels += n;
+            q.pixelsZero += n;
+        }
         // Most cells lie inside the frame both where they are and where
         // their match is: no clipping to work out.
-        if (c.x >= 0 && c.y >= 0 && c.x + c.width <= width && c.y + c.height <= height && c.x + dx >= 0 &&
+        else if (c.x >= 0 && c.y >= 0 && c.x + c.width <= width && c.y + c.height <= height && c.x + dx >= 0 &&
             c.y + dy >= 0 && c.x + dx + c.width <= width && c.y + dy + c.height <= height && c.width > 0 &&
             c.height > 0) {
             predicted.add(c.x, c.y, c.x + dx, c.y + dy, c.width, c.height);
@@ -209,7 +249,7 @@ PassQuality measurePass(const VectorField& field, const LumaView& frameT, const 
         ++q.truthSamples;
         if (epe > 3.0 && epe > 0.05 * std::sqrt(u * u + v * v)) ++q.outlierCount;
     }
-    q.squaredError = predicted.total();
+    q.squaredError = predicted.total() + interpolatedError;
     q.squaredErrorZero = zero.total();
     return q;
 }

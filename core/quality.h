@@ -22,6 +22,8 @@
 
 #include <cstdint>
 
+class HalfSamplePlanes;
+
 struct PassQuality {
     uint64_t squaredError = 0;     // sum over the prediction's pixels
     int64_t pixels = 0;
@@ -45,6 +47,9 @@ struct PassQuality {
 bool truthAt(const FlowTruth& truth, const VectorField& field, const FieldSample& s, double& u, double& v);
 
 // frameT and frameT1 are the luma of frames T and T + 1 at the size the field
-// was found on. truth may be null.
+// was found on. truth may be null. A refined field's matches are
+// interpolated (core/luma_interpolation.h) from searchPlanes, the half
+// samples its search made of the frame q lies in in this pass, or from
+// planes made here when it is null or made of other pixels.
 PassQuality measurePass(const VectorField& field, const LumaView& frameT, const LumaView& frameT1,
-                        const FlowTruth* truth);
+                        const FlowTruth* truth, const HalfSamplePlanes* searchPlanes = nullptr);

@@ -129,7 +129,8 @@ const PassResult& Run::pass()
     last_.field = &field;
     for (const FieldSample& sample : field.samples) last_.drawn += sample.drawn;
     takeStatistics();
-    last_.quality = measurePass(field, luma_.frameT(), luma_.frameT1(), truth ? &*truth : nullptr);
+    last_.quality = measurePass(field, luma_.frameT(), luma_.frameT1(), truth ? &*truth : nullptr,
+                                 &store_->halfSamples);
     std::optional<DenseQuality> dense;
     if (truth) {
         dense = measureDense(field, *truth, masks);

@@ -5,7 +5,7 @@ void blockSearchPass(WorkStore& w, const PassInput& in)
     // Forward: T + 1 is searched for the blocks of T, and q - p is the motion.
     const bool forward = in.block.direction == MatchDirection::forward;
     searchBlocks(*in.blockMethod, forward ? in.lumaT1 : in.lumaT, forward ? in.lumaT : in.lumaT1, in.block, w.field,
-                 fastestSadPath(), &w.blockHistory);
+                 fastestSadPath(), &w.blockHistory, &w.halfSamples);
     if (forward) w.field.direction = MatchDirection::forward;
     w.field.pass = in.k;
     TRunState& s = w.state;

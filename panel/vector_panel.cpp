@@ -2,6 +2,15 @@
 
 #include "core/colour_rows.h"
 
+#include <cmath>
+
+namespace {
+
+// q on the panel's pixel grid: a refined match at its nearest pixel, halves up.
+int nearestPixel(double coordinate) { return int(std::floor(coordinate + 0.5)); }
+
+} // namespace
+
 void clearVectorPanel(TCanvas& canvas, QPoint origin)
 {
     canvas.Pen()->SetWidth(1);
@@ -27,7 +36,7 @@ void drawField(TCanvas& canvas, QPoint origin, const VectorField& field, VectorD
             const int cx = s.cell.width / 2, cy = s.cell.height / 2;
             // Blocks of a larger frame whose centre is beyond the panel are not drawn.
             if (s.x + cx >= frameWidth || s.y + cy >= frameHeight) continue;
-            moveTo(s.mx + cx, s.my + cy);
+            moveTo(nearestPixel(VectorField::matchX(s)) + cx, nearestPixel(VectorField::matchY(s)) + cy);
             if (s.drawn) drawVector(canvas, origin, s.x + cx, s.y + cy);
         }
         return;
@@ -37,10 +46,10 @@ void drawField(TCanvas& canvas, QPoint origin, const VectorField& field, VectorD
         if (fromSample)
             moveTo(s.x, s.y);
         else
-            moveTo(s.mx, s.my);
+            moveTo(nearestPixel(VectorField::matchX(s)), nearestPixel(VectorField::matchY(s)));
         if (!s.drawn) continue;
         if (fromSample)
-            drawVector(canvas, origin, s.mx, s.my);
+            drawVector(canvas, origin, nearestPixel(VectorField::matchX(s)), nearestPixel(VectorField::matchY(s)));
         else
             drawVector(canvas, origin, s.x, s.y);
     }

@@ -215,7 +215,8 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
     const bool panels = !o.panelDir.empty();
     try {
         RunOptions options;
-        options.block = {o.block, o.range, o.ties, o.forward ? MatchDirection::forward : MatchDirection::backward};
+        options.block = {o.block, o.range, o.ties, o.forward ? MatchDirection::forward : MatchDirection::backward,
+                         o.subpel};
         options.pictures = false; // the runner shows no frame: luma is all it reads
         Run run(m, makeSource(), options, &memory);
         for (int tick = 1;; ++tick) {

@@ -62,9 +62,10 @@ const std::string& runnerUsage()
 {
     static const std::string usage = std::string(
         "usage: mecompare-run --method METHOD [--count TEXT] [--block N] [--range P] [--ties RULE]\n"
-        "                     [--size WxH] [--pix-fmt NAME] [--scale] [--vectors FILE] [--metrics FILE]\n"
-        "                     [--labels FILE] [--panel DIR] [--report DIR] [--report-pass K] [--flo DIR]\n"
-        "                     [--direction forward|backward] [--quiet | --verbose] [-j N]\n"
+        "                     [--subpel N] [--size WxH] [--pix-fmt NAME] [--scale] [--vectors FILE]\n"
+        "                     [--metrics FILE] [--labels FILE] [--panel DIR] [--report DIR] [--report-pass K]\n"
+        "                     [--flo DIR]
+        " [--direction forward|backward] [--quiet | --verbose] [-j N]\n"
         "                     INPUT... | --dataset DIR\n"
         "\n"
         "Runs one method (or several) over INPUT, exactly as the window does, without a display.\n"
@@ -75,6 +76,8 @@ const std::string& runnerUsage()
         "  --range P        their search range, 1 to 32 (default 7)\n"
         "  --ties RULE      how they choose among candidates of equal cost: first (default), the first\n"
         "                   the search visits; centre, the one nearest (0, 0), then the first\n"
+        "  --subpel N       their vectors' precision: 1 whole pixels (default), 2 half or 4 quarter\n"
+        "                   pixels (H.264's interpolation)\n"
         "  --size WxH       the picture size of a raw .yuv (else taken from its name: _cif, _qcif,\n"
         "                   _4cif or WxH, as in foreman_352x288.yuv)\n"
         "  --pix-fmt NAME   the layout of a raw .yuv, FFmpeg's name (default yuv420p)\n"
@@ -82,9 +85,11 @@ const std::string& runnerUsage()
         "                   352 x 288 (the window's menu item that fits videos does the same)\n"
         "  --count TEXT     the count of frame pairs, as typed into the window's box\n"
         "                   (default: the number of pairs present)\n"
-        "  --vectors FILE   CSV of every sample's vector (pass,x,y,mx,my,drawn); '-' for standard output\n"
+        "  --vectors FILE   CSV of every sample's vector (pass,x,y,mx,my,drawn); '-' for standard output;\n"
+        "                   with --subpel 2 or 4, mx and my carry their fraction (12.25)\n"
         "  --metrics FILE   CSV of every pass's figures: search points, vector length, prediction PSNR,\n"
-        "                   zero-motion PSNR, and with known motion (\"I (k).flo\") EPE and outliers\n"
+        "                   zero-motion PSNR, and with known motion (\"I (k).flo\") EPE and outliers;\n"
+        "                   last the vectors' precision (1, 2 or 4)\n"
         "  --labels FILE    JSON Lines: the statistic labels after every tick\n"
         "  --panel DIR      the vector panel after every pass, as DIR/panel-K.png\n"
         "  --report DIR     DIR/index.html: the comparison table, charts of every pass's figures (each\n"
@@ -134,6 +139,7 @@ struct NumberOption {
 const NumberOption numberOptions[] = {
     {"--block", &RunnerOptions::block},
     {"--range", &RunnerOptions::range},
+    {"--subpel", &RunnerOptions::subpel},
     {"-j", &RunnerOptions::jobs},
     {"--report-pass", &RunnerOptions::reportPass},
 };
@@ -240,7 +246,7 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
     if (!keys) return fail("unknown method '" + *method + "'");
     o.methods = *keys;
     // The frame size is checked when the frames are there.
-    const std::string problem = blockSearchProblem({o.block, o.range}, o.block, o.block);
+    const std::string problem = blockSearchProblem(BlockParams{.block = o.block, .range = o.range, .subpel = o.subpel}, o.block, o.block);
     if (!problem.empty()) return fail(problem);
     if (o.quiet && o.verbose) return fail("--quiet and --verbose cannot be combined");
     if (o.reportPass < -1) return fail("--report-pass needs a pass number of at least 0");

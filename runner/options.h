@@ -22,6 +22,7 @@ struct RunnerOptions {
     int block = 16; // macroblock side of the block methods
     int range = 7;  // their search range
     TiePolicy ties = TiePolicy::firstVisited; // how they choose among equal costs
+    int subpel = 1; // their vectors' precision: 1, 2 (half) or 4 (quarter pixels)
     int jobs = 0;   // methods run side by side; 0: one per core
     int reportPass = -1; // the pass the report pictures; -1: the one with the most motion
     std::string input;  // a frame folder or a video file (the first of inputs)

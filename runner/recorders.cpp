@@ -40,8 +40,15 @@ void VectorRecorder::writePass(const VectorField& field)
     char row[96];
     std::string rows;
     rows.reserve(field.samples.size() * 24);
+    // Refined vectors: q with its fraction, the shortest exact text (12.25, 12.5, 12).
+    const bool fractional = field.subpel > 1;
     for (const FieldSample& s : field.samples) {
-        std::snprintf(row, sizeof row, "%d,%d,%d,%d,%d,%d\n", field.pass, s.x, s.y, s.mx, s.my, s.drawn ? 1 : 0);
+        if (fractional)
+            std::snprintf(row, sizeof row, "%d,%d,%d,%s,%s,%d\n", field.pass, s.x, s.y,
+                          formatMetric(VectorField::matchX(s)).c_str(), formatMetric(VectorField::matchY(s)).c_str(),
+                          s.drawn ? 1 : 0);
+        else
+            std::snprintf(row, sizeof row, "%d,%d,%d,%d,%d,%d\n", field.pass, s.x, s.y, s.mx, s.my, s.drawn ? 1 : 0);
         rows += row;
     }
     file_.write(rows);

@@ -6,6 +6,7 @@
 
 #include "blocks/block_history.h"
 #include "core/colour_rows.h"
+#include "core/luma_interpolation.h"
 #include "core/vector_field.h"
 
 #include <QtGlobal>
@@ -85,4 +86,6 @@ struct WorkStore {
     // The block search's vectors of the last passes (EPZS and UMH start
     // from them).
     BlockHistory blockHistory;
+    // The reference's half samples, for block searches refined below the pixel.
+    HalfSamplePlanes halfSamples;
 };

@@ -3,6 +3,7 @@
 
 #include "app/method_table.h"
 #include "demo/demo_sequence.h"
+#include "demo/subpixel_sequence.h"
 #include "frames/frame_steps.h"
 #include "core/conversions.h"
 #include "platform/application.h"
@@ -270,6 +271,39 @@ TEST(Ticks, AnInvalidBitmapIsReportedByNameAndTheControlKeepsItsPicture)
 
 // The quality labels follow every pass; a truth file that cannot be read
 // stops the pass before anything is shown, like a bad frame, once reported.
+// "½ pixel" and "¼ pixel": at most one checked, the next run's block search
+// refined to it; the pixel methods stay whole.
+TEST(Commands, PrecisionItemsRefineTheNextBlockSearchRun)
+{
+    FrameFolder folder;
+    ASSERT_TRUE(writeSubpixelSequence(folder.path(), 2));
+    const MethodEntry& es = *findMethod("es");
+    struct Step {
+        TMenuItem* item;
+        bool half, quarter;
+        int subpel;
+    } const steps[] = {
+        {Form1->QuarterPixel1, false, true, 4},
+        {Form1->HalfPixel1, true, false, 2},
+        {Form1->HalfPixel1, false, false, 1},
+    };
+    for (const Step& step : steps) {
+        step.item->Click();
+        EXPECT_EQ(Form1->HalfPixel1->Checked(), step.half);
+        EXPECT_EQ(Form1->QuarterPixel1->Checked(), step.quarter);
+        runOnePass(folder, es);
+        EXPECT_EQ(lastField().subpel, step.subpel);
+        int fractional = 0;
+        for (const FieldSample& s : lastField().samples) fractional += s.fracX != 0 || s.fracY != 0;
+        EXPECT_EQ(fractional > 0, step.subpel > 1) << step.subpel;
+    }
+    Form1->QuarterPixel1->Click();
+    runOnePass(folder, *findMethod("ntss"));
+    EXPECT_EQ(lastField().subpel, 1);
+    Form1->QuarterPixel1->Click(); // back to whole pixels for the tests after this one
+    EXPECT_FALSE(Form1->QuarterPixel1->Checked());
+}
+
 TEST(Ticks, QualityLabelsShowEveryPassAndABadTruthFileHoldsTheRun)
 {
     captureErrors();

@@ -5,6 +5,7 @@
 #include "app/method_table.h"
 #include "engine/method_registry.h"
 #include "demo/demo_sequence.h"
+#include "demo/subpixel_sequence.h"
 
 #include <QEventLoop>
 #include <QCryptographicHash>
@@ -85,6 +86,7 @@ TEST_F(Runner, CountTextsAndUsage)
         {{"--dataset", "/no/such/folder"}, 1, "no folder \"/no/such/folder\""},
         {{"--vectors", "-", "--dataset", "/tmp"}, 2, "several sequences"},
         {{"--verbose"}, 2, "cannot be combined"},
+        {{"--subpel", "3"}, 2, "sub-pixel precision 3 is not one of 1, 2 and 4"},
     };
     for (const Case& c : cases) {
         QStringList args = c.args;
@@ -96,6 +98,34 @@ TEST_F(Runner, CountTextsAndUsage)
         EXPECT_NE(r.out.find(c.inOutput), std::string::npos) << r.out;
     }
     EXPECT_EQ(runner({"--method", "ntss", "--quiet"}).exitCode, 2); // no folder
+}
+
+// Refined vectors carry their fraction in --vectors and the precision in
+// --metrics; whole-pixel runs keep whole numbers.
+TEST_F(Runner, SubpelVectorsCarryTheirFraction)
+{
+    FrameFolder moving;
+    ASSERT_TRUE(writeSubpixelSequence(moving.path(), 2));
+    const QString in = QString::fromStdString(moving.path());
+    for (const char* subpel : {"1", "2", "4"}) {
+        SCOPED_TRACE(subpel);
+        const RunnerResult r = runner({"--method", "es", "--subpel", subpel, "--quiet", "--vectors", file("v.csv"),
+                                       "--metrics", file("m.csv"), in});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::vector<std::string> vectors = lines(file("v.csv"));
+        ASSERT_EQ(vectors.size(), 397u);
+        EXPECT_EQ(vectors[0], "pass,x,y,mx,my,drawn");
+        // A background block well inside: the motion (1.5, 0.75) as q = p - motion.
+        if (std::string(subpel) == "1") {
+            for (const std::string& row : vectors) EXPECT_EQ(row.find('.'), std::string::npos) << row;
+        } else {
+            const std::string expected = std::string(subpel) == "4" ? "0,64,64,62.5,63.25,1" : "0,64,64,62.5,63.5,1";
+            EXPECT_NE(std::find(vectors.begin(), vectors.end(), expected), vectors.end()) << expected;
+        }
+        const std::vector<std::string> metrics = lines(file("m.csv"));
+        ASSERT_EQ(metrics.size(), 2u);
+        EXPECT_EQ(metrics[1].substr(metrics[1].rfind(',') + 1), subpel);
+    }
 }
 
 TEST_F(Runner, AllMethodsGiveAComparisonTableAndFilesNamedByMethod)
@@ -134,6 +164,7 @@ TEST_F(Runner, MetricsGiveEveryPassItsQualityAgainstTheKnownMotion)
             ASSERT_EQ(cells.size(), header.size());
             EXPECT_FALSE(cells[header.indexOf("dense_epe")].isEmpty());
             EXPECT_FALSE(cells[header.indexOf("density")].isEmpty());
+            EXPECT_EQ(cells.back().toStdString(), "1"); // precision, last: whole pixels
             EXPECT_EQ(cells[0].toStdString(), key);
             EXPECT_EQ(cells[1].toInt(), pass);
             EXPECT_EQ(cells[3].isEmpty(), std::string(key) == "flow"); // it counts no search points

@@ -74,7 +74,7 @@ TEST(StartUp, MenuHoldsTheFourMethodsThenTheBlockSearchesAfterASeparatorThenTheV
     EXPECT_EQ(commands, (std::vector<std::string>{"NTSS", "TSS", "Full Search", "Optical Flow", "-", "ES 16×16",
                                                   "TSS 16×16", "NTSS 16×16", "SES", "4SS", "DS", "HEXBS", "ARPS", "TDLS",
                                                   "EPZS", "UMH", "-",
-                                                  "Fit videos to 352×288", "Ties to the centre"}));
+                                                  "Fit videos to 352×288", "Ties to the centre", "-", "½ pixel", "¼ pixel"}));
 }
 
 TEST(StartUp, ClientAreaScrollsVerticallyToTheBottomOfTheLowestControl)

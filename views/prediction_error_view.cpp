@@ -2,6 +2,8 @@
 
 #include "views/view_colours.h"
 
+#include "core/luma_interpolation.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -23,9 +25,25 @@ QImage predictionErrorView(const VectorField& field, const LumaView& lumaT, cons
     const bool forward = field.direction == MatchDirection::forward;
     const LumaView& own = forward ? lumaT : lumaT1;
     const LumaView& other = forward ? lumaT1 : lumaT;
+    // Refined matches: the cell's match interpolated as the search and the
+    // quality measures interpolate it, when it lies wholly inside.
+    HalfSamplePlanes planes;
+    if (field.subpel > 1) planes.build(other);
+    std::vector<uint8_t> match;
     for (const FieldSample& s : field.samples) {
-        const int64_t dx = int64_t(s.mx) - s.x;
-        const int64_t dy = int64_t(s.my) - s.y;
+        int64_t dx = int64_t(s.mx) - s.x;
+        int64_t dy = int64_t(s.my) - s.y;
+        LumaView from = other;
+        const CellRect& c = s.cell;
+        const int64_t qx = 4 * (int64_t(c.x) + dx) + s.fracX, qy = 4 * (int64_t(c.y) + dy) + s.fracY;
+        if ((s.fracX || s.fracY) && c.width > 0 && c.height > 0 && qx >= 0 && qy >= 0 &&
+            qx <= 4 * int64_t(other.width - c.width) && qy <= 4 * int64_t(other.height - c.height)) {
+            match.resize(size_t(c.width) * size_t(c.height));
+            interpolateBlock(planes, int(qx), int(qy), c.width, c.height, match.data(), c.width);
+            from = {match.data(), c.width, c.height, c.width};
+            dx = -int64_t(c.x); // the cell's pixel (x, y) is the match's (x - c.x, y - c.y)
+            dy = -int64_t(c.y);
+        }
         const int64_t x0 = std::max<int64_t>(s.cell.x, 0);
         const int64_t x1 = std::min<int64_t>(int64_t(s.cell.x) + s.cell.width, width);
         const int64_t y0 = std::max<int64_t>(s.cell.y, 0);
@@ -33,8 +51,8 @@ QImage predictionErrorView(const VectorField& field, const LumaView& lumaT, cons
         for (int64_t y = y0; y < y1; ++y) {
             QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
             for (int64_t x = x0; x < x1; ++x) {
-                if (!inside(own, x, y) || !inside(other, x + dx, y + dy)) continue;
-                const int diff = std::abs(int(own.at(int(x), int(y))) - int(other.at(int(x + dx), int(y + dy))));
+                if (!inside(own, x, y) || !inside(from, x + dx, y + dy)) continue;
+                const int diff = std::abs(int(own.at(int(x), int(y))) - int(from.at(int(x + dx), int(y + dy))));
                 const int grey = std::min(255, diff * predictionErrorGain);
                 line[x] = qRgb(grey, grey, grey);
             }

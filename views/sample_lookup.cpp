@@ -1,5 +1,7 @@
 #include "views/sample_lookup.h"
 
+#include "core/pass_metrics.h"
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -23,13 +25,6 @@ std::string twoDecimals(double value)
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", value);
     return text;
-}
-
-// A whole number as it is, a fraction with two decimals.
-std::string plain(double value)
-{
-    if (value == std::floor(value) && std::abs(value) < 1e9) return std::to_string(int64_t(value));
-    return twoDecimals(value);
 }
 
 } // namespace
@@ -59,14 +54,16 @@ std::string describeSample(const VectorField& field, int index, std::optional<st
     const FieldSample& s = field.samples[size_t(index)];
     const double dx = field.motionX(s), dy = field.motionY(s);
     const bool forward = field.direction == MatchDirection::forward;
+    // Whole numbers as they are, refined ones with their fraction (12.25), as --vectors writes them.
+    auto number = [](double v) { return formatMetric(v); };
     std::string text = "point (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ") in " +
-                       (forward ? "T" : "T + 1") + ", match (" + std::to_string(s.mx) + ", " +
-                       std::to_string(s.my) + ") in " + (forward ? "T + 1" : "T");
+                       (forward ? "T" : "T + 1") + ", match (" + number(VectorField::matchX(s)) + ", " +
+                       number(VectorField::matchY(s)) + ") in " + (forward ? "T + 1" : "T");
     // Shown as the CSV's columns give it, match - point, named by what it is:
     // the motion T -> T + 1 for a forward field, the vector back from T + 1
     // to T (the block searches' convention) for a backward one.
     const double vx = VectorField::matchX(s) - s.x, vy = VectorField::matchY(s) - s.y;
-    text += std::string(forward ? "\nmotion T→T+1 (" : "\nvector T+1→T (") + plain(vx) + ", " + plain(vy) +
+    text += std::string(forward ? "\nmotion T→T+1 (" : "\nvector T+1→T (") + number(vx) + ", " + number(vy) +
             "), length " + twoDecimals(std::hypot(vx, vy)) + " px";
     if (s.cost >= 0) text += "\ncost " + std::to_string(s.cost);
     if (s.points >= 0) text += "\nsearch points " + std::to_string(s.points);

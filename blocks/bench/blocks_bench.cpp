@@ -9,6 +9,7 @@
 #include "blocks/block_history.h"
 #include "blocks/block_search.h"
 #include "blocks/tests/frames.h"
+#include "core/luma_interpolation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,11 +77,12 @@ void methodBenchmark(benchmark::State& state, const BlockMethod* method, SadPath
 {
     VectorField field;
     BlockHistory history; // a run's: EPZS starts from the previous pass
-    searchBlocks(*method, reference.view(), current.view(), params, field, path, &history);
+    HalfSamplePlanes planes; // the run's, as a pass of the program has them
+    searchBlocks(*method, reference.view(), current.view(), params, field, path, &history, &planes);
     double points = 0;
     for (const FieldSample& s : field.samples) points += s.points;
     timed(state, [&] {
-        searchBlocks(*method, reference.view(), current.view(), params, field, path, &history);
+        searchBlocks(*method, reference.view(), current.view(), params, field, path, &history, &planes);
         benchmark::DoNotOptimize(field.samples.data());
     });
     state.counters["points_per_block"] = points / double(field.samples.size());
@@ -116,6 +118,20 @@ int main(int argc, char** argv)
     for (const BlockMethod& method : blockMethods())
         benchmark::RegisterBenchmark(("block/" + std::string(method.key)).c_str(), methodBenchmark, &method,
                                      fastestSadPath(), BlockParams{});
+    // Refined below the pixel: against block/KEY of the same run, the cost
+    // of the refinement (subpel/KEY/4 - block/KEY, in floors).
+    for (const BlockMethod& method : blockMethods())
+        for (const int subpel : {2, 4})
+            benchmark::RegisterBenchmark(("subpel/" + std::string(method.key) + "/" + std::to_string(subpel)).c_str(),
+                                         methodBenchmark, &method, fastestSadPath(), BlockParams{16, 7, subpel});
+    benchmark::RegisterBenchmark("subpel/half-sample-planes", [](benchmark::State& state) {
+        HalfSamplePlanes planes;
+        planes.build(reference.view());
+        timed(state, [&] {
+            planes.build(reference.view());
+            benchmark::DoNotOptimize(planes.plane(3).pixels);
+        });
+    });
     for (const SadPath path : {SadPath::scalar, SadPath::sse2, SadPath::avx2}) {
         if (!sadPathAvailable(path)) continue;
         for (const int block : {8, 16, 32})

@@ -3,6 +3,7 @@
 #include "blocks/block_history.h"
 #include "blocks/block_search.h"
 #include "blocks/tests/frames.h"
+#include "core/luma_interpolation.h"
 
 #include "tests/allocation_counter.h"
 
@@ -26,6 +27,17 @@ TEST(BlockAllocation, PassesAfterTheFirstAllocateNothing)
             << method.key;
         EXPECT_EQ(field.samples.size(), 396u);
     }
+    // Refined below the pixel, with the run's half-sample planes.
+    HalfSamplePlanes planes;
+    const BlockParams quarter{16, 7, 4};
+    searchBlocks(blockMethods()[0], t.view(), t1.view(), quarter, field, fastestSadPath(), &planes);
+    for (const BlockMethod& method : blockMethods())
+        EXPECT_EQ(allocationsIn([&] {
+                      searchBlocks(method, t.view(), t1.view(), quarter, field, fastestSadPath(), &planes);
+                      searchBlocks(method, t1.view(), t.view(), quarter, field, fastestSadPath(), &planes);
+                  }),
+                  0)
+            << method.key << " refined";
 }
 
 } // namespace

@@ -72,4 +72,19 @@ TEST(DescribeSample, LeavesOutWhatTheMethodDoesNotKeep)
     EXPECT_EQ(describeSample(field, -1), "");
 }
 
+TEST(DescribeSample, ARefinedMatchShowsItsFraction)
+{
+    VectorField field;
+    field.direction = MatchDirection::backward;
+    field.subpel = 4;
+    FieldSample s = sampleAt(16, 16, -2, 0, {16, 16, 16, 16}); // q = (14.25, 16.5): motion (1.75, -0.5)
+    s.fracX = 1;
+    s.fracY = 2;
+    field.samples = {s};
+    EXPECT_EQ(describeSample(field, 0, std::make_pair(1.5, -0.5)),
+              "point (16, 16) in T + 1, match (14.25, 16.5) in T\n"
+              "vector (1.75, -0.5), length 1.82 px\n"
+              "truth (1.50, -0.50), end-point error 0.25 px");
+}
+
 } // namespace

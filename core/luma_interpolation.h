@@ -1,0 +1,217 @@
+// Luma between pixels, as H.264 interpolates it (ITU-T H.264, 8.4.2.2.1),
+// at quarter-pixel positions:
+// - half samples b (x + ½, y) and h (x, y + ½): the 6-tap filter
+//   (1, -5, 20, 20, -5, 1) over the row or column, (sum + 16) >> 5, clipped
+//   to 0..255;
+// - the centre half sample j (x + ½, y + ½): the same filter across the
+//   unrounded vertical sums of six columns, (sum + 512) >> 10, clipped;
+// - quarter samples: (s1 + s2 + 1) >> 1 of the two nearest integer or half
+//   samples (the diagonal ones of the two nearest half samples);
+// - beyond the frame's edge the border pixel repeats (the filter reads up to
+//   three pixels past it).
+// All in integers: every path gives the same bytes. The interiors of the
+// rows go eight samples at a time with SSE2 (in every x86-64 processor, so
+// chosen at build time like the quality sums), the edges one at a time.
+//
+// The half samples of a whole frame are made once (three planes of the
+// frame's size, element (x, y) holding the sample at (x + ½, y), (x, y + ½)
+// or (x + ½, y + ½)); a block at any quarter position is then one plane read
+// or the average of two. Header-only and plain C++, so that the block
+// searches (which link no Qt) and the quality measures share it.
+#pragma once
+
+#include "core/luma_plane.h"
+
+#include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class HalfSamplePlanes {
+public:
+    // Makes the three half-sample planes of frame. Reuses its memory, so a
+    // pass after the first of the same size allocates nothing.
+    void build(const LumaView& frame)
+    {
+        frame_ = frame;
+        const int w = frame.width, h = frame.height;
+        const size_t n = size_t(w) * size_t(h);
+        b_.resize(n);
+        h_.resize(n);
+        j_.resize(n);
+        sums_.resize(size_t(w));
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* rows[6];
+            for (int t = 0; t < 6; ++t) rows[t] = frame.row(std::clamp(y - 2 + t, 0, h - 1));
+            // Vertical sums of this row's column taps: h, and j's intermediates.
+            int16_t* sums = sums_.data();
+            uint8_t* hRow = h_.data() + size_t(y) * size_t(w);
+            int x = 0;
+#ifdef __SSE2__
+            for (; x + 8 <= w; x += 8) {
+                __m128i v[6];
+                for (int t = 0; t < 6; ++t) v[t] = load8(rows[t] + x);
+                const __m128i s = tap8(v);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + x), s);
+                store8(hRow + x, _mm_srai_epi16(_mm_add_epi16(s, _mm_set1_epi16(16)), 5));
+            }
+#endif
+            for (; x < w; ++x) {
+                const int s = tap(rows[0][x], rows[1][x], rows[2][x], rows[3][x], rows[4][x], rows[5][x]);
+                sums[x] = int16_t(s);
+                hRow[x] = clip((s + 16) >> 5);
+            }
+            filterRow(frame.row(y), b_.data() + size_t(y) * size_t(w), w);
+            filterRow(static_cast<const int16_t*>(sums), j_.data() + size_t(y) * size_t(w), w);
+        }
+    }
+
+    // The plane of a position's parity: 0 whole pixels (the frame), 1 b
+    // (x + ½, y), 2 h (x, y + ½), 3 j (x + ½, y + ½).
+    LumaView plane(int which) const
+    {
+        const uint8_t* const planes[] = {frame_.pixels, b_.data(), h_.data(), j_.data()};
+        return {planes[which], frame_.width, frame_.height, which == 0 ? frame_.stride : frame_.width};
+    }
+    const LumaView& frame() const { return frame_; }
+
+private:
+    static int tap(int e, int f, int g, int h, int i, int j) { return e - 5 * f + 20 * g + 20 * h - 5 * i + j; }
+    static uint8_t clip(int v) { return uint8_t(std::clamp(v, 0, 255)); }
+
+#ifdef __SSE2__
+    // Eight bytes widened to 16 bits, and eight 16-bit values clipped to bytes.
+    static __m128i load8(const uint8_t* p)
+    {
+        return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+    }
+    static void store8(uint8_t* p, __m128i v)
+    {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
+    }
+    // The filter on eight lanes of bytes: at most 42 * 255 in magnitude, so 16 bits.
+    static __m128i tap8(const __m128i* v)
+    {
+        const __m128i outer = _mm_add_epi16(v[0], v[5]);
+        const __m128i near = _mm_mullo_epi16(_mm_add_epi16(v[1], v[4]), _mm_set1_epi16(5));
+        const __m128i centre = _mm_mullo_epi16(_mm_add_epi16(v[2], v[3]), _mm_set1_epi16(20));
+        return _mm_add_epi16(_mm_sub_epi16(outer, near), centre);
+    }
+    // b of eight samples from the bytes from in.
+    static void eight(const uint8_t* in, uint8_t* out)
+    {
+        __m128i v[6];
+        for (int t = 0; t < 6; ++t) v[t] = load8(in + t);
+        store8(out, _mm_srai_epi16(_mm_add_epi16(tap8(v), _mm_set1_epi16(16)), 5));
+    }
+    // j of eight samples from the 16-bit sums from s, in 32 bits: pairs of
+    // taps multiplied and added.
+    static void eight(const int16_t* s, uint8_t* out)
+    {
+        __m128i v[6];
+        for (int t = 0; t < 6; ++t) v[t] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + t));
+        const __m128i c01 = _mm_setr_epi16(1, -5, 1, -5, 1, -5, 1, -5), c23 = _mm_set1_epi16(20),
+                      c45 = _mm_setr_epi16(-5, 1, -5, 1, -5, 1, -5, 1), round = _mm_set1_epi32(512);
+        const __m128i lo = _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(v[0], v[1]), c01),
+                                                       _mm_madd_epi16(_mm_unpacklo_epi16(v[2], v[3]), c23)),
+                                         _mm_madd_epi16(_mm_unpacklo_epi16(v[4], v[5]), c45));
+        const __m128i hi = _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(v[0], v[1]), c01),
+                                                       _mm_madd_epi16(_mm_unpackhi_epi16(v[2], v[3]), c23)),
+                                         _mm_madd_epi16(_mm_unpackhi_epi16(v[4], v[5]), c45));
+        store8(out, _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(lo, round), 10),
+                                    _mm_srai_epi32(_mm_add_epi32(hi, round), 10)));
+    }
+#endif
+
+    // One row of b (from the frame's bytes) or of j (from the vertical
+    // sums): eight samples at a time where all six taps lie inside the row,
+    // one at a time with the border repeated elsewhere.
+    template <class T>
+    static void filterRow(const T* in, uint8_t* out, int w)
+    {
+        constexpr int round = sizeof(T) == 1 ? 16 : 512, shift = sizeof(T) == 1 ? 5 : 10;
+        auto at = [&](int x) { return int(in[std::clamp(x, 0, w - 1)]); };
+        auto one = [&](int x) {
+            out[x] = clip((tap(at(x - 2), at(x - 1), at(x), at(x + 1), at(x + 2), at(x + 3)) + round) >> shift);
+        };
+        const int inner0 = std::min(2, w), inner1 = std::max(inner0, w - 3);
+        int x = 0;
+        for (; x < inner0; ++x) one(x);
+#ifdef __SSE2__
+        for (; x + 8 <= inner1; x += 8) eight(in + x - 2, out + x);
+#endif
+        for (; x < w; ++x) one(x);
+    }
+
+    LumaView frame_;
+    std::vector<uint8_t> b_, h_, j_;
+    std::vector<int16_t> sums_;
+};
+
+// Where the samples of quarter position (4x + fx, 4y + fy) come from: two
+// samples (plane of HalfSamplePlanes::plane, offset in whole pixels from
+// (x, y)) whose rounded-up average it is; integer and half positions name
+// one sample twice.
+struct SampleSource {
+    int8_t plane, dx, dy;
+};
+struct QuarterSources {
+    SampleSource first, second;
+    bool single() const
+    {
+        return first.plane == second.plane && first.dx == second.dx && first.dy == second.dy;
+    }
+};
+// Indexed [fy][fx]; the standard's letters in the comments.
+inline constexpr QuarterSources quarterSources[4][4] = {
+    {{{0, 0, 0}, {0, 0, 0}},  // G
+     {{0, 0, 0}, {1, 0, 0}},  // a = (G + b + 1) >> 1
+     {{1, 0, 0}, {1, 0, 0}},  // b
+     {{0, 1, 0}, {1, 0, 0}}}, // c = (H + b + 1) >> 1
+    {{{0, 0, 0}, {2, 0, 0}},  // d = (G + h + 1) >> 1
+     {{1, 0, 0}, {2, 0, 0}},  // e = (b + h + 1) >> 1
+     {{1, 0, 0}, {3, 0, 0}},  // f = (b + j + 1) >> 1
+     {{1, 0, 0}, {2, 1, 0}}}, // g = (b + m + 1) >> 1
+    {{{2, 0, 0}, {2, 0, 0}},  // h
+     {{2, 0, 0}, {3, 0, 0}},  // i = (h + j + 1) >> 1
+     {{3, 0, 0}, {3, 0, 0}},  // j
+     {{3, 0, 0}, {2, 1, 0}}}, // k = (j + m + 1) >> 1
+    {{{0, 0, 1}, {2, 0, 0}},  // n = (M + h + 1) >> 1
+     {{2, 0, 0}, {1, 0, 1}},  // p = (h + s + 1) >> 1
+     {{3, 0, 0}, {1, 0, 1}},  // q = (j + s + 1) >> 1
+     {{2, 1, 0}, {1, 0, 1}}}, // r = (m + s + 1) >> 1
+};
+
+// The top-left byte of a source's block for a block whose whole-pixel corner is (x, y).
+inline const uint8_t* sourceBlock(const HalfSamplePlanes& planes, SampleSource s, int x, int y, ptrdiff_t& stride)
+{
+    const LumaView p = planes.plane(s.plane);
+    stride = p.stride;
+    return p.row(y + s.dy) + x + s.dx;
+}
+
+// The w x h block whose top-left sample lies at quarter position (qx, qy),
+// 0 <= qx <= 4 (W - w), 0 <= qy <= 4 (H - h), written to out.
+inline void interpolateBlock(const HalfSamplePlanes& planes, int qx, int qy, int w, int h, uint8_t* out,
+                             ptrdiff_t outStride)
+{
+    const int x = qx >> 2, y = qy >> 2;
+    const QuarterSources& q = quarterSources[qy & 3][qx & 3];
+    ptrdiff_t s1, s2;
+    const uint8_t* a = sourceBlock(planes, q.first, x, y, s1);
+    const uint8_t* b = sourceBlock(planes, q.second, x, y, s2);
+    for (int row = 0; row < h; ++row, a += s1, b += s2, out += outStride) {
+        int col = 0;
+#ifdef __SSE2__
+        // pavgb is (a + b + 1) >> 1.
+        for (; col + 16 <= w; col += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + col),
+                             _mm_avg_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + col)),
+                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + col))));
+#endif
+        for (; col < w; ++col) out[col] = uint8_t((a[col] + b[col] + 1) >> 1);
+    }
+}
