@@ -109,10 +109,10 @@ TForm1::TForm1(TComponent* /*Owner*/) : TForm("Form1", formOuter, clientRange), 
     N1->Add(N4);
     N1->Add(FitVideos1);
     N1->Add(CentreTies1);
-    N5 = new TMenuItem(this, "-");
+    N6 = new TMenuItem(this, "-");
     HalfPixel1 = new TMenuItem(this, "½ pixel", handler(&TForm1::HalfPixel1Click));
     QuarterPixel1 = new TMenuItem(this, "¼ pixel", handler(&TForm1::QuarterPixel1Click));
-    N1->Add(N5);
+    N1->Add(N6);
     N1->Add(HalfPixel1);
     N1->Add(QuarterPixel1);
     MainMenu1->Add(N1);

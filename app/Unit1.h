@@ -80,7 +80,7 @@ public:
     // The block searches choose the candidate nearest (0, 0) among equal costs.
     TMenuItem* CentreTies1;
     // The block searches refined to half or quarter pixels (neither: whole pixels).
-    TMenuItem* N5;
+    TMenuItem* N6;
     TMenuItem* HalfPixel1;
     TMenuItem* QuarterPixel1;
     TMenuItem* N3;

@@ -64,8 +64,7 @@ const std::string& runnerUsage()
         "usage: mecompare-run --method METHOD [--count TEXT] [--block N] [--range P] [--ties RULE]\n"
         "                     [--subpel N] [--size WxH] [--pix-fmt NAME] [--scale] [--vectors FILE]\n"
         "                     [--metrics FILE] [--labels FILE] [--panel DIR] [--report DIR] [--report-pass K]\n"
-        "                     [--flo DIR]
-        " [--direction forward|backward] [--quiet | --verbose] [-j N]\n"
+        "                     [--flo DIR] [--direction forward|backward] [--quiet | --verbose] [-j N]\n"
         "                     INPUT... | --dataset DIR\n"
         "\n"
         "Runs one method (or several) over INPUT, exactly as the window does, without a display.\n"

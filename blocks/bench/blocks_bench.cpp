@@ -123,7 +123,7 @@ int main(int argc, char** argv)
     for (const BlockMethod& method : blockMethods())
         for (const int subpel : {2, 4})
             benchmark::RegisterBenchmark(("subpel/" + std::string(method.key) + "/" + std::to_string(subpel)).c_str(),
-                                         methodBenchmark, &method, fastestSadPath(), BlockParams{16, 7, subpel});
+                                         methodBenchmark, &method, fastestSadPath(), BlockParams{.block = 16, .range = 7, .subpel = subpel});
     benchmark::RegisterBenchmark("subpel/half-sample-planes", [](benchmark::State& state) {
         HalfSamplePlanes planes;
         planes.build(reference.view());

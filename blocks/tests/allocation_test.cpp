@@ -29,12 +29,12 @@ TEST(BlockAllocation, PassesAfterTheFirstAllocateNothing)
     }
     // Refined below the pixel, with the run's half-sample planes.
     HalfSamplePlanes planes;
-    const BlockParams quarter{16, 7, 4};
-    searchBlocks(blockMethods()[0], t.view(), t1.view(), quarter, field, fastestSadPath(), &planes);
+    const BlockParams quarter{.block = 16, .range = 7, .subpel = 4};
+    searchBlocks(blockMethods()[0], t.view(), t1.view(), quarter, field, fastestSadPath(), &history, &planes);
     for (const BlockMethod& method : blockMethods())
         EXPECT_EQ(allocationsIn([&] {
-                      searchBlocks(method, t.view(), t1.view(), quarter, field, fastestSadPath(), &planes);
-                      searchBlocks(method, t1.view(), t.view(), quarter, field, fastestSadPath(), &planes);
+                      searchBlocks(method, t.view(), t1.view(), quarter, field, fastestSadPath(), &history, &planes);
+                      searchBlocks(method, t1.view(), t.view(), quarter, field, fastestSadPath(), &history, &planes);
                   }),
                   0)
             << method.key << " refined";

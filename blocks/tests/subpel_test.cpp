@@ -184,7 +184,8 @@ TEST(SubpelRefinement, MatchesThePlainLoopForEveryMethodAndPath)
             for (const int subpel : {2, 4})
                 for (const SadPath path : {SadPath::scalar, SadPath::sse2, SadPath::avx2}) {
                     if (!sadPathAvailable(path)) continue;
-                    const BlockParams integerParams{8, 3, 1}, params{8, 3, subpel};
+                    const BlockParams integerParams{.block = 8, .range = 3, .subpel = 1},
+                        params{.block = 8, .range = 3, .subpel = subpel};
                     VectorField whole, refined;
                     searchBlocks(method, ref.view(), cur.view(), integerParams, whole, path);
                     searchBlocks(method, ref.view(), cur.view(), params, refined, path);
@@ -223,7 +224,7 @@ TEST(SubpelRefinement, FindsAQuarterPixelShiftOfASmoothPicture)
             cur.at(x, y) = uint8_t(std::lround(wave(x - 1.25, y + 0.75))); // moved by (1.25, -0.75)
         }
     VectorField field;
-    searchBlocks(blockMethods()[0], ref.view(), cur.view(), {16, 4, 4}, field);
+    searchBlocks(blockMethods()[0], ref.view(), cur.view(), BlockParams{.block = 16, .range = 4, .subpel = 4}, field);
     // Blocks whose true match lies inside the frame: not the first column
     // (x - 1.25 < 0), not the last row (y + 0.75 > 80 - 16).
     int found = 0, inside = 0;
@@ -234,7 +235,7 @@ TEST(SubpelRefinement, FindsAQuarterPixelShiftOfASmoothPicture)
     }
     EXPECT_EQ(inside, 20);
     EXPECT_EQ(found, inside);
-    searchBlocks(blockMethods()[0], ref.view(), cur.view(), {16, 4, 1}, field);
+    searchBlocks(blockMethods()[0], ref.view(), cur.view(), BlockParams{.block = 16, .range = 4, .subpel = 1}, field);
     for (const FieldSample& s : field.samples) EXPECT_TRUE(s.fracX == 0 && s.fracY == 0);
     EXPECT_EQ(field.subpel, 1);
 }

@@ -65,7 +65,7 @@ Pass esPass(int subpel)
     fillPictureLuma(subpixelFrame(1), t1);
     const FlowTruth truth = subpixelTruth(0);
     VectorField f;
-    searchBlocks(blockMethods()[0], t.view(), t1.view(), {16, 7, subpel}, f);
+    searchBlocks(blockMethods()[0], t.view(), t1.view(), BlockParams{.block = 16, .range = 7, .subpel = subpel}, f);
     Pass p;
     p.all = measurePass(f, t.view(), t1.view(), &truth);
     std::erase_if(f.samples, [](const FieldSample& s) { return s.x == 0 || s.y == 0; });

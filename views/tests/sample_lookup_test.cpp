@@ -83,8 +83,8 @@ TEST(DescribeSample, ARefinedMatchShowsItsFraction)
     field.samples = {s};
     EXPECT_EQ(describeSample(field, 0, std::make_pair(1.5, -0.5)),
               "point (16, 16) in T + 1, match (14.25, 16.5) in T\n"
-              "vector (1.75, -0.5), length 1.82 px\n"
-              "truth (1.50, -0.50), end-point error 0.25 px");
+              "vector T+1→T (-1.75, 0.5), length 1.82 px\n"
+              "true motion T→T+1 (1.50, -0.50), end-point error 0.25 px");
 }
 
 } // namespace
