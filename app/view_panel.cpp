@@ -39,9 +39,12 @@ std::string printed(const char* format, double a, double b = 0)
     return text;
 }
 
-std::pair<std::string, std::string> predictionErrorCaption(const Run&, double)
+// The error lies in the frame the samples lie in: T for forward fields, T + 1
+// for the block searches' backward ones.
+std::pair<std::string, std::string> predictionErrorCaption(const Run& run, double)
 {
-    return {"Prediction error: |T − its match in T+1| × 4",
+    const bool forward = run.lastPass()->field->direction == MatchDirection::forward;
+    return {forward ? "Prediction error: |T − its match in T+1| × 4" : "Prediction error: |T+1 − its match in T| × 4",
             "black: an exact match; white: 64 grey levels off or more"};
 }
 std::pair<std::string, std::string> flowColoursCaption(const Run&, double scale)
