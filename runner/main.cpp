@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -64,6 +65,11 @@ std::string withCountHint(const MethodResult& r, const RunnerOptions& o, int pai
 
 int main(int argc, char** argv)
 {
+    // Qt takes the first thread that makes a QObject (a QFile) for its main
+    // thread. Claimed here, before any worker runs, the main thread's data
+    // is the one Qt keeps; were a worker first, this thread's would be made
+    // later and never freed.
+    QThread::currentThread();
     std::string error;
     const std::optional<RunnerOptions> parsed = parseRunnerOptions(argc, argv, error);
     if (!parsed) {
