@@ -1,6 +1,8 @@
 #include "report/benchmark_table.h"
 
+#include "core/run_means.h"
 #include "report/html_text.h"
+#include "report/method_style.h"
 #include "report/svg_chart.h"
 
 #include <algorithm>
@@ -35,22 +37,25 @@ std::string tableHtml(const std::vector<BenchmarkRow>& rows, const char* cssClas
     return s + "</tbody></table>\n";
 }
 
-// Dense EPE against time per pair, one point per method; the time as its
-// logarithm, so that methods a hundred times apart share one chart.
+// Dense EPE against time per pair, one point per method, each method in its
+// own colour and marker as in every chart of the report; the time on a log
+// axis, so that methods a hundred times apart share one chart.
 std::string timeChartBox(const std::vector<BenchmarkRow>& means)
 {
-    static const char* const colours[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd",
-                                          "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
+    std::vector<StyledMethod> keys;
+    for (const BenchmarkRow& m : means) keys.push_back({m.key});
+    const std::vector<MethodStyle> styles = methodStyles(keys);
     ScatterChart chart;
-    chart.axes = {"epe-time", "Dense EPE against time", "log10 of the time per pair (ms)", "mean dense EPE (px)", "",
-                  " px"};
+    chart.axes = {"epe-time", "Dense EPE against time", "time per pair (ms, log scale)", "mean dense EPE (px)",
+                  " ms", " px"};
+    chart.logX = true;
     for (size_t i = 0; i < means.size(); ++i) {
         const BenchmarkFigures& f = means[i].figures;
-        if (!f.dense || f.ms <= 0) continue;
+        if (!f.dense || !(f.msPerPair() > 0)) continue;
         const double epe = (*f.dense)[DenseRegion::all].meanEpe();
         if (std::isnan(epe)) continue;
-        chart.points.push_back({means[i].key, means[i].caption, colours[i % std::size(colours)],
-                                std::log10(f.msPerPair()), epe});
+        chart.points.push_back(
+            {means[i].key, means[i].caption, styles[i].colour, f.msPerPair(), epe, styles[i].marker});
     }
     if (chart.points.empty()) return {};
     return "<div class=\"chart-box\">\n" + scatterChartSvg(chart) +
@@ -62,17 +67,7 @@ std::string timeChartBox(const std::vector<BenchmarkRow>& means)
 
 void BenchmarkFigures::add(const PassMetrics& p)
 {
-    ++pairs;
-    psnrSum += p.psnr;
-    ms += p.ms;
-    if (p.points) {
-        pointsWeighted += *p.points * double(p.samples);
-        pointSamples += p.samples;
-    }
-    if (p.epe) {
-        ++truthPairs;
-        sampledEpeSum += *p.epe;
-    }
+    passes.push_back(p);
     if (p.dense) {
         dense = dense.value_or(DenseQuality{});
         dense->add(*p.dense);
@@ -81,23 +76,17 @@ void BenchmarkFigures::add(const PassMetrics& p)
 
 void BenchmarkFigures::add(const BenchmarkFigures& o)
 {
-    pairs += o.pairs;
-    psnrSum += o.psnrSum;
-    ms += o.ms;
-    pointsWeighted += o.pointsWeighted;
-    pointSamples += o.pointSamples;
-    truthPairs += o.truthPairs;
-    sampledEpeSum += o.sampledEpeSum;
+    passes.insert(passes.end(), o.passes.begin(), o.passes.end());
     if (o.dense) {
         dense = dense.value_or(DenseQuality{});
         dense->add(*o.dense);
     }
 }
 
-double BenchmarkFigures::psnr() const { return pairs ? psnrSum / pairs : none; }
-double BenchmarkFigures::msPerPair() const { return pairs ? ms / pairs : none; }
-double BenchmarkFigures::points() const { return pointSamples ? pointsWeighted / double(pointSamples) : none; }
-double BenchmarkFigures::sampledEpe() const { return truthPairs ? sampledEpeSum / truthPairs : none; }
+double BenchmarkFigures::psnr() const { return runMeans(passes).psnr.value_or(none); }
+double BenchmarkFigures::msPerPair() const { return runMeans(passes).ms.value_or(none); }
+double BenchmarkFigures::points() const { return runMeans(passes).points.value_or(none); }
+double BenchmarkFigures::sampledEpe() const { return runMeans(passes).epe.value_or(none); }
 
 std::vector<BenchmarkRow> benchmarkMeans(const std::vector<BenchmarkRow>& rows)
 {
@@ -124,7 +113,7 @@ std::vector<std::string> benchmarkCells(const BenchmarkRow& row)
     const DenseSums all = f.dense ? (*f.dense)[DenseRegion::all] : DenseSums{};
     return {row.sequence,
             row.caption,
-            std::to_string(f.pairs),
+            std::to_string(f.pairs()),
             printed("%.3f", all.meanEpe()),
             printed("%.2f", all.meanAngle()),
             percent(all.share(&DenseSums::fl)),

@@ -1,11 +1,12 @@
 // The figures of a data set as the optical-flow benchmarks tabulate them:
 // per sequence and method, and per method over all sequences.
 //
-// Means over passes and sequences: prediction PSNR is the mean of the
-// passes' PSNR in dB; the dense measures add up pixel by pixel (a mean
-// weighted by pixel over the data set, as KITTI's devkit does); the sampled
-// EPE is the mean of the passes' means; search points are weighted by each
-// pass's samples; ms per pair is the time of all passes over their number.
+// Means over passes and sequences: the dense measures add up pixel by pixel
+// (a mean weighted by pixel over the data set, as KITTI's devkit does); the
+// others are the run means of all the passes together (core/run_means.h):
+// PSNR the mean of the passes' dB, the sampled EPE the mean of the passes'
+// means, search points weighted by each pass's samples, ms per pair the time
+// of all passes over their number.
 #pragma once
 
 #include "core/dense_quality.h"
@@ -16,21 +17,17 @@
 #include <vector>
 
 struct BenchmarkFigures {
-    int pairs = 0;
-    double psnrSum = 0;
-    double ms = 0;
-    double pointsWeighted = 0;
-    int64_t pointSamples = 0;
-    int truthPairs = 0;
-    double sampledEpeSum = 0;
-    std::optional<DenseQuality> dense;
+    std::vector<PassMetrics> passes; // every pass the row stands for
+    std::optional<DenseQuality> dense; // their dense sums, pixel by pixel
 
     void add(const PassMetrics& pass);
     void add(const BenchmarkFigures& other);
-    double psnr() const;       // NaN without pairs
-    double msPerPair() const;  // NaN without pairs
-    double points() const;     // NaN where no pass counts them
-    double sampledEpe() const; // NaN without truth
+    int pairs() const { return int(passes.size()); }
+    // The run means of the passes (core/run_means.h), NaN where there is none.
+    double psnr() const;
+    double msPerPair() const;
+    double points() const;     // where the passes count them
+    double sampledEpe() const; // where the truth is known
 };
 
 struct BenchmarkRow {

@@ -40,7 +40,7 @@ TEST(Benchmark, MeansWeighDensePixelsAndAveragePsnrOverAllPairs)
     EXPECT_EQ(means[0].key, "es");
     EXPECT_EQ(means[1].key, "ds");
     const BenchmarkFigures& es = means[0].figures;
-    EXPECT_EQ(es.pairs, 4);
+    EXPECT_EQ(es.pairs(), 4);
     EXPECT_DOUBLE_EQ((*es.dense)[DenseRegion::all].meanEpe(), (100 * 1.0 + 900 * 3.0) / 1000); // not (1 + 3) / 2
     EXPECT_DOUBLE_EQ(es.psnr(), (30 + 3 * 40) / 4.0);
     EXPECT_DOUBLE_EQ(es.sampledEpe(), (1 + 3 * 3) / 4.0);
