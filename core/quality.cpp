@@ -30,11 +30,12 @@ const __m128i* const laneMask = laneMasks.mask;
 
 // Sums of squared differences of patches: a w x h patch at a in one frame
 // against b in the other, both wholly inside their frames, added to a
-// running total. Eight pixels at a time with SSE2 (in every x86-64
-// processor) where eight bytes can be read without passing the end of either
-// plane, one at a time elsewhere; integer arithmetic, so both ways give the
-// same sum. The vector lanes are emptied into the total only now and then
-// (a lane gains at most 2 * 255^2 a step), not after every patch.
+// running total. Sixteen, then eight pixels at a time with SSE2 (in every
+// x86-64 processor) where the bytes can be read without passing the end of
+// either plane, one at a time elsewhere; integer arithmetic, so every way
+// gives the same sum. The vector lanes are emptied into the total only now
+// and then (a lane gains at most 2 * 255^2 for each eight pixels), not after
+// every patch.
 class SquaredErrorSum {
 public:
     SquaredErrorSum(const LumaView& fa, const LumaView& fb)
@@ -54,12 +55,20 @@ public:
             const __m128i all = _mm_set1_epi32(-1);
             const uint8_t* a = fa_.row(ay) + ax;
             const uint8_t* b = fb_.row(by) + bx;
+            // The lanes in a register for the patch, not in the object.
+            __m128i acc = acc_;
             for (int row = 0; row < h; ++row, a += fa_.stride, b += fb_.stride) {
                 int col = 0;
-                for (; col + 8 < span; col += 8) step(a + col, b + col, all);
-                step(a + col, b + col, lastMask);
-                if ((steps_ += span / 8) > maxSteps) empty();
+                for (; col + 16 <= w; col += 16) acc = step16(acc, a + col, b + col);
+                for (; col + 8 < span; col += 8) acc = step(acc, a + col, b + col, all);
+                if (col < span) acc = step(acc, a + col, b + col, lastMask);
+                if ((steps_ += span / 8) > maxSteps) {
+                    acc_ = acc;
+                    empty();
+                    acc = acc_;
+                }
             }
+            acc_ = acc;
             return;
         }
 #endif
@@ -69,7 +78,7 @@ public:
             int col = 0;
 #ifdef __SSE2__
             for (; col < w && a + col + 8 <= endA_ && b + col + 8 <= endB_; col += 8) {
-                step(a + col, b + col, w - col < 8 ? laneMask[w - col] : _mm_set1_epi32(-1));
+                acc_ = step(acc_, a + col, b + col, w - col < 8 ? laneMask[w - col] : _mm_set1_epi32(-1));
                 if (++steps_ > maxSteps) empty();
             }
             col = std::min(col, w);
@@ -96,13 +105,23 @@ private:
     // Emptied past this many steps; a row adds at most 512 more (4096
     // columns): 30512 * 2 * 255^2 < 2^32.
     static constexpr int maxSteps = 30000;
-    void step(const uint8_t* a, const uint8_t* b, __m128i mask)
+    static __m128i step(__m128i acc, const uint8_t* a, const uint8_t* b, __m128i mask)
     {
         const __m128i zero = _mm_setzero_si128();
         const __m128i va = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)), zero);
         const __m128i vb = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)), zero);
         const __m128i d = _mm_and_si128(_mm_sub_epi16(va, vb), mask);
-        acc_ = _mm_add_epi32(acc_, _mm_madd_epi16(d, d));
+        return _mm_add_epi32(acc, _mm_madd_epi16(d, d));
+    }
+    // Sixteen pixels, two steps' worth: |a - b| is exact in bytes.
+    static __m128i step16(__m128i acc, const uint8_t* a, const uint8_t* b)
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        const __m128i d = _mm_or_si128(_mm_subs_epu8(va, vb), _mm_subs_epu8(vb, va));
+        const __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
+        return _mm_add_epi32(acc, _mm_add_epi32(_mm_madd_epi16(lo, lo), _mm_madd_epi16(hi, hi)));
     }
     void empty()
     {

@@ -1,5 +1,6 @@
 #include "core/run_means.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -27,6 +28,7 @@ RunMeans runMeans(const std::vector<PassMetrics>& passes)
             outliers += p.outliers.value_or(0);
         }
         ms += p.ms;
+        r.precision = std::max(r.precision, int(p.precision));
     }
     const double count = double(passes.size());
     if (pointSamples > 0) r.points = points / pointSamples;
@@ -58,3 +60,5 @@ std::string roundedDecibels(const std::optional<double>& db) { return rounded("%
 std::string roundedPixels(const std::optional<double>& px) { return rounded("%.3f", px); }
 std::string roundedPercent(const std::optional<double>& share) { return rounded("%.1f", share, 100.0); }
 std::string roundedMilliseconds(const std::optional<double>& ms) { return rounded("%.2f", ms); }
+
+std::string precisionText(int precision) { return precision > 1 ? "1/" + std::to_string(precision) : "1"; }

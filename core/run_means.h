@@ -7,7 +7,9 @@
 //   psnr, psnrZero = arithmetic means of the passes' dB (inf when any pass
 //                predicted perfectly); gain = psnr - psnrZero;
 //   epe, outliers = arithmetic means over the passes with known motion;
-//   ms         = the mean time of a pass.
+//   ms         = the mean time of a pass;
+//   precision  = the finest precision of the passes' vectors (1, 2 or 4:
+//                whole, half or quarter pixels; a run keeps one).
 #pragma once
 
 #include "core/pass_metrics.h"
@@ -23,6 +25,7 @@ struct RunMeans {
     std::optional<double> psnr, psnrZero, gain;
     std::optional<double> epe, outliers; // outliers as a share, 0..1
     std::optional<double> ms;
+    int precision = 1;
 };
 
 RunMeans runMeans(const std::vector<PassMetrics>& passes);
@@ -35,3 +38,5 @@ std::string roundedDecibels(const std::optional<double>& db);
 std::string roundedPixels(const std::optional<double>& px);
 std::string roundedPercent(const std::optional<double>& share);
 std::string roundedMilliseconds(const std::optional<double>& ms);
+// A precision as a fraction of a pixel: "1", "1/2", "1/4".
+std::string precisionText(int precision);

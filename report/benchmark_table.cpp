@@ -103,7 +103,7 @@ const std::vector<std::string>& benchmarkHeader()
 {
     static const std::vector<std::string> header = {
         "sequence", "method", "pairs", "EPE", "AE", "Fl-all", "px1", "px3", "px5", "density",
-        "sampled EPE", "search points/sample", "PSNR", "ms/pair"};
+        "sampled EPE", "search points/sample", "PSNR", "precision", "ms/pair"};
     return header;
 }
 
@@ -124,6 +124,7 @@ std::vector<std::string> benchmarkCells(const BenchmarkRow& row)
             printed("%.3f", f.sampledEpe()),
             printed("%.2f", f.points()),
             printed("%.2f", f.psnr()),
+            precisionText(runMeans(f.passes).precision),
             printed("%.2f", f.msPerPair())};
 }
 

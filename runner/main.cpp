@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <malloc.h>
 #include <thread>
 
 namespace {
@@ -70,6 +71,12 @@ int main(int argc, char** argv)
     // is the one Qt keeps; were a worker first, this thread's would be made
     // later and never freed.
     QThread::currentThread();
+    // Every pass frees and takes again buffers of the same few sizes (a
+    // video's packet, a luma plane). Left to itself glibc maps the larger
+    // ones afresh or trims them away, and each new page then faults: a fifth
+    // of a short run over a .y4m. Kept in the heap, they are simply reused.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     std::string error;
     const std::optional<RunnerOptions> parsed = parseRunnerOptions(argc, argv, error);
     if (!parsed) {

@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -142,7 +144,9 @@ void printSummaryVerbose(std::string& out, const MethodResult& r)
 {
     const MethodRow& m = *r.method;
     const ClosingFigures f = closingFigures(r);
-    append(out, "%-12s %d passes", m.caption, r.passes);
+    append(out, "%-12s %d %s", m.caption, r.passes, r.passes == 1 ? "pass" : "passes");
+    if (const int precision = runMeans(r.metrics).precision; precision > 1)
+        append(out, " at %s pixel", precisionText(precision).c_str());
     if (m.keepsStatistics)
         append(out, ", average search frequency %s, average distance %s", f.frequency.c_str(), f.length.c_str());
     if (m.keepsCounts) append(out, ", center %s, noncenter %s", f.center.c_str(), f.noncenter.c_str());
@@ -156,8 +160,9 @@ void printSummaryVerbose(std::string& out, const MethodResult& r)
 void printSummary(std::string& out, const MethodResult& r)
 {
     const RunMeans means = runMeans(r.metrics);
-    append(out, "%-12s %d passes", r.method->caption, r.passes);
+    append(out, "%-12s %d %s", r.method->caption, r.passes, r.passes == 1 ? "pass" : "passes");
     if (r.passes > 0) {
+        if (means.precision > 1) append(out, " at %s pixel", precisionText(means.precision).c_str());
         if (means.points) append(out, ", %s points", roundedPoints(means.points).c_str());
         append(out, ", length %s px, PSNR %s dB (zero motion %s, gain %s)", roundedPixels(means.meanLength).c_str(),
                roundedDecibels(means.psnr).c_str(), roundedDecibels(means.psnrZero).c_str(),
@@ -317,7 +322,8 @@ const std::vector<std::string>& comparisonHeader()
 {
     static const std::vector<std::string> header = {"method",   "passes", "search points/sample", "vector length px",
                                                     "center",   "noncenter", "PSNR",              "zero PSNR",
-                                                    "gain",     "EPE",       "outliers",          "ms/pass"};
+                                                    "gain",     "EPE",       "outliers",          "precision",
+                                                    "ms/pass"};
     return header;
 }
 
@@ -328,25 +334,29 @@ std::vector<std::string> comparisonRow(const MethodResult& r)
     return {r.method->caption,          std::to_string(r.passes),    roundedPoints(m.points),
             roundedPixels(m.meanLength), f.center,                    f.noncenter,
             roundedDecibels(m.psnr),     roundedDecibels(m.psnrZero), roundedDecibels(m.gain),
-            roundedPixels(m.epe),        roundedPercent(m.outliers),  roundedMilliseconds(m.ms)};
+            roundedPixels(m.epe),        roundedPercent(m.outliers),  precisionText(m.precision),
+            roundedMilliseconds(m.ms)};
 }
 
 void printTableLine(const std::vector<std::string>& cells, std::span<const int> widths)
 {
+    // Negative widths pad on the right, as printf's; a longer cell is kept whole.
     std::string line;
     for (size_t i = 0; i < cells.size(); ++i) {
-        char cell[64];
-        std::snprintf(cell, sizeof cell, "%*s", widths[i], cells[i].c_str());
-        line += (i ? " " : "") + std::string(cell);
+        const int width = i < widths.size() ? widths[i] : 0;
+        const std::string pad(size_t(std::max(0, std::abs(width) - int(cells[i].size()))), ' ');
+        if (i) line += ' ';
+        line += width < 0 ? cells[i] + pad : pad + cells[i];
     }
     std::printf("%s\n", line.c_str());
 }
 
 void printComparisonTable(const std::vector<MethodResult>& results)
 {
-    static constexpr int widths[] = {-13, 7, 21, 18, 8, 10, 10, 10, 10, 9, 9, 9};
+    static constexpr int widths[] = {-13, 7, 21, 18, 8, 10, 10, 10, 10, 9, 9, 10, 9};
     printTableLine(comparisonHeader(), widths);
     for (const MethodResult& r : results) printTableLine(comparisonRow(r), widths);
     std::printf("PSNR, zero PSNR and gain in dB, EPE in pixels, outliers in %%: run means over the passes; search\n"
-                "points and vector length: means over the samples of every pass (the figures of --metrics).\n");
+                "points and vector length: means over the samples of every pass (the figures of --metrics);\n"
+                "precision: of the vectors, in pixels (1/4 after quarter-pixel refinement).\n");
 }

@@ -125,6 +125,10 @@ TEST_F(Runner, SubpelVectorsCarryTheirFraction)
         const std::vector<std::string> metrics = lines(file("m.csv"));
         ASSERT_EQ(metrics.size(), 2u);
         EXPECT_EQ(metrics[1].substr(metrics[1].rfind(',') + 1), subpel);
+        // The summary says the precision of refined runs only.
+        const std::string summary = std::string(subpel) == "1" ? "ES           1 pass, "
+                                                                : "ES           1 pass at 1/" + std::string(subpel) + " pixel, ";
+        EXPECT_EQ(r.out.rfind(summary, 0), 0u) << r.out;
     }
 }
 
@@ -138,6 +142,8 @@ TEST_F(Runner, AllMethodsGiveAComparisonTableAndFilesNamedByMethod)
     // points and mean length, the flow's mean length.
     const QString out = QString::fromStdString(r.out);
     EXPECT_TRUE(out.contains(QRegularExpression("\\nFull Search +3 +49\\.0 +\\d+\\.\\d{3} "))) << r.out;
+    // Whole-pixel vectors, said in the column before the time.
+    EXPECT_TRUE(out.contains(QRegularExpression("\\nES +3 .* 1 +\\d+\\.\\d{2}\\n"))) << r.out;
     EXPECT_TRUE(out.contains(QRegularExpression("\\nOptical Flow +3 +- +\\d+\\.\\d{3} "))) << r.out;
     EXPECT_TRUE(out.contains(QRegularExpression("\\nNTSS +3 +\\d+\\.\\d "))) << r.out;
     for (const char* key : {"ntss", "tss", "full", "flow"}) {
