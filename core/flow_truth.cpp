@@ -15,7 +15,6 @@ static_assert(std::endian::native == std::endian::little, "the .flo layout is re
 namespace {
 
 constexpr float flowTag = 202021.25f;
-constexpr double unknownAbove = 1e9;
 constexpr int64_t headerBytes = 12;
 
 struct FileCloser {
@@ -29,15 +28,6 @@ using File = std::unique_ptr<FILE, FileCloser>;
 }
 
 } // namespace
-
-bool FlowTruth::at(int x, int y, double& u, double& v) const
-{
-    if (x < 0 || y < 0 || x >= width || y >= height) return false;
-    const size_t i = 2 * (size_t(y) * size_t(width) + size_t(x));
-    u = uv[i];
-    v = uv[i + 1];
-    return std::isfinite(u) && std::isfinite(v) && std::fabs(u) <= unknownAbove && std::fabs(v) <= unknownAbove;
-}
 
 FlowTruth readFlowFile(const std::string& path, int width, int height, FlowTruth spare)
 {

@@ -5,6 +5,8 @@
 // unknown; so does a value that is not a number.
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,8 +16,19 @@ struct FlowTruth {
     int height = 0;
     std::vector<float> uv; // 2 * width * height
 
-    // The motion at pixel (x, y); false outside or where unknown.
-    bool at(int x, int y, double& u, double& v) const;
+    static constexpr double unknownAbove = 1e9;
+
+    // The motion at pixel (x, y); false outside or where unknown (a NaN
+    // fails both comparisons, an infinity the bound). Here, not in the .cpp:
+    // the dense measures ask for every pixel.
+    bool at(int x, int y, double& u, double& v) const
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height) return false;
+        const size_t i = 2 * (size_t(y) * size_t(width) + size_t(x));
+        u = uv[i];
+        v = uv[i + 1];
+        return std::fabs(u) <= unknownAbove && std::fabs(v) <= unknownAbove;
+    }
 };
 
 // Reads path; raises EInvalidGraphic naming the file when its tag, size or
