@@ -73,8 +73,9 @@ int main(int argc, char** argv)
     QThread::currentThread();
     // Every pass frees and takes again buffers of the same few sizes (a
     // video's packet, a luma plane). Left to itself glibc maps the larger
-    // ones afresh or trims them away, and each new page then faults: a fifth
-    // of a short run over a .y4m. Kept in the heap, they are simply reused.
+    // ones afresh or trims them away, and each new page then faults: a sixth
+    // of the processor time of a 300-pair run over a .y4m. Kept in the heap,
+    // they are simply reused.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
     std::string error;
