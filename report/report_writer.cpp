@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -105,13 +107,16 @@ struct PassChart {
     bool fromZero;
     bool split; // pixel methods and block searches apart: their scales differ
     Figure figure;
+    // A log axis when the values span more than this factor (ES's 200 points
+    // against a fast search's 10 would flatten the others); 0: never.
+    double logBeyond = 0;
 };
 
 const std::array<PassChart, 3>& passCharts()
 {
     static const std::array<PassChart, 3> charts{{
         {"points", "Search points per sample", "search points per sample (or block)", " points",
-         "Not counted by", true, true, [](const PassMetrics& m) { return m.points; }},
+         "Not counted by", true, true, [](const PassMetrics& m) { return m.points; }, 5},
         {"psnr", "Prediction PSNR", "prediction PSNR (dB)", " dB", "", false, false,
          [](const PassMetrics& m) { return std::optional<double>(m.psnr); }},
         {"epe", "End-point error against the truth", "mean end-point error (px)", " px", "No truth for", true, true,
@@ -183,6 +188,18 @@ std::optional<ReportChart> passChart(const ReportInput& in, const PassChart& c, 
             chart.series.push_back(std::move(series));
     }
     if (chart.series.empty()) return std::nullopt;
+    if (c.logBeyond > 0) {
+        double lo = std::numeric_limits<double>::infinity(), hi = 0;
+        for (const ChartSeries& series : chart.series)
+            for (const ChartPoint& p : series.points) {
+                lo = std::min(lo, p.y);
+                hi = std::max(hi, p.y);
+            }
+        if (lo > 0 && hi > c.logBeyond * lo) {
+            chart.logY = true;
+            chart.axes.yLabel += " (log scale)";
+        }
+    }
     if (std::string_view(c.id) == "psnr") {
         chart.referenceName = "zero motion";
         chart.reference = zeroMotionLine(in);

@@ -23,6 +23,7 @@ struct Frame {
     double left, top, width, height;
     AxisTicks x, y;
     bool logX = false; // x.lo, x.hi the ends; ticks at 1, 2, 5 times powers of ten
+    bool logY = false; // the same for y
 
     double px(double v) const
     {
@@ -33,6 +34,7 @@ struct Frame {
     double py(double v) const
     {
         if (!std::isfinite(v)) return v > 0 ? top : top + height;
+        if (logY) return top + height - std::log10(std::max(v, y.lo) / y.lo) / std::log10(y.hi / y.lo) * height;
         return top + height - (v - y.lo) / (y.hi - y.lo) * height;
     }
 };
@@ -99,17 +101,19 @@ AxisTicks logAxisOver(double lo, double hi)
     return t;
 }
 
-// The x ticks: whole steps, or 1, 2, 5 times powers of ten on a log axis.
-std::vector<double> xTicks(const Frame& f)
+// An axis's ticks: whole steps, or 1, 2, 5 times powers of ten on a log axis
+// (the powers alone over more than three decades, lest labels crowd).
+std::vector<double> ticksOf(const AxisTicks& t, bool log)
 {
     std::vector<double> ticks;
-    if (!f.logX) {
-        for (double v = firstTick(f.x); v <= f.x.hi + f.x.step * 1e-6; v += f.x.step) ticks.push_back(v);
+    if (!log) {
+        for (double v = firstTick(t); v <= t.hi + t.step * 1e-6; v += t.step) ticks.push_back(v);
         return ticks;
     }
-    for (double decade = std::pow(10, std::floor(std::log10(f.x.lo))); decade <= f.x.hi; decade *= 10)
-        for (double m : {1.0, 2.0, 5.0})
-            if (m * decade >= f.x.lo * (1 - 1e-9) && m * decade <= f.x.hi * (1 + 1e-9)) ticks.push_back(m * decade);
+    static const std::vector<double> steps{1.0, 2.0, 5.0}, decades{1.0};
+    for (double decade = std::pow(10, std::floor(std::log10(t.lo))); decade <= t.hi; decade *= 10)
+        for (double m : t.hi / t.lo > 1e3 ? decades : steps)
+            if (m * decade >= t.lo * (1 - 1e-9) && m * decade <= t.hi * (1 + 1e-9)) ticks.push_back(m * decade);
     return ticks;
 }
 
@@ -120,16 +124,16 @@ std::string axesSvg(const Frame& f, const ChartAxes& a)
          escapeHtml(a.title) + "</text>\n";
     s += "<rect x=\"" + number(f.left) + "\" y=\"" + number(f.top) + "\" width=\"" + number(f.width) +
          "\" height=\"" + number(f.height) + "\" fill=\"#fff\" stroke=\"#888\"/>\n";
-    for (double v = firstTick(f.y); v <= f.y.hi + f.y.step * 1e-6; v += f.y.step) {
+    for (const double v : ticksOf(f.y, f.logY)) {
         const std::string y = number(f.py(v));
         s += "<line x1=\"" + number(f.left) + "\" x2=\"" + number(f.left + f.width) + "\" y1=\"" + y + "\" y2=\"" + y +
              "\" stroke=\"#e4e4e4\"/>";
         s += "<line x1=\"" + number(f.left - 4) + "\" x2=\"" + number(f.left) + "\" y1=\"" + y + "\" y2=\"" + y +
              "\" stroke=\"#888\"/>";
         s += "<text x=\"" + number(f.left - 7) + "\" y=\"" + number(f.py(v) + 4) + "\" text-anchor=\"end\">" +
-             tickText(v, f.y.step) + "</text>\n";
+             tickText(v, f.logY ? v : f.y.step) + "</text>\n";
     }
-    for (const double v : xTicks(f)) {
+    for (const double v : ticksOf(f.x, f.logX)) {
         const std::string x = number(f.px(v));
         const double bottom = f.top + f.height;
         s += "<line x1=\"" + x + "\" x2=\"" + x + "\" y1=\"" + number(bottom) + "\" y2=\"" + number(bottom + 4) +
@@ -274,8 +278,15 @@ std::string lineChartSvg(const LineChart& chart)
         finiteRange(p.x, xlo, xhi);
         finiteRange(p.y, ylo, yhi);
     }
-    const Frame f{marginLeft, marginTop, chartWidth - marginLeft - marginRight, plotHeight,
-                  axisOver(xlo, xhi, chart.integerX, false, true), axisOver(ylo, yhi, false, chart.yFromZero)};
+    const bool logY = chart.logY && ylo > 0;
+    const Frame f{marginLeft,
+                  marginTop,
+                  chartWidth - marginLeft - marginRight,
+                  plotHeight,
+                  axisOver(xlo, xhi, chart.integerX, false, true),
+                  logY ? logAxisOver(ylo, yhi) : axisOver(ylo, yhi, false, chart.yFromZero),
+                  false,
+                  logY};
     const int columns = legendColumns;
     const size_t entries = chart.series.size() + (chart.reference.empty() ? 0 : 1);
     const size_t legendRows = (entries + size_t(columns) - 1) / size_t(columns);

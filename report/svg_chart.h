@@ -42,6 +42,7 @@ struct LineChart {
     std::vector<ChartPoint> reference;
     bool integerX = true;   // ticks on whole numbers only (passes)
     bool yFromZero = false; // the y axis starts at 0 (counts)
+    bool logY = false;      // a logarithmic y axis (counts over decades; linear when a value is not above 0)
     std::vector<ChartSeries> series;
 };
 

@@ -44,6 +44,29 @@ TEST(LineChartSvg, EveryPointCarriesItsFiguresAndInfinityIsPinnedToTheTop)
     EXPECT_EQ(svg.find("nan"), std::string::npos);
 }
 
+// Counts over decades: equal ratios stand equally far apart, with ticks at
+// 1, 2 and 5 times powers of ten; a value not above 0 keeps the axis linear.
+TEST(LineChartSvg, ALogAxisSpacesDecadesEvenly)
+{
+    const auto cy = [](const std::string& svg, const char* y) {
+        const size_t at = svg.find(std::string("data-y=\"") + y + "\"");
+        const size_t from = svg.find("cy=\"", at) + 4;
+        return at == std::string::npos ? -1.0 : std::stod(svg.substr(from, svg.find('"', from) - from));
+    };
+    LineChart chart;
+    chart.axes = {"points", "Search points", "pass", "points", "", " points"};
+    chart.logY = true;
+    chart.series = {{"es", "ES", "#000", {{0, 10}, {1, 100}, {2, 1000}}}};
+    const std::string log = lineChartSvg(chart);
+    EXPECT_NEAR(cy(log, "10") - cy(log, "100"), cy(log, "100") - cy(log, "1000"), 0.11);
+    EXPECT_GT(cy(log, "10") - cy(log, "100"), 50);
+    for (const char* tick : {">5</text>", ">20</text>", ">200</text>", ">2000</text>"})
+        EXPECT_NE(log.find(tick), std::string::npos) << tick;
+    chart.series[0].points[0].y = 0;
+    const std::string linear = lineChartSvg(chart);
+    EXPECT_NEAR(cy(linear, "0") - cy(linear, "100"), (cy(linear, "100") - cy(linear, "1000")) / 9, 0.11);
+}
+
 TEST(ScatterChartSvg, PointsAreLabelledAndTextIsEscaped)
 {
     ScatterChart chart;
