@@ -41,6 +41,8 @@ table { border-collapse: collapse; background: #fff; font-variant-numeric: tabul
 th, td { padding: 5px 12px; border: 1px solid #d8d8d8; text-align: left; vertical-align: top; }
 thead th { background: #e9ecef; }
 table.comparison td + td, table.metrics td + td { text-align: right; }
+table.comparison td:first-child { white-space: nowrap; }
+table.benchmark-means td:nth-child(2), table.benchmark-sequences td:nth-child(2) { text-align: left; white-space: nowrap; }
 table.facts th { background: #e9ecef; width: 110px; }
 code { font-family: "Liberation Mono", monospace; font-size: 13px; }
 .charts { display: flex; flex-wrap: wrap; gap: 16px; }
