@@ -8,7 +8,7 @@ const char* const metricsHeader =
     "dense_epe,dense_ae,fl_all,px1,px3,px5,"
     "dense_epe_noc,dense_ae_noc,fl_noc,px1_noc,px3_noc,px5_noc,"
     "dense_epe_occ,dense_ae_occ,fl_occ,px1_occ,px3_occ,px5_occ,"
-    "density,covered_once,covered_more,covered_never,precision";
+    "density,covered_once,covered_more,covered_never,precision,search_ms";
 
 namespace {
 
@@ -58,6 +58,7 @@ std::vector<std::string> metricsCells(const PassMetrics& m)
             formatMetric(m.ms)};
     for (double v : denseFigures(m.dense)) cells.push_back(formatMetric(v));
     cells.push_back(std::to_string(m.precision));
+    cells.push_back(formatMetric(m.searchMs));
     return cells;
 }
 

@@ -4,7 +4,8 @@
 // dense_epe,dense_ae,fl_all,px1,px3,px5 over every pixel compared, the same
 // with _noc and _occ for the non-occluded and occluded ones (with an
 // occlusion mask), density, and for backward fields the shares of the
-// pixels of T covered once, more than once and never; last, precision.
+// pixels of T covered once, more than once and never; then precision; last,
+// search_ms.
 #pragma once
 
 #include "core/dense_quality.h"
@@ -24,10 +25,13 @@ struct PassMetrics {
     double psnrZero = 0;           // the same cells with zero motion
     std::optional<double> epe;     // mean end-point error against the truth, pixels
     std::optional<double> outliers; // share of samples with EPE > 3 px and > 5 % of |truth|, 0..1
-    double ms = 0;                 // milliseconds the pass took
+    double ms = 0;                 // milliseconds the pass took: loading, search and measures
     std::optional<DenseQuality> dense; // where the truth is known
     // Sub-pixel refinement: the last column, after every other.
     int32_t precision = 1;         // the vectors' precision: 1 whole, 2 half, 4 quarter pixels
+    // The method's own search, without loading the frames and the truth or
+    // measuring the field: the cost to set against its quality.
+    double searchMs = 0;
 };
 
 // A number as the CSV and the report write it: the shortest text that reads

@@ -10,7 +10,7 @@ RunMeans runMeans(const std::vector<PassMetrics>& passes)
     r.passes = int(passes.size());
     if (passes.empty()) return r;
     double points = 0, pointSamples = 0, length = 0, samples = 0, psnr = 0, psnrZero = 0, epe = 0, outliers = 0,
-           ms = 0;
+           ms = 0, searchMs = 0;
     int truthPasses = 0;
     for (const PassMetrics& p : passes) {
         const double n = double(p.samples);
@@ -28,6 +28,7 @@ RunMeans runMeans(const std::vector<PassMetrics>& passes)
             outliers += p.outliers.value_or(0);
         }
         ms += p.ms;
+        searchMs += p.searchMs;
         r.precision = std::max(r.precision, int(p.precision));
     }
     const double count = double(passes.size());
@@ -41,6 +42,7 @@ RunMeans runMeans(const std::vector<PassMetrics>& passes)
         r.outliers = outliers / truthPasses;
     }
     r.ms = ms / count;
+    r.searchMs = searchMs / count;
     return r;
 }
 

@@ -7,7 +7,7 @@
 //   psnr, psnrZero = arithmetic means of the passes' dB (inf when any pass
 //                predicted perfectly); gain = psnr - psnrZero;
 //   epe, outliers = arithmetic means over the passes with known motion;
-//   ms         = the mean time of a pass;
+//   ms         = the mean time of a pass; searchMs that of its search alone;
 //   precision  = the finest precision of the passes' vectors (1, 2 or 4:
 //                whole, half or quarter pixels; a run keeps one).
 #pragma once
@@ -24,7 +24,7 @@ struct RunMeans {
     std::optional<double> meanLength;
     std::optional<double> psnr, psnrZero, gain;
     std::optional<double> epe, outliers; // outliers as a share, 0..1
-    std::optional<double> ms;
+    std::optional<double> ms, searchMs;
     int precision = 1;
 };
 

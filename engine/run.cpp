@@ -108,6 +108,7 @@ const PassResult& Run::pass()
     complete_ = false;
     const LumaPair::Size lumaSize = method_.grid ? LumaPair::Size::view : LumaPair::Size::own;
     luma_.update(lumaSize, {frameT.picture, frameT.luma}, {frameT1.picture, frameT1.luma});
+    const auto searchStart = std::chrono::steady_clock::now();
     try {
         method_.pass(*store_, {k, frameT.picture, frameT1.picture, luma_.frameT(), luma_.frameT1(), method_.blockMethod,
                               options_.block});
@@ -123,6 +124,8 @@ const PassResult& Run::pass()
         labels_.set(LabelId::label5, frameCaption(k));
         labels_.set(LabelId::label6, frameCaption(k + 1));
     }
+    const double searchMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - searchStart).count();
     const VectorField& field = store_->field;
     last_ = PassResult{};
     last_.k = k;
@@ -144,6 +147,7 @@ const PassResult& Run::pass()
     last_.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     last_.metrics = summarisePass(method_.key, field, last_.quality, last_.ms);
     last_.metrics.dense = dense;
+    last_.metrics.searchMs = searchMs;
     complete_ = true;
     return last_;
 }

@@ -37,30 +37,33 @@ std::string tableHtml(const std::vector<BenchmarkRow>& rows, const char* cssClas
     return s + "</tbody></table>\n";
 }
 
-// Dense EPE against time per pair, one point per method, each method in its
-// own colour and marker as in every chart of the report; the time on a log
-// axis, so that methods a hundred times apart share one chart.
+// Dense EPE against the search's time per pair, one point per method, each
+// method in its own colour and marker as in every chart of the report; the
+// time on a log axis, so that methods a hundred times apart share one chart.
+// The search alone: loading the frames and measuring against the truth cost
+// every method alike and would hide their differences.
 std::string timeChartBox(const std::vector<BenchmarkRow>& means)
 {
     std::vector<StyledMethod> keys;
     for (const BenchmarkRow& m : means) keys.push_back({m.key});
     const std::vector<MethodStyle> styles = methodStyles(keys);
     ScatterChart chart;
-    chart.axes = {"epe-time", "Dense EPE against time", "time per pair (ms, log scale)", "mean dense EPE (px)",
-                  " ms", " px"};
+    chart.axes = {"epe-time", "Dense EPE against search time", "search time per pair (ms, log scale)",
+                  "mean dense EPE (px)", " ms", " px"};
     chart.logX = true;
     for (size_t i = 0; i < means.size(); ++i) {
         const BenchmarkFigures& f = means[i].figures;
-        if (!f.dense || !(f.msPerPair() > 0)) continue;
+        if (!f.dense || !(f.searchMsPerPair() > 0)) continue;
         const double epe = (*f.dense)[DenseRegion::all].meanEpe();
         if (std::isnan(epe)) continue;
         chart.points.push_back(
-            {means[i].key, means[i].caption, styles[i].colour, f.msPerPair(), epe, styles[i].marker});
+            {means[i].key, means[i].caption, styles[i].colour, f.searchMsPerPair(), epe, styles[i].marker});
     }
     if (chart.points.empty()) return {};
     return "<div class=\"chart-box\">\n" + scatterChartSvg(chart) +
            "<p class=\"note\">One point per method over the whole data set: the mean dense end-point error "
-           "(weighted by pixel) against the mean time per frame pair. Down and to the left is better.</p>\n</div>\n";
+           "(weighted by pixel) against the mean time of its search per frame pair (without loading the frames "
+           "and measuring, which cost every method alike). Down and to the left is better.</p>\n</div>\n";
 }
 
 } // namespace
@@ -85,6 +88,7 @@ void BenchmarkFigures::add(const BenchmarkFigures& o)
 
 double BenchmarkFigures::psnr() const { return runMeans(passes).psnr.value_or(none); }
 double BenchmarkFigures::msPerPair() const { return runMeans(passes).ms.value_or(none); }
+double BenchmarkFigures::searchMsPerPair() const { return runMeans(passes).searchMs.value_or(none); }
 double BenchmarkFigures::points() const { return runMeans(passes).points.value_or(none); }
 double BenchmarkFigures::sampledEpe() const { return runMeans(passes).epe.value_or(none); }
 
@@ -103,7 +107,7 @@ const std::vector<std::string>& benchmarkHeader()
 {
     static const std::vector<std::string> header = {
         "sequence", "method", "pairs", "EPE", "AE", "Fl-all", "px1", "px3", "px5", "density",
-        "sampled EPE", "search points/sample", "PSNR", "precision", "ms/pair"};
+        "sampled EPE", "search points/sample", "PSNR", "precision", "search ms/pair", "ms/pair"};
     return header;
 }
 
@@ -125,6 +129,7 @@ std::vector<std::string> benchmarkCells(const BenchmarkRow& row)
             printed("%.2f", f.points()),
             printed("%.2f", f.psnr()),
             precisionText(runMeans(f.passes).precision),
+            printed("%.2f", f.searchMsPerPair()),
             printed("%.2f", f.msPerPair())};
 }
 

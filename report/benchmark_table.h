@@ -6,7 +6,7 @@
 // others are the run means of all the passes together (core/run_means.h):
 // PSNR the mean of the passes' dB, the sampled EPE the mean of the passes'
 // means, search points weighted by each pass's samples, ms per pair the time
-// of all passes over their number.
+// of all passes over their number (and of their searches alone).
 #pragma once
 
 #include "core/dense_quality.h"
@@ -26,6 +26,7 @@ struct BenchmarkFigures {
     // The run means of the passes (core/run_means.h), NaN where there is none.
     double psnr() const;
     double msPerPair() const;
+    double searchMsPerPair() const; // the methods' searches alone
     double points() const;     // where the passes count them
     double sampledEpe() const; // where the truth is known
 };

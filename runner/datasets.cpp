@@ -76,7 +76,7 @@ Prepared prepare(const Sequence& s, const RunnerOptions& o)
 
 void printTable(const std::vector<BenchmarkRow>& rows)
 {
-    static constexpr int widths[] = {-14, -13, 5, 7, 7, 7, 6, 6, 6, 8, 12, 21, 7, 10, 9};
+    static constexpr int widths[] = {-14, -13, 5, 7, 7, 7, 6, 6, 6, 8, 12, 21, 7, 10, 15, 9};
     printTableLine(benchmarkHeader(), widths);
     for (const BenchmarkRow& row : rows) printTableLine(benchmarkCells(row), widths);
     for (const BenchmarkRow& row : benchmarkMeans(rows)) printTableLine(benchmarkCells(row), widths);

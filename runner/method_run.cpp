@@ -323,7 +323,7 @@ const std::vector<std::string>& comparisonHeader()
     static const std::vector<std::string> header = {"method",   "passes", "search points/sample", "vector length px",
                                                     "center",   "noncenter", "PSNR",              "zero PSNR",
                                                     "gain",     "EPE",       "outliers",          "precision",
-                                                    "ms/pass"};
+                                                    "search ms", "ms/pass"};
     return header;
 }
 
@@ -335,7 +335,7 @@ std::vector<std::string> comparisonRow(const MethodResult& r)
             roundedPixels(m.meanLength), f.center,                    f.noncenter,
             roundedDecibels(m.psnr),     roundedDecibels(m.psnrZero), roundedDecibels(m.gain),
             roundedPixels(m.epe),        roundedPercent(m.outliers),  precisionText(m.precision),
-            roundedMilliseconds(m.ms)};
+            roundedMilliseconds(m.searchMs), roundedMilliseconds(m.ms)};
 }
 
 void printTableLine(const std::vector<std::string>& cells, std::span<const int> widths)
@@ -353,10 +353,11 @@ void printTableLine(const std::vector<std::string>& cells, std::span<const int> 
 
 void printComparisonTable(const std::vector<MethodResult>& results)
 {
-    static constexpr int widths[] = {-13, 7, 21, 18, 8, 10, 10, 10, 10, 9, 9, 10, 9};
+    static constexpr int widths[] = {-13, 7, 21, 18, 8, 10, 10, 10, 10, 9, 9, 10, 10, 9};
     printTableLine(comparisonHeader(), widths);
     for (const MethodResult& r : results) printTableLine(comparisonRow(r), widths);
     std::printf("PSNR, zero PSNR and gain in dB, EPE in pixels, outliers in %%: run means over the passes; search\n"
                 "points and vector length: means over the samples of every pass (the figures of --metrics);\n"
-                "precision: of the vectors, in pixels (1/4 after quarter-pixel refinement).\n");
+                "precision: of the vectors, in pixels (1/4 after quarter-pixel refinement); search ms: the\n"
+                "method's search alone, ms/pass: the whole pass (loading the frames, searching, measuring).\n");
 }

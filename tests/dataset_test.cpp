@@ -60,8 +60,11 @@ std::vector<std::string> tableWithoutTimes(const std::string& out)
     for (QString line : QString::fromStdString(out).split('\n')) {
         if (line.contains(perPass)) // a summary line: its time dropped
             kept.push_back(line.remove(perPass).toStdString());
-        else // a table line: its last column, the time, dropped
+        else { // a table line: its last two columns, the times, dropped
+            line = line.trimmed();
+            line = line.left(line.lastIndexOf(' ')).trimmed();
             kept.push_back(line.left(line.lastIndexOf(' ')).trimmed().toStdString());
+        }
     }
     return kept;
 }

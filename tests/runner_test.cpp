@@ -124,7 +124,8 @@ TEST_F(Runner, SubpelVectorsCarryTheirFraction)
         }
         const std::vector<std::string> metrics = lines(file("m.csv"));
         ASSERT_EQ(metrics.size(), 2u);
-        EXPECT_EQ(metrics[1].substr(metrics[1].rfind(',') + 1), subpel);
+        const QStringList header = QString::fromStdString(metrics[0]).split(',');
+        EXPECT_EQ(QString::fromStdString(metrics[1]).split(',')[header.indexOf("precision")].toStdString(), subpel);
         // The summary says the precision of refined runs only.
         const std::string summary = std::string(subpel) == "1" ? "ES           1 pass, "
                                                                 : "ES           1 pass at 1/" + std::string(subpel) + " pixel, ";
@@ -142,8 +143,8 @@ TEST_F(Runner, AllMethodsGiveAComparisonTableAndFilesNamedByMethod)
     // points and mean length, the flow's mean length.
     const QString out = QString::fromStdString(r.out);
     EXPECT_TRUE(out.contains(QRegularExpression("\\nFull Search +3 +49\\.0 +\\d+\\.\\d{3} "))) << r.out;
-    // Whole-pixel vectors, said in the column before the time.
-    EXPECT_TRUE(out.contains(QRegularExpression("\\nES +3 .* 1 +\\d+\\.\\d{2}\\n"))) << r.out;
+    // Whole-pixel vectors, said in the column before the times (the search's, the pass's).
+    EXPECT_TRUE(out.contains(QRegularExpression("\\nES +3 .* 1 +\\d+\\.\\d{2} +\\d+\\.\\d{2}\\n"))) << r.out;
     EXPECT_TRUE(out.contains(QRegularExpression("\\nOptical Flow +3 +- +\\d+\\.\\d{3} "))) << r.out;
     EXPECT_TRUE(out.contains(QRegularExpression("\\nNTSS +3 +\\d+\\.\\d "))) << r.out;
     for (const char* key : {"ntss", "tss", "full", "flow"}) {
@@ -170,7 +171,10 @@ TEST_F(Runner, MetricsGiveEveryPassItsQualityAgainstTheKnownMotion)
             ASSERT_EQ(cells.size(), header.size());
             EXPECT_FALSE(cells[header.indexOf("dense_epe")].isEmpty());
             EXPECT_FALSE(cells[header.indexOf("density")].isEmpty());
-            EXPECT_EQ(cells.back().toStdString(), "1"); // precision, last: whole pixels
+            EXPECT_EQ(cells[header.indexOf("precision")].toStdString(), "1"); // whole pixels
+            // The search alone is part of the pass.
+            EXPECT_LT(cells.back().toDouble(), cells[header.indexOf("ms")].toDouble());
+            EXPECT_EQ(header.back(), "search_ms");
             EXPECT_EQ(cells[0].toStdString(), key);
             EXPECT_EQ(cells[1].toInt(), pass);
             EXPECT_EQ(cells[3].isEmpty(), std::string(key) == "flow"); // it counts no search points

@@ -13,6 +13,7 @@ PassMetrics pass(const char* method, double psnr, double ms, int64_t n, double e
     p.method = method;
     p.psnr = psnr;
     p.ms = ms;
+    p.searchMs = ms / 8; // the rest: loading and measuring
     p.samples = 10;
     p.points = 20;
     p.epe = epe;
@@ -45,6 +46,7 @@ TEST(Benchmark, MeansWeighDensePixelsAndAveragePsnrOverAllPairs)
     EXPECT_DOUBLE_EQ(es.psnr(), (30 + 3 * 40) / 4.0);
     EXPECT_DOUBLE_EQ(es.sampledEpe(), (1 + 3 * 3) / 4.0);
     EXPECT_DOUBLE_EQ(es.msPerPair(), (2 + 3 * 4) / 4.0);
+    EXPECT_DOUBLE_EQ(es.searchMsPerPair(), (2 + 3 * 4) / 32.0);
     EXPECT_DOUBLE_EQ(es.points(), 20);
 
     const std::vector<std::string> cells = benchmarkCells(means[0]);
@@ -57,5 +59,7 @@ TEST(Benchmark, MeansWeighDensePixelsAndAveragePsnrOverAllPairs)
     const std::string html = benchmarkSection(rows);
     EXPECT_NE(html.find("<td>2.800</td>"), std::string::npos);
     EXPECT_NE(html.find("data-chart=\"epe-time\""), std::string::npos);
+    // The chart sets each method's quality against its search alone.
+    EXPECT_NE(html.find("data-series=\"es\" data-x=\"0.4375\" data-y=\"2.8\""), std::string::npos);
     EXPECT_EQ(benchmarkSection({}), "");
 }

@@ -41,11 +41,11 @@ TEST(MetricsCsvRow, FollowsTheHeaderWithEmptyFieldsForUnknownFigures)
     m.psnrZero = 28.125;
     m.ms = 0.5;
     const std::string noTruth(22, ','); // the dense measures: none without truth
-    EXPECT_EQ(metricsRow(m), "full,3,2016,,1.75,inf,28.125,,,0.5" + noTruth + ",1");
+    EXPECT_EQ(metricsRow(m), "full,3,2016,,1.75,inf,28.125,,,0.5" + noTruth + ",1,0");
     m.points = 24.5;
     m.epe = 0.25;
     m.outliers = 0;
-    EXPECT_EQ(metricsRow(m), "full,3,2016,24.5,1.75,inf,28.125,0.25,0,0.5" + noTruth + ",1");
+    EXPECT_EQ(metricsRow(m), "full,3,2016,24.5,1.75,inf,28.125,0.25,0,0.5" + noTruth + ",1,0");
     // A backward field with truth and no occlusion mask: 4 pixels, EPE 0 and 2
     // (AE 0 and 45 degrees), a quarter of the frame never covered.
     DenseQuality d;
@@ -57,7 +57,7 @@ TEST(MetricsCsvRow, FollowsTheHeaderWithEmptyFieldsForUnknownFigures)
     d.coveredOnce = 2, d.coveredMore = 1, d.coveredNever = 1;
     m.dense = d;
     EXPECT_EQ(metricsRow(m), "full,3,2016,24.5,1.75,inf,28.125,0.25,0,0.5,"
-                             "1,31.717474411461005,0,0.5,1,1,,,,,,,,,,,,,0.5,0.5,0.25,0.25,1");
+                             "1,31.717474411461005,0,0.5,1,1,,,,,,,,,,,,,0.5,0.5,0.25,0.25,1,0");
     EXPECT_EQ(std::string(metricsHeader).rfind("method,pass,samples,points,mean_length,psnr,psnr_zero,epe,outliers,ms,", 0),
               0u); // the columns before the dense measures stay as they were
 }
