@@ -89,13 +89,20 @@ bool saveFrameBmp(const QImage& image, const std::string& path)
     return image.convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(path), "BMP");
 }
 
-bool writeDemoSequence(const std::string& folder, int frames, const DemoMotion& motion)
+bool writeFrameSequence(const std::string& folder, int frames, const std::function<QImage(int)>& frame,
+                        const std::function<FlowTruth(int)>& truth)
 {
     if (!QDir().mkpath(QString::fromStdString(folder))) return false;
     for (int n = 0; n < frames; ++n) {
         const std::string name = folder + "/I (" + std::to_string(n);
-        if (!saveFrameBmp(demoFrame(n, motion), name + ").bmp")) return false;
-        if (n + 1 < frames && !writeFlowFile(name + ").flo", demoTruth(n, motion))) return false;
+        if (!saveFrameBmp(frame(n), name + ").bmp")) return false;
+        if (n + 1 < frames && !writeFlowFile(name + ").flo", truth(n))) return false;
     }
     return true;
+}
+
+bool writeDemoSequence(const std::string& folder, int frames, const DemoMotion& motion)
+{
+    return writeFrameSequence(
+        folder, frames, [&](int n) { return demoFrame(n, motion); }, [&](int n) { return demoTruth(n, motion); });
 }

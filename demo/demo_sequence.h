@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPoint>
 
+#include <functional>
 #include <string>
 
 struct DemoMotion {
@@ -30,5 +31,9 @@ std::string demoMotionText(const DemoMotion& motion = DemoMotion());
 bool saveFrameBmp(const QImage& image, const std::string& path);
 
 // Writes "I (0).bmp" .. "I (frames-1).bmp" into folder (created if needed),
-// and the known motion of each pair, "I (0).flo" .. "I (frames-2).flo".
+// and the known motion of each pair, "I (0).flo" .. "I (frames-2).flo";
+// false when one cannot be written.
+bool writeFrameSequence(const std::string& folder, int frames, const std::function<QImage(int)>& frame,
+                        const std::function<FlowTruth(int)>& truth);
+// That, for this sequence.
 bool writeDemoSequence(const std::string& folder, int frames, const DemoMotion& motion = DemoMotion());

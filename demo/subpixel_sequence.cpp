@@ -2,8 +2,6 @@
 
 #include "demo/demo_sequence.h"
 
-#include <QDir>
-
 #include <cmath>
 #include <cstdio>
 
@@ -103,11 +101,7 @@ std::string subpixelMotionText(const SubpixelMotion& m)
 
 bool writeSubpixelSequence(const std::string& folder, int frames, const SubpixelMotion& motion)
 {
-    if (!QDir().mkpath(QString::fromStdString(folder))) return false;
-    for (int n = 0; n < frames; ++n) {
-        const std::string name = folder + "/I (" + std::to_string(n);
-        if (!saveFrameBmp(subpixelFrame(n, motion), name + ").bmp")) return false;
-        if (n + 1 < frames && !writeFlowFile(name + ").flo", subpixelTruth(n, motion))) return false;
-    }
-    return true;
+    return writeFrameSequence(
+        folder, frames, [&](int n) { return subpixelFrame(n, motion); },
+        [&](int n) { return subpixelTruth(n, motion); });
 }
