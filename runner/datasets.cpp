@@ -128,11 +128,7 @@ int runSequences(const RunnerOptions& o, const std::string& commandLine)
         std::fprintf(stderr, "mecompare-run: %s\n", error.c_str());
         return 1;
     }
-    for (const std::string& dir : {o.panelDir, o.reportDir, o.floDir})
-        if (!dir.empty() && !QDir().mkpath(QString::fromStdString(dir))) {
-            std::fprintf(stderr, "mecompare-run: cannot make the folder \"%s\"\n", dir.c_str());
-            return 1;
-        }
+    if (!makeOutputFolders(o)) return 1;
     bool anyFailed = false;
     std::vector<Prepared> ready;
     std::vector<bool> failed;

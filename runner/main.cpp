@@ -141,11 +141,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string count = options.count ? *options.count : std::to_string(pairs);
-    for (const std::string& dir : {absolute.panelDir, absolute.reportDir, absolute.floDir})
-        if (!dir.empty() && !QDir().mkpath(QString::fromStdString(dir))) {
-            std::fprintf(stderr, "mecompare-run: cannot make the folder \"%s\"\n", dir.c_str());
-            return 1;
-        }
+    if (!makeOutputFolders(absolute)) return 1;
 
     FILE* out = humanOut(options);
     const bool alone = options.methods.size() == 1;

@@ -139,14 +139,21 @@ ClosingFigures closingFigures(const MethodResult& r)
     return f;
 }
 
+// "3 passes", "1 pass at 1/4 pixel": how many passes, and the precision of refined ones.
+std::string passesText(const MethodResult& r)
+{
+    std::string s = std::to_string(r.passes) + (r.passes == 1 ? " pass" : " passes");
+    if (const int precision = runMeans(r.metrics).precision; precision > 1)
+        s += " at " + precisionText(precision) + " pixel";
+    return s;
+}
+
 // The long form of the summary (--verbose): the closing labels' own texts.
 void printSummaryVerbose(std::string& out, const MethodResult& r)
 {
     const MethodRow& m = *r.method;
     const ClosingFigures f = closingFigures(r);
-    append(out, "%-12s %d %s", m.caption, r.passes, r.passes == 1 ? "pass" : "passes");
-    if (const int precision = runMeans(r.metrics).precision; precision > 1)
-        append(out, " at %s pixel", precisionText(precision).c_str());
+    append(out, "%-12s %s", m.caption, passesText(r).c_str());
     if (m.keepsStatistics)
         append(out, ", average search frequency %s, average distance %s", f.frequency.c_str(), f.length.c_str());
     if (m.keepsCounts) append(out, ", center %s, noncenter %s", f.center.c_str(), f.noncenter.c_str());
@@ -160,9 +167,8 @@ void printSummaryVerbose(std::string& out, const MethodResult& r)
 void printSummary(std::string& out, const MethodResult& r)
 {
     const RunMeans means = runMeans(r.metrics);
-    append(out, "%-12s %d %s", r.method->caption, r.passes, r.passes == 1 ? "pass" : "passes");
+    append(out, "%-12s %s", r.method->caption, passesText(r).c_str());
     if (r.passes > 0) {
-        if (means.precision > 1) append(out, " at %s pixel", precisionText(means.precision).c_str());
         if (means.points) append(out, ", %s points", roundedPoints(means.points).c_str());
         append(out, ", length %s px, PSNR %s dB (zero motion %s, gain %s)", roundedPixels(means.meanLength).c_str(),
                roundedDecibels(means.psnr).c_str(), roundedDecibels(means.psnrZero).c_str(),
@@ -176,6 +182,16 @@ void printSummary(std::string& out, const MethodResult& r)
 }
 
 } // namespace
+
+bool makeOutputFolders(const RunnerOptions& o)
+{
+    for (const std::string& dir : {o.panelDir, o.reportDir, o.floDir})
+        if (!dir.empty() && !QDir().mkpath(QString::fromStdString(dir))) {
+            std::fprintf(stderr, "mecompare-run: cannot make the folder \"%s\"\n", dir.c_str());
+            return false;
+        }
+    return true;
+}
 
 std::string floPath(const RunnerOptions& o, const MethodRow& m, int k)
 {

@@ -64,6 +64,10 @@ using SourceMaker = std::function<std::shared_ptr<FrameSource>()>;
 MethodResult runMethod(const MethodRow& method, const RunnerOptions& options, const SourceMaker& source,
                        const std::string& countText, FILE* live, WorkStore& memory);
 
+// Makes the --panel, --report and --flo folders; false, having said which
+// on standard error, when one cannot be made.
+bool makeOutputFolders(const RunnerOptions& options);
+
 // --flo: DIR/METHOD-K.flo, or DIR/SEQ/METHOD-K.flo with several sequences.
 std::string floPath(const RunnerOptions& options, const MethodRow& method, int k);
 
