@@ -53,11 +53,11 @@ std::string timeChartBox(const std::vector<BenchmarkRow>& means)
     chart.logX = true;
     for (size_t i = 0; i < means.size(); ++i) {
         const BenchmarkFigures& f = means[i].figures;
-        if (!f.dense || !(f.searchMsPerPair() > 0)) continue;
+        const double ms = f.searchMsPerPair();
+        if (!f.dense || !(ms > 0)) continue;
         const double epe = (*f.dense)[DenseRegion::all].meanEpe();
         if (std::isnan(epe)) continue;
-        chart.points.push_back(
-            {means[i].key, means[i].caption, styles[i].colour, f.searchMsPerPair(), epe, styles[i].marker});
+        chart.points.push_back({means[i].key, means[i].caption, styles[i].colour, ms, epe, styles[i].marker});
     }
     if (chart.points.empty()) return {};
     return "<div class=\"chart-box\">\n" + scatterChartSvg(chart) +
@@ -115,6 +115,7 @@ std::vector<std::string> benchmarkCells(const BenchmarkRow& row)
 {
     const BenchmarkFigures& f = row.figures;
     const DenseSums all = f.dense ? (*f.dense)[DenseRegion::all] : DenseSums{};
+    const RunMeans m = runMeans(f.passes); // once for the row's six figures of it
     return {row.sequence,
             row.caption,
             std::to_string(f.pairs()),
@@ -125,12 +126,12 @@ std::vector<std::string> benchmarkCells(const BenchmarkRow& row)
             percent(all.share(&DenseSums::px3)),
             percent(all.share(&DenseSums::px5)),
             percent(f.dense ? f.dense->density() : none),
-            printed("%.3f", f.sampledEpe()),
-            printed("%.2f", f.points()),
-            printed("%.2f", f.psnr()),
-            precisionText(runMeans(f.passes).precision),
-            printed("%.2f", f.searchMsPerPair()),
-            printed("%.2f", f.msPerPair())};
+            printed("%.3f", m.epe.value_or(none)),
+            printed("%.2f", m.points.value_or(none)),
+            printed("%.2f", m.psnr.value_or(none)),
+            precisionText(m.precision),
+            printed("%.2f", m.searchMs.value_or(none)),
+            printed("%.2f", m.ms.value_or(none))};
 }
 
 std::string benchmarkSection(const std::vector<BenchmarkRow>& rows)
