@@ -13,11 +13,11 @@ struct PassStatistics {
 };
 
 // frameDistance += |p - q| (extended precision, stored as float).
-void addVectorLength(TRunState& s, const FieldSample& sample);
+void addVectorLength(RunTotals& s, const FieldSample& sample);
 
 // City-block length of q - p at most 2: center, otherwise noncenter.
-void classifyVector(TRunState& s, const FieldSample& sample);
+void classifyVector(RunTotals& s, const FieldSample& sample);
 
 // The pass's quotients of search points and distance by the sample count;
 // the run totals grow by them.
-PassStatistics frameStatistics(TRunState& s);
+PassStatistics frameStatistics(RunTotals& s);

@@ -26,8 +26,7 @@ Run::Run(const MethodRow& method, std::shared_ptr<FrameSource> source, const Run
       ownStore_(memory ? nullptr : std::make_unique<WorkStore>()), store_(memory ? memory : ownStore_.get()),
       labels_(commandLabels(method))
 {
-    store_->state = TRunState{};
-    store_->planes.lastLuminanceKey = 0;
+    store_->state = RunTotals{};
     store_->blockHistory.clear();
     std::vector<FieldSample> samples = std::move(store_->field.samples); // keeps its capacity
     samples.clear();
@@ -86,7 +85,7 @@ TruthMasks Run::readMasks(int32_t k, const FlowTruth& truth) const
 const PassResult& Run::pass()
 {
     const auto start = std::chrono::steady_clock::now();
-    TRunState& s = store_->state;
+    RunTotals& s = store_->state;
     const int32_t k = s.frameIndex;
     int newSlot = -1; // alternating loads: the slot frame k + 1 went into
     int slotOfT = 0;
@@ -157,7 +156,7 @@ const PassResult& Run::pass()
 // pass's figures and the run totals.
 void Run::takeStatistics()
 {
-    TRunState& r = store_->state;
+    RunTotals& r = store_->state;
     const bool statistics = method_.keepsStatistics, counts = method_.keepsCounts;
     for (const FieldSample& s : store_->field.samples) {
         if (statistics && s.drawn) addVectorLength(r, s);
@@ -203,7 +202,7 @@ void Run::showQuality(const PassQuality& q, const std::optional<DenseQuality>& d
 
 void Run::summarise()
 {
-    const TRunState& s = store_->state;
+    const RunTotals& s = store_->state;
     // Averages divide by the passes the run has made: the frame index, which
     // each pass moves on by one. A run of no passes leaves the average
     // undefined: the label then keeps what it shows.

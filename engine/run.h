@@ -100,7 +100,7 @@ public:
     const PassResult* lastPass() const { return complete_ ? &last_ : nullptr; }
     const LabelModel& labels() const { return labels_; }
     QualityMeans qualityMeans() const;
-    const TRunState& state() const { return store_->state; }
+    const RunTotals& state() const { return store_->state; }
     WorkStore& store() { return *store_; }
 
     // The two frames as two controls would show them: slot 0 frame T and
