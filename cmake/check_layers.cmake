@@ -14,7 +14,7 @@ set(layers
   "methods:store,blocks,core"
   "report:views,core"
   "engine:methods,store,blocks,core"
-  "panel:engine,methods,store,blocks,graphics,core"
+  "panel:graphics,core"
   "platform:graphics,core"
   "frames:engine,methods,store,blocks,platform,graphics,sources,video,core"
   "app:frames,panel,engine,methods,store,blocks,platform,graphics,views,sources,video,core"
