@@ -202,9 +202,10 @@ TEST(Report, WritesIndexHtmlAndNamesTheFileItCannotWrite)
     std::filesystem::remove_all(dir);
 }
 
-// Every picture the report shows of a pass, under the name the page links:
-// each as the view's own function draws it, the vector panel as the window
-// does, the others at the frames' size and the scale given.
+// Every picture the report shows of a pass, under the name the page links,
+// in the view table's order: each as the view's own function draws it, the
+// vector panel as the window does, the others at the frames' size and the
+// scale given.
 TEST(ReportPictures, PassPicturesAreWrittenUnderTheNamesThePageLinks)
 {
     const auto dir = std::filesystem::path(::testing::TempDir()) / ("pictures-" + std::to_string(::getpid()));
@@ -224,18 +225,23 @@ TEST(ReportPictures, PassPicturesAreWrittenUnderTheNamesThePageLinks)
         {"flow-colours-tss.png", flowColourView(field, 32, 24, scale)},
         {"vectors-on-frame-tss.png", vectorsOnFrameView(field, t.view(), 32, 24, scale)},
     };
-    ASSERT_EQ(names.files.size(), std::size(expected));
-    ReportInput in = sampleReportInput();
-    in.methods[0].firstPass = names;
-    const std::string html = reportHtml(in);
-    size_t at = 0; // the page shows them in this order
     for (const auto& [name, picture] : expected) {
         const auto named = [&](const auto& file) { return file.second == name; };
         EXPECT_TRUE(std::any_of(names.files.begin(), names.files.end(), named)) << name;
-        at = html.find("<img src=\"" + name + "\"", at);
-        EXPECT_NE(at, std::string::npos) << name;
         const QImage back(QString::fromStdString((dir / "out" / name).string()));
         EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), picture.convertToFormat(QImage::Format_RGB32)) << name;
+    }
+    ReportInput in = sampleReportInput();
+    in.methods[0].firstPass = names;
+    const std::string html = reportHtml(in);
+    size_t at = 0;
+    for (const ViewRow& view : viewTable()) {
+        if (!view.inReport) continue;
+        ASSERT_TRUE(names.files.contains(view.key)) << view.key;
+        const std::string& name = names.files.at(view.key);
+        EXPECT_TRUE(std::filesystem::exists(dir / "out" / name)) << name;
+        at = html.find("<img src=\"" + name + "\"", at);
+        EXPECT_NE(at, std::string::npos) << name;
     }
 
     std::ofstream(dir / "plain-file") << "not a folder";
