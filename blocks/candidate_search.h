@@ -39,6 +39,8 @@ public:
     }
     // The cost of a valid candidate; the first time it is computed and counted.
     uint32_t cost(Displacement d);
+    // Whether a valid candidate was costed for this block already.
+    bool costed(Displacement d) const { return visited_[slot(d)] == stamp_; }
     // Whether d at cost c replaces best, visited before it: a smaller cost
     // does; with centre ties, so does an equal cost nearer (0, 0).
     bool beats(Displacement d, uint32_t c, const BlockMatch& best) const
