@@ -121,8 +121,7 @@ WorkStore& store()
 // planes; the searches are timed without drawing (the ticks below draw).
 void loadPair()
 {
-    QDir::setCurrent(QString::fromStdString(framesDir));
-    BmpFolderSource source;
+    BmpFolderSource source(framesDir);
     const QImage t = source.frame(0).picture, t1 = source.frame(1).picture;
     WorkStore& w = store();
     fillColourPlanes(w.state, t, t1, *w.planes.current, *w.planes.next);
@@ -178,7 +177,6 @@ void BM_SearchFlow(benchmark::State& state)
 // BM_EnginePass/KEY: what refining to quarter pixels adds, search and quality).
 void BM_EnginePass(benchmark::State& state, const MethodRow* m, int subpel)
 {
-    QDir::setCurrent(QString::fromStdString(framesDir));
     std::unique_ptr<Run> run;
     RunOptions options;
     options.block.subpel = subpel;
@@ -186,7 +184,7 @@ void BM_EnginePass(benchmark::State& state, const MethodRow* m, int subpel)
         state, [&] { run->pass(); }, 1,
         [&] {
             if (!run || run->frameIndex() >= 30)
-                run = std::make_unique<Run>(*m, std::make_shared<BmpFolderSource>(), options);
+                run = std::make_unique<Run>(*m, std::make_shared<BmpFolderSource>(framesDir), options);
         });
 }
 
@@ -198,7 +196,7 @@ void BM_Quality(benchmark::State& state, const MethodRow* m)
     loadPair();
     // The frames as the folder gives them, with the luma read ahead.
     std::vector<Frame> frames;
-    for (int n = 0; n <= 30; ++n) frames.push_back(BitmapFileReader().read(frameFileName(n)));
+    for (int n = 0; n <= 30; ++n) frames.push_back(BitmapFileReader().read(framePath(n)));
     const LumaPair::Size size = m->grid ? LumaPair::Size::view : LumaPair::Size::own;
     LumaPair luma;
     auto input = [&](int n) { return LumaPair::Input{frames[size_t(n)].picture, frames[size_t(n)].luma}; };

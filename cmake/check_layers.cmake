@@ -6,8 +6,8 @@ cmake_minimum_required(VERSION 3.25)
 set(layers
   "core"
   "blocks:core"
-  "sources:core"
   "video:core"
+  "sources:video,core"
   "store:blocks,core"
   "views:core"
   "graphics:core"
