@@ -61,7 +61,9 @@ Run::Tick Run::tick(const std::string& countText)
 void Run::load(int slot, int32_t n)
 {
     const bool picture = options_.pictures || method_.readsPictures();
+    const double heldUp = source_->heldUpMilliseconds();
     Frame f = source_->frame(n, picture ? FrameNeeds::picture : FrameNeeds::lumaOnly);
+    heldUpMs_ += source_->heldUpMilliseconds() - heldUp;
     FrameSlot& s = slots_[slot];
     source_->recycle(std::move(s.frame.picture));
     s.frame = std::move(f);
@@ -144,7 +146,8 @@ const PassResult& Run::pass()
     if (truth_) spareTruth_ = std::move(*truth_);
     truth_ = std::move(truth);
     s.frameIndex = k + 1;
-    last_.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    last_.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() -
+               std::exchange(heldUpMs_, 0);
     last_.metrics = summarisePass(method_.key, field, last_.quality, last_.ms);
     last_.metrics.dense = dense;
     last_.metrics.searchMs = searchMs;

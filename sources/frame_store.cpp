@@ -1,6 +1,7 @@
 #include "sources/frame_store.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 
 namespace {
@@ -34,6 +35,7 @@ public:
     void recycle(QImage&& picture) override { store_->recycle(std::move(picture)); }
     std::string truthFileName(int32_t k) const override { return source_->truthFileName(k); }
     std::vector<std::string> warnings() const override { return source_->warnings(); }
+    double heldUpMilliseconds() const override { return store_->heldUpMilliseconds(i_); }
 
 private:
     std::shared_ptr<FrameStore> store_;
@@ -67,6 +69,12 @@ void FrameStore::leave(int i)
     }
     dropPassed();
     if (slowest() != before) advanced_.notify_all();
+}
+
+double FrameStore::heldUpMilliseconds(int i) const
+{
+    std::lock_guard lock(mutex_);
+    return readers_.at(size_t(i)).heldUpMs;
 }
 
 int64_t FrameStore::decodes() const
@@ -125,8 +133,11 @@ Frame FrameStore::frame(int i, int32_t n, FrameNeeds needs)
     // A reader a window ahead of the slowest waits until it is half a window
     // ahead: the readers then wake once every half window, not every frame.
     if (n >= slowest() + window_) {
+        const auto start = std::chrono::steady_clock::now();
         auto near = [&] { return n < slowest() + window_ / 2; };
         while (!near()) waitGivingUpSlot(lock, near);
+        readers_.at(size_t(i)).heldUpMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
 
     const FrameNeeds decodeNeeds = needs == FrameNeeds::picture ? FrameNeeds::picture : needs_;

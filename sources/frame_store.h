@@ -42,6 +42,8 @@ public:
     // runs no longer wait for it). Leaving twice is leaving once.
     void leave(int i);
 
+    // How long reader i has waited for slower ones, in all.
+    double heldUpMilliseconds(int i) const;
     // How many frames the source has decoded for the readers.
     int64_t decodes() const;
     // The most frames held at once so far.
@@ -59,6 +61,7 @@ private:
     struct ReaderState {
         int32_t position = 0; // the frame it asked for last: it is done with those before
         bool left = false;
+        double heldUpMs = 0; // waiting for slower readers, in all
     };
 
     mutable std::mutex mutex_;
