@@ -1,5 +1,7 @@
 #include "sources/frame_store.h"
 
+#include "core/picture_luma.h"
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -152,8 +154,17 @@ Frame FrameStore::frame(int i, int32_t n, FrameNeeds needs)
     lock.unlock();
     Frame f;
     try {
-        std::lock_guard use(sourceMutex_);
-        f = source->frame(n, decodeNeeds);
+        {
+            std::lock_guard use(sourceMutex_);
+            f = source->frame(n, decodeNeeds);
+        }
+        // A source with no luma of its own (an RGB video): made here once,
+        // not by every run.
+        if (!f.luma && !f.picture.isNull()) {
+            auto luma = std::make_shared<LumaPlane>();
+            fillPictureLuma(f.picture, *luma);
+            f.luma = std::move(luma);
+        }
     } catch (...) {
         // Not kept: each reader that asks for the frame meets the error itself.
         lock.lock();

@@ -5,7 +5,8 @@
 // go at different speeds: one that is a window of frames ahead of the
 // slowest waits for it, which bounds the memory (the window is what fits in
 // a fixed budget, within 4 to 64 frames). While it waits a run gives up its
-// work slot, so that a run not yet under way can start.
+// work slot, so that a run not yet under way can start. Every frame comes
+// with its luma: made once here when the source has none of its own.
 #pragma once
 
 #include "core/frame_source.h"

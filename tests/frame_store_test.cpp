@@ -1,6 +1,7 @@
 // The frames of one sequence shared by runs side by side, and the one way
 // every input is opened.
 #include "core/exceptions.h"
+#include "core/picture_luma.h"
 #include "sources/bmp_folder_source.h"
 #include "sources/frame_store.h"
 #include "sources/open_sequence.h"
@@ -22,7 +23,10 @@ namespace {
 // be read. Counts how often each frame is decoded.
 class CountingSource : public FrameSource {
 public:
-    explicit CountingSource(int frames, int broken = -1) : decodes(size_t(frames)), frames_(frames), broken_(broken) {}
+    explicit CountingSource(int frames, int broken = -1, bool luma = true)
+        : decodes(size_t(frames)), frames_(frames), broken_(broken), luma_(luma)
+    {
+    }
     std::string name() const override { return "counting"; }
     int32_t framesPresent() override { return frames_; }
     using FrameSource::frame;
@@ -34,11 +38,13 @@ public:
         inUse_ = false;
         if (n == broken_) throw EInvalidGraphic("frame " + std::to_string(n) + " is broken");
         Frame f;
-        auto luma = std::make_shared<LumaPlane>();
-        luma->resize(8, 8);
-        std::fill(luma->pixels.begin(), luma->pixels.end(), uint8_t(n));
-        f.luma = std::move(luma);
-        if (needs == FrameNeeds::picture) {
+        if (luma_) {
+            auto luma = std::make_shared<LumaPlane>();
+            luma->resize(8, 8);
+            std::fill(luma->pixels.begin(), luma->pixels.end(), uint8_t(n));
+            f.luma = std::move(luma);
+        }
+        if (needs == FrameNeeds::picture || !luma_) {
             f.picture = QImage(8, 8, QImage::Format_RGB32);
             f.picture.fill(qRgb(n, n, n));
         }
@@ -50,6 +56,7 @@ public:
 
 private:
     int frames_, broken_;
+    bool luma_; // false: pictures alone, as an RGB video gives them
     std::atomic<bool> inUse_ = false;
 };
 
@@ -120,6 +127,19 @@ TEST(FrameStore, ARunThatNeverStartsHoldsNobodyUpAndAFrameThatFailsFailsForEvery
     EXPECT_EQ(source->decodes[149], 1);
     // A picture asked of a store of luma alone is decoded with it.
     EXPECT_EQ(slow->frame(149, FrameNeeds::picture).picture.pixel(0, 0), qRgb(149, 149, 149));
+}
+
+TEST(FrameStore, AFrameWithoutLumaOfItsOwnGetsItOnceForEveryReader)
+{
+    auto source = std::make_shared<CountingSource>(3, -1, false);
+    auto store = std::make_shared<FrameStore>([source] { return source; }, 2, FrameNeeds::lumaOnly);
+    const std::shared_ptr<FrameSource> a = store->reader(0), b = store->reader(1);
+    const Frame fa = a->frame(1, FrameNeeds::lumaOnly), fb = b->frame(1, FrameNeeds::lumaOnly);
+    ASSERT_TRUE(fa.luma);
+    EXPECT_EQ(fa.luma, fb.luma); // one plane, shared
+    LumaPlane expected;
+    fillPictureLuma(fa.picture, expected);
+    EXPECT_EQ(fa.luma->pixels, expected.pixels);
 }
 
 TEST(OpenSequence, AFolderIsItsBitmapsAndAnythingElseAVideoNamedInItsError)
