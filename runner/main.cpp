@@ -115,7 +115,7 @@ int main(int argc, char** argv)
     const int pairs = source->framesPresent() - 1;
     if (input.isDir()) {
         if (pairs < 0 && !options.count) {
-            std::fprintf(stderr, "mecompare-run: no frame \"I (0).bmp\" in \"%s\"\n", qPrintable(inputPath));
+            std::fprintf(stderr, "mecompare-run: no frame \"I (0).bmp\" in \"%s\"\n", qPrintable(QDir(inputPath).path()));
             return 1;
         }
     } else {
