@@ -49,7 +49,8 @@ struct PassResult {
     // The figures of --metrics; its meanLength is the mean motion over all
     // samples in double, where distancePerFrame counts the drawn ones only.
     PassMetrics metrics;
-    double ms = 0;                // what the pass took, loading and measuring included
+    double ms = 0;                // what the pass took, loading and measuring included (not
+                                  // waiting for other runs that share the frames)
 };
 
 // The run's means over its passes so far: PSNR in dB averaged over the passes
@@ -136,6 +137,7 @@ private:
     LabelModel labels_;
     FrameSlot slots_[2];
     LumaPair luma_;
+    double heldUpMs_ = 0; // this pass's loads waiting for other runs of the frames
     std::optional<FlowTruth> truth_;
     std::optional<DenseQuality> denseTotal_;
     FlowTruth spareTruth_; // the truth before last, its memory read into next
