@@ -4,7 +4,7 @@
 #include "app/method_table.h"
 #include "app/run_control.h"
 #include "app/window_session.h"
-#include "engine/label_model.h"
+#include "presentation/labels.h"
 #include "engine/method_registry.h"
 #include "panel/vector_panel.h"
 

@@ -14,11 +14,12 @@ set(layers
   "methods:store,blocks,core"
   "report:views,core"
   "engine:methods,store,blocks,core"
+  "presentation:engine,methods,store,blocks,core"
   "panel:engine,methods,store,blocks,graphics,core"
   "platform:graphics,core"
   "frames:engine,methods,store,blocks,platform,graphics,sources,video,core"
-  "app:frames,panel,engine,methods,store,blocks,platform,graphics,views,sources,video,core"
-  "runner:panel,engine,methods,store,blocks,graphics,report,views,sources,video,core")
+  "app:frames,panel,presentation,engine,methods,store,blocks,platform,graphics,views,sources,video,core"
+  "runner:panel,presentation,engine,methods,store,blocks,graphics,report,views,sources,video,core")
 
 set(problems "")
 foreach(row IN LISTS layers)

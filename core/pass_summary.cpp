@@ -1,7 +1,6 @@
 #include "core/pass_summary.h"
 
 #include <cmath>
-#include <cstdio>
 
 PassMetrics summarisePass(const std::string& method, const VectorField& field, const PassQuality& quality,
                           double ms)
@@ -30,17 +29,3 @@ PassMetrics summarisePass(const std::string& method, const VectorField& field, c
     m.precision = field.subpel;
     return m;
 }
-
-namespace {
-std::string printed(const char* format, double value)
-{
-    if (std::isnan(value)) return "-";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, value);
-    return buf;
-}
-} // namespace
-
-std::string decibelText(double db) { return printed("%.2f dB", db); }
-std::string pixelText(double px) { return printed("%.3f px", px); }
-std::string shareText(double share) { return printed("%.1f %%", share * 100.0); }

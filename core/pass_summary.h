@@ -13,8 +13,3 @@
 // all samples, in double.
 PassMetrics summarisePass(const std::string& method, const VectorField& field, const PassQuality& quality,
                           double ms);
-
-// Texts for people: "31.42 dB", "inf dB", "0.412 px", "2.5 %"; "-" for no value.
-std::string decibelText(double db);
-std::string pixelText(double px);
-std::string shareText(double share);

@@ -4,46 +4,54 @@
 #include <cmath>
 #include <cstdio>
 
-RunMeans runMeans(const std::vector<PassMetrics>& passes)
+void RunMeanSums::add(const PassMetrics& p)
+{
+    const double n = double(p.samples);
+    ++passes_;
+    if (p.points) {
+        points_ += *p.points * n;
+        pointSamples_ += n;
+    }
+    length_ += p.meanLength * n;
+    samples_ += n;
+    psnr_ += p.psnr;
+    psnrZero_ += p.psnrZero;
+    if (p.epe) {
+        ++truthPasses_;
+        epe_ += *p.epe;
+        outliers_ += p.outliers.value_or(0);
+    }
+    ms_ += p.ms;
+    searchMs_ += p.searchMs;
+    precision_ = std::max(precision_, int(p.precision));
+}
+
+RunMeans RunMeanSums::means() const
 {
     RunMeans r;
-    r.passes = int(passes.size());
-    if (passes.empty()) return r;
-    double points = 0, pointSamples = 0, length = 0, samples = 0, psnr = 0, psnrZero = 0, epe = 0, outliers = 0,
-           ms = 0, searchMs = 0;
-    int truthPasses = 0;
-    for (const PassMetrics& p : passes) {
-        const double n = double(p.samples);
-        if (p.points) {
-            points += *p.points * n;
-            pointSamples += n;
-        }
-        length += p.meanLength * n;
-        samples += n;
-        psnr += p.psnr;
-        psnrZero += p.psnrZero;
-        if (p.epe) {
-            ++truthPasses;
-            epe += *p.epe;
-            outliers += p.outliers.value_or(0);
-        }
-        ms += p.ms;
-        searchMs += p.searchMs;
-        r.precision = std::max(r.precision, int(p.precision));
-    }
-    const double count = double(passes.size());
-    if (pointSamples > 0) r.points = points / pointSamples;
-    if (samples > 0) r.meanLength = length / samples;
-    r.psnr = psnr / count;
-    r.psnrZero = psnrZero / count;
+    r.passes = passes_;
+    if (passes_ == 0) return r;
+    const double count = double(passes_);
+    if (pointSamples_ > 0) r.points = points_ / pointSamples_;
+    if (samples_ > 0) r.meanLength = length_ / samples_;
+    r.psnr = psnr_ / count;
+    r.psnrZero = psnrZero_ / count;
     r.gain = *r.psnr - *r.psnrZero;
-    if (truthPasses > 0) {
-        r.epe = epe / truthPasses;
-        r.outliers = outliers / truthPasses;
+    if (truthPasses_ > 0) {
+        r.epe = epe_ / truthPasses_;
+        r.outliers = outliers_ / truthPasses_;
     }
-    r.ms = ms / count;
-    r.searchMs = searchMs / count;
+    r.ms = ms_ / count;
+    r.searchMs = searchMs_ / count;
+    r.precision = precision_;
     return r;
+}
+
+RunMeans runMeans(const std::vector<PassMetrics>& passes)
+{
+    RunMeanSums sums;
+    for (const PassMetrics& p : passes) sums.add(p);
+    return sums.means();
 }
 
 namespace {

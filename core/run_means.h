@@ -28,6 +28,20 @@ struct RunMeans {
     int precision = 1;
 };
 
+// The sums the run means are made of, pass by pass: a run keeps them as its
+// passes come, a table folds its passes into them. The one definition of
+// every run mean.
+class RunMeanSums {
+public:
+    void add(const PassMetrics& pass);
+    RunMeans means() const;
+
+private:
+    int passes_ = 0, truthPasses_ = 0, precision_ = 1;
+    double points_ = 0, pointSamples_ = 0, length_ = 0, samples_ = 0, psnr_ = 0, psnrZero_ = 0, epe_ = 0,
+           outliers_ = 0, ms_ = 0, searchMs_ = 0;
+};
+
 RunMeans runMeans(const std::vector<PassMetrics>& passes);
 
 // Figures rounded to what they mean, without unit; "-" for no value:

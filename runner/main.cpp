@@ -90,7 +90,6 @@ int main(int argc, char** argv)
     }
     const RunnerOptions& options = *parsed;
     qInstallMessageHandler(quietQtMessages);
-    DecimalSeparator = '.';
 
     // A folder of frames becomes the current folder, as confirming a frame of
     // it in the window's dialog makes it; a video file is opened by its path.

@@ -5,6 +5,9 @@
 #include "core/exceptions.h"
 #include "core/run_means.h"
 #include "panel/vector_panel.h"
+#include "presentation/figure_captions.h"
+#include "presentation/float_text.h"
+#include "presentation/run_captions.h"
 #include "report/report_pictures.h"
 #include "runner/recorders.h"
 
@@ -73,27 +76,20 @@ private:
     int total_ = 0;
 };
 
-const std::string& captionOf(const LabelModel& labels, LabelId id)
-{
-    static const std::string none = "-";
-    const std::optional<std::string>& c = labels.caption(id);
-    return c ? *c : none;
-}
-
-// The long form of a pass line (--verbose): the labels' own texts.
+// The long form of a pass line (--verbose): the figures as the labels show them.
 void printPassVerbose(std::string& out, const Run& run, const PassResult& p)
 {
     const MethodRow& row = run.method();
-    const LabelModel& l = run.labels();
+    const PassMetrics& m = p.metrics;
+    const double none = std::nan("");
     append(out, "%-12s pass %d (frames %d, %d):", row.caption, p.k, p.k, p.k + 1);
-    if (row.keepsStatistics)
-        append(out, " search frequency %s, distance per frame %s,", captionOf(l, LabelId::label9).c_str(),
-               captionOf(l, LabelId::label15).c_str());
+    if (p.statistics)
+        append(out, " search frequency %s, distance per frame %s,", FloatToStr(p.statistics->searchFrequency).c_str(),
+               FloatToStr(p.statistics->distancePerFrame).c_str());
     if (row.keepsCounts) append(out, " center %d, noncenter %d so far,", p.center, p.noncenter);
-    append(out, " PSNR %s (zero motion %s),", captionOf(l, qualityLast(0)).c_str(),
-           captionOf(l, qualityLast(1)).c_str());
-    if (p.quality.truthSamples > 0)
-        append(out, " EPE %s, outliers %s,", captionOf(l, qualityLast(3)).c_str(), captionOf(l, qualityLast(4)).c_str());
+    append(out, " PSNR %s (zero motion %s),", decibelText(m.psnr).c_str(), decibelText(m.psnrZero).c_str());
+    if (m.epe)
+        append(out, " EPE %s, outliers %s,", pixelText(*m.epe).c_str(), shareText(m.outliers.value_or(none)).c_str());
     append(out, " %d drawn, %.2f ms\n", p.drawn, p.ms);
 }
 
@@ -109,36 +105,6 @@ void printPass(std::string& out, const Run& run, const PassResult& p)
     append(out, ", %s ms\n", roundedMilliseconds(p.ms).c_str());
 }
 
-// The run's figures as its closing labels show them; "-" where the method
-// keeps no such figure (the label still shows an earlier run's).
-struct ClosingFigures {
-    std::string frequency = "-", length = "-", center = "-", noncenter = "-";
-    std::string psnr = "-", psnrZero = "-", gain = "-", epe = "-", outliers = "-";
-};
-
-ClosingFigures closingFigures(const MethodResult& r)
-{
-    ClosingFigures f;
-    const MethodRow& row = *r.method;
-    const LabelModel& l = r.labels;
-    if (r.passes > 0) {
-        f.psnr = captionOf(l, qualityMean(0));
-        f.psnrZero = captionOf(l, qualityMean(1));
-        f.gain = captionOf(l, qualityMean(2));
-        f.epe = captionOf(l, qualityMean(3));
-        f.outliers = captionOf(l, qualityMean(4));
-    }
-    if (row.keepsStatistics) {
-        f.frequency = captionOf(l, LabelId::label14);
-        f.length = captionOf(l, LabelId::label12);
-    }
-    if (row.keepsCounts) {
-        f.center = captionOf(l, LabelId::label17);
-        f.noncenter = captionOf(l, LabelId::label18);
-    }
-    return f;
-}
-
 // "3 passes", "1 pass at 1/4 pixel": how many passes, and the precision of refined ones.
 std::string passesText(const MethodResult& r)
 {
@@ -148,17 +114,27 @@ std::string passesText(const MethodResult& r)
     return s;
 }
 
-// The long form of the summary (--verbose): the closing labels' own texts.
+// The long form of the summary (--verbose): the figures as the closing
+// labels show them.
 void printSummaryVerbose(std::string& out, const MethodResult& r)
 {
     const MethodRow& m = *r.method;
-    const ClosingFigures f = closingFigures(r);
+    const RunFigures& f = r.figures;
     append(out, "%-12s %s", m.caption, passesText(r).c_str());
-    if (m.keepsStatistics)
-        append(out, ", average search frequency %s, average distance %s", f.frequency.c_str(), f.length.c_str());
-    if (m.keepsCounts) append(out, ", center %s, noncenter %s", f.center.c_str(), f.noncenter.c_str());
-    if (r.passes > 0) append(out, ", mean PSNR %s (zero motion %s)", f.psnr.c_str(), f.psnrZero.c_str());
-    if (f.epe != "-") append(out, ", mean EPE %s, outliers %s", f.epe.c_str(), f.outliers.c_str());
+    if (m.keepsStatistics) {
+        auto average = [&](long double RunFigures::Averages::*a) {
+            return averageCaption(f.averages ? std::optional<long double>(*f.averages.*a) : std::nullopt);
+        };
+        append(out, ", average search frequency %s, average distance %s",
+               average(&RunFigures::Averages::frequency).c_str(), average(&RunFigures::Averages::distance).c_str());
+    }
+    if (f.counts) append(out, ", center %d, noncenter %d", f.counts->center, f.counts->noncenter);
+    if (r.passes > 0)
+        append(out, ", mean PSNR %s (zero motion %s)", decibelText(*f.means.psnr).c_str(),
+               decibelText(*f.means.psnrZero).c_str());
+    if (f.means.epe)
+        append(out, ", mean EPE %s, outliers %s", pixelText(*f.means.epe).c_str(),
+               shareText(*f.means.outliers).c_str());
     if (r.passes > 0) append(out, ", %.2f ms per pass", r.msPerPass());
     out += '\n';
 }
@@ -240,13 +216,16 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
                          o.subpel};
         options.pictures = false; // the runner shows no frame: luma is all it reads
         Run run(m, makeSource(), options, &memory);
+        RunCaptions captions(m);
         for (int tick = 1;; ++tick) {
-            const Run::Tick outcome = run.tick(countText);
+            // The count, read at every tick as the window reads its box.
+            const Run::Tick outcome = run.tick(StrToInt(countText));
             if (!o.labels.empty()) {
+                captions.show(run, outcome);
                 if (live)
-                    labels.write(labelLine(tick, run.frameIndex(), run.labels(), startup));
+                    labels.write(labelLine(tick, run.frameIndex(), captions.labels(), startup));
                 else
-                    r.ticks.emplace_back(run.frameIndex(), run.labels());
+                    r.ticks.emplace_back(run.frameIndex(), captions.labels());
             }
             if (outcome == Run::Tick::summary) break;
             const PassResult& p = *run.lastPass();
@@ -287,7 +266,8 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
                 progress.show(r.passes);
             }
         }
-        r.labels = run.labels();
+        r.figures = run.figures();
+        r.labels = captions.labels();
     } catch (const Exception& e) {
         // The passes made are summed up before the message.
         progress.clear();
@@ -345,10 +325,11 @@ const std::vector<std::string>& comparisonHeader()
 
 std::vector<std::string> comparisonRow(const MethodResult& r)
 {
-    const ClosingFigures f = closingFigures(r);
-    const RunMeans m = runMeans(r.metrics);
+    const RunMeans& m = r.figures.means;
+    const std::optional<RunFigures::Counts>& counts = r.figures.counts;
     return {r.method->caption,          std::to_string(r.passes),    roundedPoints(m.points),
-            roundedPixels(m.meanLength), f.center,                    f.noncenter,
+            roundedPixels(m.meanLength), counts ? std::to_string(counts->center) : "-",
+            counts ? std::to_string(counts->noncenter) : "-",
             roundedDecibels(m.psnr),     roundedDecibels(m.psnrZero), roundedDecibels(m.gain),
             roundedPixels(m.epe),        roundedPercent(m.outliers),  precisionText(m.precision),
             roundedMilliseconds(m.searchMs), roundedMilliseconds(m.ms)};

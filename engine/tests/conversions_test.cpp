@@ -1,5 +1,6 @@
 #include "core/conversions.h"
 #include "core/exceptions.h"
+#include "presentation/float_text.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +40,9 @@ TEST(FloatToStr, GeneralFormatWithFifteenDigits)
 
 TEST(FloatToStr, UsesTheChosenDecimalSeparator)
 {
-    DecimalSeparator = ',';
-    EXPECT_EQ(FloatToStr(28.5L), "28,5");
-    EXPECT_EQ(FloatToStr(2.5e-7L), "2,5E-7");
-    DecimalSeparator = '.';
+    EXPECT_EQ(FloatToStr(28.5L, ','), "28,5");
+    EXPECT_EQ(FloatToStr(2.5e-7L, ','), "2,5E-7");
+    EXPECT_EQ(FloatToStr(28.5L), "28.5");
 }
 
 TEST(StrToInt, AcceptsOnlyASignAndDecimalDigitsWithin32Bits)

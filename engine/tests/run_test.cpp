@@ -3,6 +3,7 @@
 #include "core/exceptions.h"
 #include "demo/demo_sequence.h"
 #include "engine/run.h"
+#include "presentation/run_captions.h"
 #include "sources/bmp_folder_source.h"
 
 #include <QDir>
@@ -30,16 +31,21 @@ protected:
     QTemporaryDir dir;
 };
 
+// The fields of the passes and the captions after each.
 struct Seen {
     std::vector<std::vector<FieldSample>> fields;
     std::vector<std::string> labels;
+    std::unique_ptr<RunCaptions> captions;
 };
 
 void record(Seen& seen, const ::Run& run)
 {
     const std::vector<FieldSample>& s = run.lastPass()->field->samples;
     seen.fields.push_back(s);
-    for (int i = 0; i < int(LabelId::count); ++i) seen.labels.push_back(run.labels().caption(LabelId(i)).value_or("-"));
+    if (!seen.captions) seen.captions = std::make_unique<RunCaptions>(run.method());
+    seen.captions->show(run, ::Run::Tick::pass);
+    const LabelModel& l = seen.captions->labels();
+    for (int i = 0; i < int(LabelId::count); ++i) seen.labels.push_back(l.caption(LabelId(i)).value_or("-"));
 }
 
 // The samples as numbers, to compare fields.
@@ -108,21 +114,25 @@ TEST_F(RunOverDemo, LabelsAreSetByTheCommandThePassesAndTheSummaryOfWhatTheMetho
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         auto run = runOf(c.key);
-        const LabelModel& l = run->labels();
+        RunCaptions captions(run->method());
+        const LabelModel& l = captions.labels();
         auto set = [&](LabelId id) { return l.caption(id).has_value(); };
         EXPECT_EQ(l.caption(LabelId::label12), c.statistics ? std::optional<std::string>("0.0") : std::nullopt);
         EXPECT_EQ(set(LabelId::label5), false);
 
-        EXPECT_THROW(run->tick("x1"), EConvertError); // the count box's text, read at every tick
-        EXPECT_EQ(run->frameIndex(), 0);
-        EXPECT_EQ(run->tick("1"), ::Run::Tick::pass);
+        auto tick = [&](int32_t count) {
+            const ::Run::Tick t = run->tick(count);
+            captions.show(*run, t);
+            return t;
+        };
+        EXPECT_EQ(tick(1), ::Run::Tick::pass);
         EXPECT_EQ(l.caption(LabelId::label5), " T (0) Image ");
         EXPECT_EQ(l.caption(LabelId::label6), " T (1) Image ");
         EXPECT_EQ(set(LabelId::label9), c.statistics);
         EXPECT_EQ(set(LabelId::label17), false); // counts show at the end
         EXPECT_NE(l.caption(qualityLast(0)).value_or("").find(" dB"), std::string::npos);
 
-        EXPECT_EQ(run->tick("1"), ::Run::Tick::summary);
+        EXPECT_EQ(tick(1), ::Run::Tick::summary);
         EXPECT_EQ(run->frameIndex(), 1);
         EXPECT_EQ(set(LabelId::label14) && *l.caption(LabelId::label14) != "0.0", c.statistics);
         EXPECT_EQ(set(LabelId::label17), c.counts);

@@ -1,6 +1,6 @@
 // The statistics in the window's exact arithmetic: float storage, extended
 // intermediates, the labels' quotients unrounded.
-#include "core/conversions.h"
+#include "presentation/float_text.h"
 #include "engine/pass_statistics.h"
 
 #include <QPoint>
