@@ -1,6 +1,6 @@
 #include "app/status_line.h"
 
-#include "core/run_means.h"
+#include "core/number_text.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ const char* phaseName(RunPhase p)
 std::string quality(const std::optional<double>& psnr, const std::optional<double>& gain,
                     const std::optional<double>& epe)
 {
-    std::string s = "PSNR " + roundedDecibels(psnr) + " dB, gain " + roundedDecibels(gain) + " dB";
-    if (epe) s += ", EPE " + roundedPixels(epe) + " px";
+    std::string s = "PSNR " + fixedText(psnr, 2) + " dB, gain " + fixedText(gain, 2) + " dB";
+    if (epe) s += ", EPE " + fixedText(epe, 3) + " px";
     return s;
 }
 

@@ -1,6 +1,5 @@
 #include "core/pass_metrics.h"
 
-#include <charconv>
 #include <cmath>
 
 const char* const metricsHeader =
@@ -32,17 +31,6 @@ std::vector<double> denseFigures(const std::optional<DenseQuality>& dense)
 }
 
 } // namespace
-
-std::string formatMetric(double value)
-{
-    if (std::isnan(value)) return "";
-    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
-}
-
-std::string formatMetric(const std::optional<double>& value) { return value ? formatMetric(*value) : ""; }
 
 std::vector<std::string> metricsCells(const PassMetrics& m)
 {

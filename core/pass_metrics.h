@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/dense_quality.h"
+#include "core/number_text.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,12 +34,6 @@ struct PassMetrics {
     // measuring the field: the cost to set against its quality.
     double searchMs = 0;
 };
-
-// A number as the CSV and the report write it: the shortest text that reads
-// back as the same double, with '.'; "inf" / "-inf" for infinities and the
-// empty text for NaN (no value).
-std::string formatMetric(double value);
-std::string formatMetric(const std::optional<double>& value);
 
 // The header line and one row of --metrics (no line end).
 extern const char* const metricsHeader;

@@ -1,8 +1,6 @@
 #include "core/run_means.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 void RunMeanSums::add(const PassMetrics& p)
 {
@@ -53,22 +51,3 @@ RunMeans runMeans(const std::vector<PassMetrics>& passes)
     for (const PassMetrics& p : passes) sums.add(p);
     return sums.means();
 }
-
-namespace {
-std::string rounded(const char* format, const std::optional<double>& value, double factor = 1)
-{
-    if (!value || std::isnan(*value)) return "-";
-    if (std::isinf(*value)) return *value > 0 ? "inf" : "-inf";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, *value * factor);
-    return buf;
-}
-} // namespace
-
-std::string roundedPoints(const std::optional<double>& points) { return rounded("%.1f", points); }
-std::string roundedDecibels(const std::optional<double>& db) { return rounded("%.2f", db); }
-std::string roundedPixels(const std::optional<double>& px) { return rounded("%.3f", px); }
-std::string roundedPercent(const std::optional<double>& share) { return rounded("%.1f", share, 100.0); }
-std::string roundedMilliseconds(const std::optional<double>& ms) { return rounded("%.2f", ms); }
-
-std::string precisionText(int precision) { return precision > 1 ? "1/" + std::to_string(precision) : "1"; }

@@ -43,14 +43,3 @@ private:
 };
 
 RunMeans runMeans(const std::vector<PassMetrics>& passes);
-
-// Figures rounded to what they mean, without unit; "-" for no value:
-// points 1 decimal, dB 2, pixels 3, shares as percentages with 1,
-// milliseconds 2.
-std::string roundedPoints(const std::optional<double>& points);
-std::string roundedDecibels(const std::optional<double>& db);
-std::string roundedPixels(const std::optional<double>& px);
-std::string roundedPercent(const std::optional<double>& share);
-std::string roundedMilliseconds(const std::optional<double>& ms);
-// A precision as a fraction of a pixel: "1", "1/2", "1/4".
-std::string precisionText(int precision);

@@ -1,5 +1,6 @@
 #include "report/benchmark_table.h"
 
+#include "core/number_text.h"
 #include "core/run_means.h"
 #include "report/html_text.h"
 #include "report/method_style.h"
@@ -7,22 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace {
 
 constexpr double none = std::numeric_limits<double>::quiet_NaN();
-
-std::string printed(const char* format, double value)
-{
-    if (std::isnan(value)) return "-";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, value);
-    return buf;
-}
-
-std::string percent(double share) { return printed("%.1f", 100 * share); }
 
 std::string tableHtml(const std::vector<BenchmarkRow>& rows, const char* cssClass)
 {
@@ -119,19 +109,19 @@ std::vector<std::string> benchmarkCells(const BenchmarkRow& row)
     return {row.sequence,
             row.caption,
             std::to_string(f.pairs()),
-            printed("%.3f", all.meanEpe()),
-            printed("%.2f", all.meanAngle()),
-            percent(all.share(&DenseSums::fl)),
-            percent(all.share(&DenseSums::px1)),
-            percent(all.share(&DenseSums::px3)),
-            percent(all.share(&DenseSums::px5)),
-            percent(f.dense ? f.dense->density() : none),
-            printed("%.3f", m.epe.value_or(none)),
-            printed("%.2f", m.points.value_or(none)),
-            printed("%.2f", m.psnr.value_or(none)),
+            fixedText(all.meanEpe(), 3),
+            fixedText(all.meanAngle(), 2),
+            fixedText(all.share(&DenseSums::fl), 1, 100),
+            fixedText(all.share(&DenseSums::px1), 1, 100),
+            fixedText(all.share(&DenseSums::px3), 1, 100),
+            fixedText(all.share(&DenseSums::px5), 1, 100),
+            fixedText(f.dense ? f.dense->density() : none, 1, 100),
+            fixedText(m.epe.value_or(none), 3),
+            fixedText(m.points.value_or(none), 2),
+            fixedText(m.psnr.value_or(none), 2),
             precisionText(m.precision),
-            printed("%.2f", m.searchMs.value_or(none)),
-            printed("%.2f", m.ms.value_or(none))};
+            fixedText(m.searchMs.value_or(none), 2),
+            fixedText(m.ms.value_or(none), 2)};
 }
 
 std::string benchmarkSection(const std::vector<BenchmarkRow>& rows)

@@ -3,6 +3,7 @@
 #include "core/conversions.h"
 #include "core/dense_quality.h"
 #include "core/exceptions.h"
+#include "core/number_text.h"
 #include "core/run_means.h"
 #include "panel/vector_panel.h"
 #include "presentation/figure_captions.h"
@@ -14,8 +15,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <fmt/format.h>
+
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -35,15 +37,11 @@ std::string filePrefix(const RunnerOptions& o, const MethodRow& m)
     return o.sequence.empty() ? std::string(m.key) : o.sequence + "-" + m.key;
 }
 
-// printf into a text.
-void append(std::string& out, const char* format, ...)
+// Formats into a text.
+template <typename... Args>
+void append(std::string& out, fmt::format_string<Args...> format, Args&&... args)
 {
-    char buf[512];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(buf, sizeof buf, format, args);
-    va_end(args);
-    if (n > 0) out.append(buf, size_t(std::min(n, int(sizeof buf) - 1)));
+    fmt::format_to(std::back_inserter(out), format, std::forward<Args>(args)...);
 }
 
 class Progress {
@@ -61,8 +59,8 @@ public:
     {
         if (!on_) return;
         const int width = 30, filled = int(int64_t(width) * done / total_);
-        std::fprintf(stderr, "\r%-12s [%s%s] %d/%d", m_.caption, std::string(size_t(filled), '#').c_str(),
-                     std::string(size_t(width - filled), ' ').c_str(), done, total_);
+        fmt::print(stderr, "\r{:<12} [{}{}] {}/{}", m_.caption, std::string(size_t(filled), '#'),
+                   std::string(size_t(width - filled), ' '), done, total_);
         std::fflush(stderr);
     }
     void clear()
@@ -82,27 +80,26 @@ void printPassVerbose(std::string& out, const Run& run, const PassResult& p)
     const MethodRow& row = run.method();
     const PassMetrics& m = p.metrics;
     const double none = std::nan("");
-    append(out, "%-12s pass %d (frames %d, %d):", row.caption, p.k, p.k, p.k + 1);
+    append(out, "{:<12} pass {} (frames {}, {}):", row.caption, p.k, p.k, p.k + 1);
     if (p.statistics)
-        append(out, " search frequency %s, distance per frame %s,", FloatToStr(p.statistics->searchFrequency).c_str(),
-               FloatToStr(p.statistics->distancePerFrame).c_str());
-    if (row.keepsCounts) append(out, " center %d, noncenter %d so far,", p.center, p.noncenter);
-    append(out, " PSNR %s (zero motion %s),", decibelText(m.psnr).c_str(), decibelText(m.psnrZero).c_str());
-    if (m.epe)
-        append(out, " EPE %s, outliers %s,", pixelText(*m.epe).c_str(), shareText(m.outliers.value_or(none)).c_str());
-    append(out, " %d drawn, %.2f ms\n", p.drawn, p.ms);
+        append(out, " search frequency {}, distance per frame {},", FloatToStr(p.statistics->searchFrequency),
+               FloatToStr(p.statistics->distancePerFrame));
+    if (row.keepsCounts) append(out, " center {}, noncenter {} so far,", p.center, p.noncenter);
+    append(out, " PSNR {} (zero motion {}),", decibelText(m.psnr), decibelText(m.psnrZero));
+    if (m.epe) append(out, " EPE {}, outliers {},", pixelText(*m.epe), shareText(m.outliers.value_or(none)));
+    append(out, " {} drawn, {:.2f} ms\n", p.drawn, p.ms);
 }
 
 // A pass line short enough to read: the pass's --metrics figures, rounded.
 void printPass(std::string& out, const Run& run, const PassResult& p)
 {
     const PassMetrics& m = p.metrics;
-    append(out, "%-12s pass %d:", run.method().caption, p.k);
-    if (m.points) append(out, " %s points,", roundedPoints(m.points).c_str());
-    append(out, " length %s px, PSNR %s dB (zero motion %s)", roundedPixels(m.meanLength).c_str(),
-           roundedDecibels(m.psnr).c_str(), roundedDecibels(m.psnrZero).c_str());
-    if (m.epe) append(out, ", EPE %s px, %s %% outliers", roundedPixels(m.epe).c_str(), roundedPercent(m.outliers).c_str());
-    append(out, ", %s ms\n", roundedMilliseconds(p.ms).c_str());
+    append(out, "{:<12} pass {}:", run.method().caption, p.k);
+    if (m.points) append(out, " {} points,", fixedText(m.points, 1));
+    append(out, " length {} px, PSNR {} dB (zero motion {})", fixedText(m.meanLength, 3), fixedText(m.psnr, 2),
+           fixedText(m.psnrZero, 2));
+    if (m.epe) append(out, ", EPE {} px, {} % outliers", fixedText(m.epe, 3), fixedText(m.outliers, 1, 100));
+    append(out, ", {} ms\n", fixedText(p.ms, 2));
 }
 
 // "3 passes", "1 pass at 1/4 pixel": how many passes, and the precision of refined ones.
@@ -120,22 +117,19 @@ void printSummaryVerbose(std::string& out, const MethodResult& r)
 {
     const MethodRow& m = *r.method;
     const RunFigures& f = r.figures;
-    append(out, "%-12s %s", m.caption, passesText(r).c_str());
+    append(out, "{:<12} {}", m.caption, passesText(r));
     if (m.keepsStatistics) {
         auto average = [&](long double RunFigures::Averages::*a) {
             return averageCaption(f.averages ? std::optional<long double>(*f.averages.*a) : std::nullopt);
         };
-        append(out, ", average search frequency %s, average distance %s",
-               average(&RunFigures::Averages::frequency).c_str(), average(&RunFigures::Averages::distance).c_str());
+        append(out, ", average search frequency {}, average distance {}", average(&RunFigures::Averages::frequency),
+               average(&RunFigures::Averages::distance));
     }
-    if (f.counts) append(out, ", center %d, noncenter %d", f.counts->center, f.counts->noncenter);
+    if (f.counts) append(out, ", center {}, noncenter {}", f.counts->center, f.counts->noncenter);
     if (r.passes > 0)
-        append(out, ", mean PSNR %s (zero motion %s)", decibelText(*f.means.psnr).c_str(),
-               decibelText(*f.means.psnrZero).c_str());
-    if (f.means.epe)
-        append(out, ", mean EPE %s, outliers %s", pixelText(*f.means.epe).c_str(),
-               shareText(*f.means.outliers).c_str());
-    if (r.passes > 0) append(out, ", %.2f ms per pass", r.msPerPass());
+        append(out, ", mean PSNR {} (zero motion {})", decibelText(*f.means.psnr), decibelText(*f.means.psnrZero));
+    if (f.means.epe) append(out, ", mean EPE {}, outliers {}", pixelText(*f.means.epe), shareText(*f.means.outliers));
+    if (r.passes > 0) append(out, ", {:.2f} ms per pass", r.msPerPass());
     out += '\n';
 }
 
@@ -143,16 +137,14 @@ void printSummaryVerbose(std::string& out, const MethodResult& r)
 void printSummary(std::string& out, const MethodResult& r)
 {
     const RunMeans means = runMeans(r.metrics);
-    append(out, "%-12s %s", r.method->caption, passesText(r).c_str());
+    append(out, "{:<12} {}", r.method->caption, passesText(r));
     if (r.passes > 0) {
-        if (means.points) append(out, ", %s points", roundedPoints(means.points).c_str());
-        append(out, ", length %s px, PSNR %s dB (zero motion %s, gain %s)", roundedPixels(means.meanLength).c_str(),
-               roundedDecibels(means.psnr).c_str(), roundedDecibels(means.psnrZero).c_str(),
-               roundedDecibels(means.gain).c_str());
+        if (means.points) append(out, ", {} points", fixedText(means.points, 1));
+        append(out, ", length {} px, PSNR {} dB (zero motion {}, gain {})", fixedText(means.meanLength, 3),
+               fixedText(means.psnr, 2), fixedText(means.psnrZero, 2), fixedText(means.gain, 2));
         if (means.epe)
-            append(out, ", EPE %s px, %s %% outliers", roundedPixels(means.epe).c_str(),
-                   roundedPercent(means.outliers).c_str());
-        append(out, ", %s ms per pass", roundedMilliseconds(means.ms).c_str());
+            append(out, ", EPE {} px, {} % outliers", fixedText(means.epe, 3), fixedText(means.outliers, 1, 100));
+        append(out, ", {} ms per pass", fixedText(means.ms, 2));
     }
     out += '\n';
 }
@@ -327,12 +319,20 @@ std::vector<std::string> comparisonRow(const MethodResult& r)
 {
     const RunMeans& m = r.figures.means;
     const std::optional<RunFigures::Counts>& counts = r.figures.counts;
-    return {r.method->caption,          std::to_string(r.passes),    roundedPoints(m.points),
-            roundedPixels(m.meanLength), counts ? std::to_string(counts->center) : "-",
+    return {r.method->caption,
+            std::to_string(r.passes),
+            fixedText(m.points, 1),
+            fixedText(m.meanLength, 3),
+            counts ? std::to_string(counts->center) : "-",
             counts ? std::to_string(counts->noncenter) : "-",
-            roundedDecibels(m.psnr),     roundedDecibels(m.psnrZero), roundedDecibels(m.gain),
-            roundedPixels(m.epe),        roundedPercent(m.outliers),  precisionText(m.precision),
-            roundedMilliseconds(m.searchMs), roundedMilliseconds(m.ms)};
+            fixedText(m.psnr, 2),
+            fixedText(m.psnrZero, 2),
+            fixedText(m.gain, 2),
+            fixedText(m.epe, 3),
+            fixedText(m.outliers, 1, 100),
+            precisionText(m.precision),
+            fixedText(m.searchMs, 2),
+            fixedText(m.ms, 2)};
 }
 
 void printTableLine(const std::vector<std::string>& cells, std::span<const int> widths)
@@ -345,7 +345,8 @@ void printTableLine(const std::vector<std::string>& cells, std::span<const int> 
         if (i) line += ' ';
         line += width < 0 ? cells[i] + pad : pad + cells[i];
     }
-    std::printf("%s\n", line.c_str());
+    line += '\n';
+    std::fputs(line.c_str(), stdout);
 }
 
 void printComparisonTable(const std::vector<MethodResult>& results)
