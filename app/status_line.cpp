@@ -1,6 +1,6 @@
 #include "app/status_line.h"
 
-#include "core/number_text.h"
+#include "core/measures.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ const char* phaseName(RunPhase p)
 std::string quality(const std::optional<double>& psnr, const std::optional<double>& gain,
                     const std::optional<double>& epe)
 {
-    std::string s = "PSNR " + fixedText(psnr, 2) + " dB, gain " + fixedText(gain, 2) + " dB";
-    if (epe) s += ", EPE " + fixedText(epe, 3) + " px";
+    std::string s = "PSNR " + measureNamed("psnr").text(psnr) + " dB, gain " + measureNamed("gain").text(gain) + " dB";
+    if (epe) s += ", EPE " + measureNamed("epe").text(epe) + " px";
     return s;
 }
 

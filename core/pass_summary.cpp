@@ -18,7 +18,7 @@ PassMetrics summarisePass(const std::string& method, const VectorField& field, c
         length += std::hypot(double(field.motionX(s)), double(field.motionY(s)));
     }
     if (counted) m.points = double(points) / double(m.samples);
-    m.meanLength = m.samples ? length / double(m.samples) : 0;
+    m.meanMotion = m.samples ? length / double(m.samples) : 0;
     m.psnr = quality.psnr();
     m.psnrZero = quality.psnrZero();
     if (quality.truthSamples > 0) {

@@ -1,47 +1,56 @@
 #include "core/run_means.h"
 
+#include "core/measures.h"
+
 #include <algorithm>
+
+RunMeanSums::RunMeanSums() : sums_(measures().size()) {}
 
 void RunMeanSums::add(const PassMetrics& p)
 {
-    const double n = double(p.samples);
     ++passes_;
-    if (p.points) {
-        points_ += *p.points * n;
-        pointSamples_ += n;
+    const std::span<const Measure> rows = measures();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Measure& m = rows[i];
+        if (m.mean == RunMean::pixels || m.mean == RunMean::derived) continue;
+        const std::optional<double> v = m.of(p);
+        if (!v) continue;
+        Sum& s = sums_[i];
+        if (m.mean == RunMean::finest) {
+            s.total = s.count ? std::max(s.total, *v) : *v;
+        } else if (m.mean == RunMean::samples) {
+            s.total += *v * double(p.samples);
+            s.weight += double(p.samples);
+        } else {
+            s.total += *v;
+        }
+        ++s.count;
     }
-    length_ += p.meanLength * n;
-    samples_ += n;
-    psnr_ += p.psnr;
-    psnrZero_ += p.psnrZero;
-    if (p.epe) {
-        ++truthPasses_;
-        epe_ += *p.epe;
-        outliers_ += p.outliers.value_or(0);
+    if (p.dense) {
+        dense_ = dense_.value_or(DenseQuality{});
+        dense_->add(*p.dense);
     }
-    ms_ += p.ms;
-    searchMs_ += p.searchMs;
-    precision_ = std::max(precision_, int(p.precision));
 }
 
 RunMeans RunMeanSums::means() const
 {
     RunMeans r;
     r.passes = passes_;
-    if (passes_ == 0) return r;
-    const double count = double(passes_);
-    if (pointSamples_ > 0) r.points = points_ / pointSamples_;
-    if (samples_ > 0) r.meanLength = length_ / samples_;
-    r.psnr = psnr_ / count;
-    r.psnrZero = psnrZero_ / count;
-    r.gain = *r.psnr - *r.psnrZero;
-    if (truthPasses_ > 0) {
-        r.epe = epe_ / truthPasses_;
-        r.outliers = outliers_ / truthPasses_;
+    r.dense = dense_;
+    const std::span<const Measure> rows = measures();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Measure& m = rows[i];
+        const Sum& s = sums_[i];
+        if (!m.run || s.count == 0) continue;
+        if (m.mean == RunMean::finest)
+            r.*m.run = s.total;
+        else if (m.mean == RunMean::samples) {
+            if (s.weight > 0) r.*m.run = s.total / s.weight;
+        } else
+            r.*m.run = s.total / s.count;
     }
-    r.ms = ms_ / count;
-    r.searchMs = searchMs_ / count;
-    r.precision = precision_;
+    for (const Measure& m : rows)
+        if (m.mean == RunMean::derived && m.run) r.*m.run = m.ofMeans(r);
     return r;
 }
 

@@ -1,17 +1,20 @@
 // A run's figures over its passes, computed once from the passes' --metrics
 // rows: the terminal's table and summary lines, the report's table and its
-// charts all show these numbers.
+// charts and the window's run means all show these numbers. How each is
+// averaged is its row's (core/measures.h):
 //   points     = sum(points_k * samples_k) / sum(samples_k) over the passes
 //                that count points; none when no pass counts them;
-//   meanLength = the same weighted mean of the passes' mean motion length;
+//   meanMotion = the same weighted mean of the passes' mean motion length;
 //   psnr, psnrZero = arithmetic means of the passes' dB (inf when any pass
 //                predicted perfectly); gain = psnr - psnrZero;
 //   epe, outliers = arithmetic means over the passes with known motion;
 //   ms         = the mean time of a pass; searchMs that of its search alone;
 //   precision  = the finest precision of the passes' vectors (1, 2 or 4:
-//                whole, half or quarter pixels; a run keeps one).
+//                whole, half or quarter pixels; a run keeps one);
+//   dense      = the dense measures of the passes with truth, added up.
 #pragma once
 
+#include "core/dense_quality.h"
 #include "core/pass_metrics.h"
 
 #include <optional>
@@ -21,11 +24,14 @@
 struct RunMeans {
     int passes = 0;
     std::optional<double> points;
-    std::optional<double> meanLength;
+    std::optional<double> meanMotion;
     std::optional<double> psnr, psnrZero, gain;
     std::optional<double> epe, outliers; // outliers as a share, 0..1
     std::optional<double> ms, searchMs;
-    int precision = 1;
+    std::optional<double> precision; // none without passes: whole pixels
+    std::optional<DenseQuality> dense;
+
+    int finestPrecision() const { return precision ? int(*precision) : 1; }
 };
 
 // The sums the run means are made of, pass by pass: a run keeps them as its
@@ -33,13 +39,18 @@ struct RunMeans {
 // every run mean.
 class RunMeanSums {
 public:
+    RunMeanSums();
     void add(const PassMetrics& pass);
     RunMeans means() const;
 
 private:
-    int passes_ = 0, truthPasses_ = 0, precision_ = 1;
-    double points_ = 0, pointSamples_ = 0, length_ = 0, samples_ = 0, psnr_ = 0, psnrZero_ = 0, epe_ = 0,
-           outliers_ = 0, ms_ = 0, searchMs_ = 0;
+    struct Sum {
+        double total = 0, weight = 0;
+        int count = 0;
+    };
+    int passes_ = 0;
+    std::vector<Sum> sums_; // one per measure
+    std::optional<DenseQuality> dense_;
 };
 
 RunMeans runMeans(const std::vector<PassMetrics>& passes);

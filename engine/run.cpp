@@ -119,11 +119,7 @@ const PassResult& Run::pass()
     last_.quality = measurePass(field, luma_.frameT(), luma_.frameT1(), truth ? &*truth : nullptr,
                                  &store_->halfSamples);
     std::optional<DenseQuality> dense;
-    if (truth) {
-        dense = measureDense(field, *truth, masks);
-        denseTotal_ = denseTotal_.value_or(DenseQuality{});
-        denseTotal_->add(*dense);
-    }
+    if (truth) dense = measureDense(field, *truth, masks);
     if (truth_) spareTruth_ = std::move(*truth_);
     truth_ = std::move(truth);
     s.frameIndex = k + 1;
@@ -166,7 +162,6 @@ RunFigures Run::figures() const
                                           (long double)s.frequencyTotal / (long double)s.frameIndex};
     if (method_.keepsCounts) f.counts = RunFigures::Counts{s.centerCount, s.noncenterCount};
     f.means = means_.means();
-    f.dense = denseTotal_;
     return f;
 }
 

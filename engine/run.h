@@ -52,7 +52,7 @@ struct PassResult {
     // a slot that kept its frame.
     int32_t loaded[2] = {-1, -1};
     PassQuality quality;
-    // The figures of --metrics; its meanLength is the mean motion over all
+    // The figures of --metrics; its meanMotion is the mean motion over all
     // samples in double, where distancePerFrame counts the drawn ones only.
     PassMetrics metrics;
     double ms = 0;                // what the pass took, loading and measuring included
@@ -74,8 +74,9 @@ struct RunFigures {
         int32_t center, noncenter;
     };
     std::optional<Counts> counts;
-    RunMeans means; // the run means of the passes' figures (core/run_means.h)
-    std::optional<DenseQuality> dense; // the dense measures of the passes with truth, added up
+    // The run means of the passes' figures, and their dense measures added
+    // up (core/run_means.h).
+    RunMeans means;
 };
 
 class Run {
@@ -144,7 +145,6 @@ private:
     FrameSlot slots_[2];
     LumaPair luma_;
     std::optional<FlowTruth> truth_;
-    std::optional<DenseQuality> denseTotal_;
     FlowTruth spareTruth_; // the truth before last, its memory read into next
     PassResult last_;
     bool complete_ = false;

@@ -1,10 +1,10 @@
 #include "presentation/run_captions.h"
 
 #include "core/conversions.h"
+#include "core/measures.h"
 #include "presentation/figure_captions.h"
 #include "presentation/float_text.h"
 
-#include <cmath>
 
 RunCaptions::RunCaptions(const MethodRow& method, char separator)
     : method_(method), separator_(separator), labels_(commandLabels(method))
@@ -37,26 +37,12 @@ void RunCaptions::showPass(const PassResult& p, const RunFigures& f)
         labels_.set(LabelId::label9, FloatToStr(p.statistics->searchFrequency, separator_));
         labels_.set(LabelId::label15, FloatToStr(p.statistics->distancePerFrame, separator_));
     }
-    const char s = separator_;
-    const PassMetrics& m = p.metrics;
-    const RunMeans& r = f.means;
-    const double none = std::nan("");
-    // Dense figures weigh every pixel alike, over the pass and over the run.
-    auto denseEpe = [&](const std::optional<DenseQuality>& d) {
-        return pixelText(d ? (*d)[DenseRegion::all].meanEpe() : none, s);
-    };
-    auto denseFl = [&](const std::optional<DenseQuality>& d) {
-        return shareText(d ? (*d)[DenseRegion::all].share(&DenseSums::fl) : none, s);
-    };
-    const std::string last[qualityRows] = {decibelText(m.psnr, s),          decibelText(m.psnrZero, s),
-                                           decibelText(m.psnr - m.psnrZero, s), pixelText(m.epe.value_or(none), s),
-                                           shareText(m.outliers.value_or(none), s), denseEpe(m.dense), denseFl(m.dense)};
-    const std::string mean[qualityRows] = {decibelText(r.psnr.value_or(none), s),  decibelText(r.psnrZero.value_or(none), s),
-                                           decibelText(r.gain.value_or(none), s),  pixelText(r.epe.value_or(none), s),
-                                           shareText(r.outliers.value_or(none), s), denseEpe(f.dense), denseFl(f.dense)};
-    for (int row = 0; row < qualityRows; ++row) {
-        labels_.set(qualityLast(row), last[row]);
-        labels_.set(qualityMean(row), mean[row]);
+    int row = 0;
+    for (const Measure& m : measures()) {
+        if (!m.windowCaption) continue;
+        labels_.set(qualityLast(row), withSeparator(m.caption(m.of(p.metrics)), separator_));
+        labels_.set(qualityMean(row), withSeparator(m.caption(m.of(f.means)), separator_));
+        ++row;
     }
 }
 

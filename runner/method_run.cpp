@@ -3,7 +3,7 @@
 #include "core/conversions.h"
 #include "core/dense_quality.h"
 #include "core/exceptions.h"
-#include "core/number_text.h"
+#include "core/measures.h"
 #include "core/run_means.h"
 #include "panel/vector_panel.h"
 #include "presentation/figure_captions.h"
@@ -74,20 +74,34 @@ private:
     int total_ = 0;
 };
 
+// A figure of a pass or of a run's means as its measure rounds it
+// (core/measures.h): without its unit, or as its caption with it.
+template <typename Figures>
+std::string text(const char* key, const Figures& f)
+{
+    const Measure& m = measureNamed(key);
+    return m.text(m.of(f));
+}
+template <typename Figures>
+std::string caption(const char* key, const Figures& f)
+{
+    const Measure& m = measureNamed(key);
+    return m.caption(m.of(f));
+}
+
 // The long form of a pass line (--verbose): the figures as the labels show them.
 void printPassVerbose(std::string& out, const Run& run, const PassResult& p)
 {
     const MethodRow& row = run.method();
     const PassMetrics& m = p.metrics;
-    const double none = std::nan("");
     append(out, "{:<12} pass {} (frames {}, {}):", row.caption, p.k, p.k, p.k + 1);
     if (p.statistics)
         append(out, " search frequency {}, distance per frame {},", FloatToStr(p.statistics->searchFrequency),
                FloatToStr(p.statistics->distancePerFrame));
     if (row.keepsCounts) append(out, " center {}, noncenter {} so far,", p.center, p.noncenter);
-    append(out, " PSNR {} (zero motion {}),", decibelText(m.psnr), decibelText(m.psnrZero));
-    if (m.epe) append(out, " EPE {}, outliers {},", pixelText(*m.epe), shareText(m.outliers.value_or(none)));
-    append(out, " {} drawn, {:.2f} ms\n", p.drawn, p.ms);
+    append(out, " PSNR {} (zero motion {}),", caption("psnr", m), caption("psnr_zero", m));
+    if (m.epe) append(out, " EPE {}, outliers {},", caption("epe", m), caption("outliers", m));
+    append(out, " {} drawn, {}\n", p.drawn, caption("ms", m));
 }
 
 // A pass line short enough to read: the pass's --metrics figures, rounded.
@@ -95,19 +109,19 @@ void printPass(std::string& out, const Run& run, const PassResult& p)
 {
     const PassMetrics& m = p.metrics;
     append(out, "{:<12} pass {}:", run.method().caption, p.k);
-    if (m.points) append(out, " {} points,", fixedText(m.points, 1));
-    append(out, " length {} px, PSNR {} dB (zero motion {})", fixedText(m.meanLength, 3), fixedText(m.psnr, 2),
-           fixedText(m.psnrZero, 2));
-    if (m.epe) append(out, ", EPE {} px, {} % outliers", fixedText(m.epe, 3), fixedText(m.outliers, 1, 100));
-    append(out, ", {} ms\n", fixedText(p.ms, 2));
+    if (m.points) append(out, " {} points,", text("points", m));
+    append(out, " length {} px, PSNR {} dB (zero motion {})", text("mean_length", m), text("psnr", m),
+           text("psnr_zero", m));
+    if (m.epe) append(out, ", EPE {} px, {} % outliers", text("epe", m), text("outliers", m));
+    append(out, ", {} ms\n", text("ms", m));
 }
 
 // "3 passes", "1 pass at 1/4 pixel": how many passes, and the precision of refined ones.
 std::string passesText(const MethodResult& r)
 {
     std::string s = std::to_string(r.passes) + (r.passes == 1 ? " pass" : " passes");
-    if (const int precision = runMeans(r.metrics).precision; precision > 1)
-        s += " at " + precisionText(precision) + " pixel";
+    if (const RunMeans means = runMeans(r.metrics); means.finestPrecision() > 1)
+        s += " at " + text("precision", means) + " pixel";
     return s;
 }
 
@@ -127,8 +141,9 @@ void printSummaryVerbose(std::string& out, const MethodResult& r)
     }
     if (f.counts) append(out, ", center {}, noncenter {}", f.counts->center, f.counts->noncenter);
     if (r.passes > 0)
-        append(out, ", mean PSNR {} (zero motion {})", decibelText(*f.means.psnr), decibelText(*f.means.psnrZero));
-    if (f.means.epe) append(out, ", mean EPE {}, outliers {}", pixelText(*f.means.epe), shareText(*f.means.outliers));
+        append(out, ", mean PSNR {} (zero motion {})", caption("psnr", f.means), caption("psnr_zero", f.means));
+    if (f.means.epe)
+        append(out, ", mean EPE {}, outliers {}", caption("epe", f.means), caption("outliers", f.means));
     if (r.passes > 0) append(out, ", {:.2f} ms per pass", r.msPerPass());
     out += '\n';
 }
@@ -139,12 +154,11 @@ void printSummary(std::string& out, const MethodResult& r)
     const RunMeans means = runMeans(r.metrics);
     append(out, "{:<12} {}", r.method->caption, passesText(r));
     if (r.passes > 0) {
-        if (means.points) append(out, ", {} points", fixedText(means.points, 1));
-        append(out, ", length {} px, PSNR {} dB (zero motion {}, gain {})", fixedText(means.meanLength, 3),
-               fixedText(means.psnr, 2), fixedText(means.psnrZero, 2), fixedText(means.gain, 2));
-        if (means.epe)
-            append(out, ", EPE {} px, {} % outliers", fixedText(means.epe, 3), fixedText(means.outliers, 1, 100));
-        append(out, ", {} ms per pass", fixedText(means.ms, 2));
+        if (means.points) append(out, ", {} points", text("points", means));
+        append(out, ", length {} px, PSNR {} dB (zero motion {}, gain {})", text("mean_length", means),
+               text("psnr", means), text("psnr_zero", means), text("gain", means));
+        if (means.epe) append(out, ", EPE {} px, {} % outliers", text("epe", means), text("outliers", means));
+        append(out, ", {} ms per pass", text("ms", means));
     }
     out += '\n';
 }
@@ -306,33 +320,66 @@ bool writeLabels(const RunnerOptions& o, const MethodResult& r, LabelModel& befo
     return true;
 }
 
+namespace {
+
+// A column of the comparison table: a measure's, or one of the run's own
+// (its method, passes and counts) at the places the measures leave free.
+struct ComparisonColumn {
+    int place;
+    const char* heading;
+    int width;
+    std::string (*cell)(const MethodResult&, const Measure*);
+    const Measure* measure = nullptr;
+};
+
+std::string countCell(const std::optional<RunFigures::Counts>& c, int32_t RunFigures::Counts::*n)
+{
+    return c ? std::to_string(*c.*n) : "-";
+}
+
+const std::vector<ComparisonColumn>& comparisonColumns()
+{
+    static const std::vector<ComparisonColumn> columns = [] {
+        std::vector<ComparisonColumn> c = {
+            {0, "method", -13, [](const MethodResult& r, const Measure*) { return std::string(r.method->caption); }},
+            {1, "passes", 7, [](const MethodResult& r, const Measure*) { return std::to_string(r.passes); }},
+            {4, "center", 8,
+             [](const MethodResult& r, const Measure*) {
+                 return countCell(r.figures.counts, &RunFigures::Counts::center);
+             }},
+            {5, "noncenter", 10,
+             [](const MethodResult& r, const Measure*) {
+                 return countCell(r.figures.counts, &RunFigures::Counts::noncenter);
+             }},
+        };
+        for (const Measure& m : measures())
+            if (m.heading)
+                c.push_back({m.place, m.heading, m.width,
+                             [](const MethodResult& r, const Measure* m) { return m->text(m->of(r.figures.means)); },
+                             &m});
+        std::ranges::stable_sort(c, {}, &ComparisonColumn::place);
+        return c;
+    }();
+    return columns;
+}
+
+} // namespace
+
 const std::vector<std::string>& comparisonHeader()
 {
-    static const std::vector<std::string> header = {"method",   "passes", "search points/sample", "vector length px",
-                                                    "center",   "noncenter", "PSNR",              "zero PSNR",
-                                                    "gain",     "EPE",       "outliers",          "precision",
-                                                    "search ms", "ms/pass"};
+    static const std::vector<std::string> header = [] {
+        std::vector<std::string> h;
+        for (const ComparisonColumn& c : comparisonColumns()) h.push_back(c.heading);
+        return h;
+    }();
     return header;
 }
 
 std::vector<std::string> comparisonRow(const MethodResult& r)
 {
-    const RunMeans& m = r.figures.means;
-    const std::optional<RunFigures::Counts>& counts = r.figures.counts;
-    return {r.method->caption,
-            std::to_string(r.passes),
-            fixedText(m.points, 1),
-            fixedText(m.meanLength, 3),
-            counts ? std::to_string(counts->center) : "-",
-            counts ? std::to_string(counts->noncenter) : "-",
-            fixedText(m.psnr, 2),
-            fixedText(m.psnrZero, 2),
-            fixedText(m.gain, 2),
-            fixedText(m.epe, 3),
-            fixedText(m.outliers, 1, 100),
-            precisionText(m.precision),
-            fixedText(m.searchMs, 2),
-            fixedText(m.ms, 2)};
+    std::vector<std::string> cells;
+    for (const ComparisonColumn& c : comparisonColumns()) cells.push_back(c.cell(r, c.measure));
+    return cells;
 }
 
 void printTableLine(const std::vector<std::string>& cells, std::span<const int> widths)
@@ -351,7 +398,8 @@ void printTableLine(const std::vector<std::string>& cells, std::span<const int> 
 
 void printComparisonTable(const std::vector<MethodResult>& results)
 {
-    static constexpr int widths[] = {-13, 7, 21, 18, 8, 10, 10, 10, 10, 9, 9, 10, 10, 9};
+    std::vector<int> widths;
+    for (const ComparisonColumn& c : comparisonColumns()) widths.push_back(c.width);
     printTableLine(comparisonHeader(), widths);
     for (const MethodResult& r : results) printTableLine(comparisonRow(r), widths);
     std::printf("PSNR, zero PSNR and gain in dB, EPE in pixels, outliers in %%: run means over the passes; search\n"

@@ -1,6 +1,7 @@
 // A run as any front end drives it: its state is its own, its labels follow
 // the window's rules, and its working memory can serve a later run.
 #include "core/exceptions.h"
+#include "core/measures.h"
 #include "demo/demo_sequence.h"
 #include "engine/run.h"
 #include "presentation/run_captions.h"
@@ -140,6 +141,23 @@ TEST_F(RunOverDemo, LabelsAreSetByTheCommandThePassesAndTheSummaryOfWhatTheMetho
         // What the run does not set, the form goes on showing.
         const LabelModel before = startupLabels();
         EXPECT_EQ(l.shown(LabelId::label9, before), c.statistics ? *l.caption(LabelId::label9) : " 0.0 ");
+    }
+}
+
+// One definition of the run means: what a run shows as it goes (the
+// window's labels) is what the tables make of its passes afterwards.
+TEST_F(RunOverDemo, TheRunsMeansAreTheRunMeansOfItsPasses)
+{
+    for (const char* key : {"ntss", "flow", "ds"}) {
+        SCOPED_TRACE(key);
+        auto run = runOf(key);
+        std::vector<PassMetrics> passes;
+        for (int k = 0; k < 3; ++k) passes.push_back(run->pass().metrics);
+        const RunMeans live = run->figures().means, after = runMeans(passes);
+        EXPECT_EQ(live.passes, 3);
+        for (const Measure& m : measures()) EXPECT_EQ(m.text(m.of(live)), m.text(m.of(after))) << m.key;
+        EXPECT_EQ(*live.psnr, (passes[0].psnr + passes[1].psnr + passes[2].psnr) / 3);
+        EXPECT_EQ(*live.gain, *live.psnr - *live.psnrZero);
     }
 }
 
