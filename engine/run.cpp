@@ -140,7 +140,7 @@ void Run::takeStatistics()
     TRunState& r = store_->state;
     const bool statistics = method_.keepsStatistics, counts = method_.keepsCounts;
     for (const FieldSample& s : store_->field.samples) {
-        if (statistics && s.drawn) addVectorLength(r, s);
+        if (statistics && s.drawn) addDrawnDistance(r, s);
         if (counts) classifyVector(r, s);
     }
     last_.center = r.centerCount;
