@@ -50,6 +50,7 @@ void showStatus()
     }
     f.phase = w.phase;
     f.message = w.waitingFor;
+    f.decimalSeparator = w.decimalSeparator;
     Form1->SetStatusText(statusLine(f));
 }
 

@@ -12,8 +12,10 @@ std::optional<double> Measure::of(const PassMetrics& pass) const
 
 std::optional<double> Measure::of(const RunMeans& r) const
 {
+    // The dense sums may have been added up otherwise (a benchmark's rows).
     if (mean == RunMean::pixels) return r.dense ? std::optional(ofDense(*r.dense)) : std::nullopt;
-    return r.*run;
+    const size_t i = size_t(this - measures().data());
+    return i < r.byMeasure.size() ? r.byMeasure[i] : std::nullopt;
 }
 
 std::string Measure::text(const std::optional<double>& value) const

@@ -31,7 +31,7 @@ struct Measure {
     // The pass's value (none: the pass has none); pixels: ofDense instead.
     std::optional<double> (*ofPass)(const PassMetrics&) = nullptr;
     RunMean mean = RunMean::passes;
-    std::optional<double> RunMeans::*run = nullptr;               // passes, samples, finest: where it goes
+    std::optional<double> RunMeans::*run = nullptr;               // the RunMeans field it fills, if any
     double (*ofDense)(const DenseQuality&) = nullptr;             // pixels: NaN where it means nothing
     std::optional<double> (*ofMeans)(const RunMeans&) = nullptr; // derived
     // For people: rounded to decimals after multiplying by factor (100 for
@@ -49,6 +49,7 @@ struct Measure {
     const char* windowCaption = nullptr;
 
     // The value of a pass, or of a run's means; none where there is none.
+    // (A row of measures() only: a run's means are kept in its order.)
     std::optional<double> of(const PassMetrics& pass) const;
     std::optional<double> of(const RunMeans& run) const;
     // Rounded for people: "31.42", "-" for no value; caption: "31.42 dB".

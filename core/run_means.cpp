@@ -38,19 +38,28 @@ RunMeans RunMeanSums::means() const
     r.passes = passes_;
     r.dense = dense_;
     const std::span<const Measure> rows = measures();
+    r.byMeasure.resize(rows.size());
+    auto set = [&](size_t i, std::optional<double> v) {
+        r.byMeasure[i] = v;
+        if (rows[i].run) r.*rows[i].run = v;
+    };
     for (size_t i = 0; i < rows.size(); ++i) {
         const Measure& m = rows[i];
         const Sum& s = sums_[i];
-        if (!m.run || s.count == 0) continue;
-        if (m.mean == RunMean::finest)
-            r.*m.run = s.total;
+        if (m.mean == RunMean::pixels)
+            set(i, dense_ ? std::optional(m.ofDense(*dense_)) : std::nullopt);
+        else if (m.mean == RunMean::derived || s.count == 0)
+            continue;
+        else if (m.mean == RunMean::finest)
+            set(i, s.total);
         else if (m.mean == RunMean::samples) {
-            if (s.weight > 0) r.*m.run = s.total / s.weight;
+            if (s.weight > 0) set(i, s.total / s.weight);
         } else
-            r.*m.run = s.total / s.count;
+            set(i, s.total / s.count);
     }
-    for (const Measure& m : rows)
-        if (m.mean == RunMean::derived && m.run) r.*m.run = m.ofMeans(r);
+    // Figures of the other means, once those are known.
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].mean == RunMean::derived) set(i, rows[i].ofMeans(r));
     return r;
 }
 

@@ -30,6 +30,9 @@ struct RunMeans {
     std::optional<double> ms, searchMs;
     std::optional<double> precision; // none without passes: whole pixels
     std::optional<DenseQuality> dense;
+    // Every measure's run mean, in the order of the measures' table (the
+    // fields above are those of the measures that name one).
+    std::vector<std::optional<double>> byMeasure;
 
     int finestPrecision() const { return precision ? int(*precision) : 1; }
 };

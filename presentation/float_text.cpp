@@ -48,6 +48,7 @@ std::string FloatToStr(long double value, char decimalSeparator)
         out += decimalSeparator;
         out += digits.substr(1);
     }
-    out += "E" + std::to_string(exponent);
+    out += 'E';
+    out += std::to_string(exponent);
     return out;
 }

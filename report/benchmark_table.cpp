@@ -129,9 +129,10 @@ std::vector<std::string> benchmarkCells(const BenchmarkRow& row)
     means.dense = f.dense;
     std::vector<std::string> cells = {row.sequence, row.caption, std::to_string(f.pairs())};
     for (const BenchmarkColumn& c : benchmarkColumns) {
-        Measure m = measureNamed(c.measure);
-        if (c.decimals >= 0) m.decimals = c.decimals;
-        cells.push_back(m.text(m.of(means)));
+        const Measure& m = measureNamed(c.measure);
+        Measure shown = m;
+        if (c.decimals >= 0) shown.decimals = c.decimals;
+        cells.push_back(shown.text(m.of(means)));
     }
     return cells;
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -142,6 +143,26 @@ TEST_F(RunOverDemo, LabelsAreSetByTheCommandThePassesAndTheSummaryOfWhatTheMetho
         const LabelModel before = startupLabels();
         EXPECT_EQ(l.shown(LabelId::label9, before), c.statistics ? *l.caption(LabelId::label9) : " 0.0 ");
     }
+}
+
+// The window shows every number of its labels with the user's separator.
+TEST_F(RunOverDemo, CaptionsTakeTheDecimalSeparatorTheyAreGiven)
+{
+    auto run = runOf("ntss");
+    RunCaptions point(run->method()), comma(run->method(), ',');
+    for (int k = 0; k < 2; ++k) {
+        const ::Run::Tick t = run->tick(2);
+        point.show(*run, t);
+        comma.show(*run, t);
+    }
+    point.show(*run, run->tick(2));
+    comma.show(*run, run->tick(2));
+    for (int i = 0; i < int(LabelId::count); ++i) {
+        std::string expected = point.labels().caption(LabelId(i)).value_or("");
+        if (i != int(LabelId::label5) && i != int(LabelId::label6)) std::replace(expected.begin(), expected.end(), '.', ',');
+        EXPECT_EQ(comma.labels().caption(LabelId(i)).value_or(""), expected) << i;
+    }
+    EXPECT_NE(comma.labels().caption(qualityMean(0))->find(','), std::string::npos);
 }
 
 // One definition of the run means: what a run shows as it goes (the
