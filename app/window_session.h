@@ -20,7 +20,8 @@ struct WindowSession {
     char decimalSeparator = '.';
     // Which loads of the run's frame slots the two image controls show.
     ShownFrames shown;
-    PanelView view = PanelView::predictionError;
+    // The view the second panel shows (the form starts it at its menu's first).
+    const ViewRow* view = nullptr;
     // What the menu's choices set for the next run: the block searches' ties
     // and precision ("½ pixel", "¼ pixel").
     RunOptions runOptions;

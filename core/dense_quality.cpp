@@ -133,8 +133,8 @@ void DenseQuality::add(const DenseQuality& o)
 FlowTruth fieldAsFlow(const VectorField& field)
 {
     FlowTruth flow;
-    flow.width = field.frameWidth;
-    flow.height = field.frameHeight;
+    flow.width = field.inputWidth > 0 ? field.inputWidth : field.frameWidth;
+    flow.height = field.inputHeight > 0 ? field.inputHeight : field.frameHeight;
     flow.uv.assign(2 * size_t(flow.width) * size_t(flow.height), unknownFlow);
     const double sign = field.direction == MatchDirection::forward ? 1.0 : -1.0;
     for (const FieldSample& s : field.samples) {

@@ -125,6 +125,9 @@ void opticalFlowPass(WorkStore& w, const PassInput& in)
     w.state.sampleY = frameHeight;
     w.state.sampleX = frameWidth;
     beginField(w.field, in.k);
+    // The windows cover the 352 x 288 view; the field's .flo covers the frame.
+    w.field.inputWidth = in.frameT.width();
+    w.field.inputHeight = in.frameT.height();
     opticalFlowDifferences(w);
     visitGrid(w.state, opticalFlowGrid, [&w] { opticalFlowWindow(w); });
 }
