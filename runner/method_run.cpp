@@ -144,7 +144,7 @@ void printSummaryVerbose(std::string& out, const MethodResult& r)
         append(out, ", mean PSNR {} (zero motion {})", caption("psnr", f.means), caption("psnr_zero", f.means));
     if (f.means.epe)
         append(out, ", mean EPE {}, outliers {}", caption("epe", f.means), caption("outliers", f.means));
-    if (r.passes > 0) append(out, ", {:.2f} ms per pass", r.msPerPass());
+    if (r.passes > 0) append(out, ", {} per pass", caption("ms", f.means));
     out += '\n';
 }
 
@@ -236,7 +236,6 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
             if (outcome == Run::Tick::summary) break;
             const PassResult& p = *run.lastPass();
             ++r.passes;
-            r.passMilliseconds += p.ms;
             vectors.writePass(*p.field);
             r.metrics.push_back(p.metrics);
             metrics.writePass(p.metrics);

@@ -21,7 +21,6 @@
 struct MethodResult {
     const MethodRow* method = nullptr;
     int passes = 0;
-    double passMilliseconds = 0; // time spent in passes, all together
     bool failed = false;
     std::string message; // what the window would have shown
     bool countError = false; // the count text is not a number
@@ -51,8 +50,6 @@ struct MethodResult {
         VectorField field;
         LumaPlane lumaT, lumaT1;
     } reportPass;
-
-    double msPerPass() const { return passes > 0 ? passMilliseconds / passes : 0; }
 };
 
 // Makes a fresh source of the input for a run (each run reads its own).
