@@ -14,8 +14,11 @@ std::optional<double> Measure::of(const RunMeans& r) const
 {
     // The dense sums may have been added up otherwise (a benchmark's rows).
     if (mean == RunMean::pixels) return r.dense ? std::optional(ofDense(*r.dense)) : std::nullopt;
-    const size_t i = size_t(this - measures().data());
-    return i < r.byMeasure.size() ? r.byMeasure[i] : std::nullopt;
+    if (run) return r.*run;
+    const std::span<const Measure> rows = measures();
+    for (size_t i = 0; i < rows.size() && i < r.byMeasure.size(); ++i)
+        if (&rows[i] == this) return r.byMeasure[i];
+    return std::nullopt; // a copy of a row, or means made without the table
 }
 
 std::string Measure::text(const std::optional<double>& value) const
