@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build setup test test-sanitize fuzz fuzz-decode fuzz-video bench run demo clean
+.PHONY: all build setup test test-sanitize fuzz fuzz-decode fuzz-video bench run demo docs clean
 
 all: build
 
@@ -121,6 +121,11 @@ run: setup
 	  $(BUILD)/mecompare-run --method all --quiet --count 1 --panel "$(BUILD)/demo-panels" "$(DEMO)" >/dev/null && \
 	  echo "Vector panels of the first pass: $(BUILD)/demo-panels/panel-METHOD-0.png"; \
 	fi
+
+# Rewrites the runner's option reference in docs/runner.md from its --help
+# (the test RunnerHelpMatchesDocs fails while the two differ).
+docs: build
+	cmake -DRUNNER=$(BUILD)/mecompare-run -DDOC=docs/runner.md -DUPDATE=ON -P tests/runner_help_doc.cmake
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz

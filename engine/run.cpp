@@ -45,7 +45,9 @@ Run::Tick Run::tick(int32_t count)
 void Run::load(int slot, int32_t n)
 {
     const bool picture = options_.pictures || method_.readsPictures();
+    const double heldUp = source_->heldUpMilliseconds();
     Frame f = source_->frame(n, picture ? FrameNeeds::picture : FrameNeeds::lumaOnly);
+    heldUpMs_ += source_->heldUpMilliseconds() - heldUp;
     FrameSlot& s = slots_[slot];
     source_->recycle(std::move(s.frame.picture));
     s.frame = std::move(f);
@@ -70,6 +72,7 @@ TruthMasks Run::readMasks(int32_t k, const FlowTruth& truth) const
 const PassResult& Run::pass()
 {
     const auto start = std::chrono::steady_clock::now();
+    heldUpMs_ = 0; // (a pass that failed may have waited)
     TRunState& s = store_->state;
     const int32_t k = s.frameIndex;
     int newSlot = -1; // alternating loads: the slot frame k + 1 went into
@@ -123,7 +126,7 @@ const PassResult& Run::pass()
     if (truth_) spareTruth_ = std::move(*truth_);
     truth_ = std::move(truth);
     s.frameIndex = k + 1;
-    last_.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    last_.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() - heldUpMs_;
     last_.metrics = summarisePass(method_.key, field, last_.quality, last_.ms);
     last_.metrics.dense = dense;
     last_.metrics.searchMs = searchMs;

@@ -55,7 +55,8 @@ struct PassResult {
     // The figures of --metrics; its meanMotion is the mean motion over all
     // samples in double, where distancePerFrame counts the drawn ones only.
     PassMetrics metrics;
-    double ms = 0;                // what the pass took, loading and measuring included
+    double ms = 0;                // what the pass took, loading and measuring included (not
+                                  // waiting for other runs that share the frames)
 };
 
 // The run's figures over its passes so far.
@@ -144,6 +145,7 @@ private:
     WorkStore* store_;
     FrameSlot slots_[2];
     LumaPair luma_;
+    double heldUpMs_ = 0; // this pass's loads waiting for other runs of the frames
     std::optional<FlowTruth> truth_;
     FlowTruth spareTruth_; // the truth before last, its memory read into next
     PassResult last_;

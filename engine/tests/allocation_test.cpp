@@ -22,8 +22,7 @@ TEST(Allocation, PassesAndQualityOfEveryMethodAllocateNothing)
     if (!allocation_counter::active()) GTEST_SKIP() << "operator new belongs to the sanitizers here";
     QTemporaryDir dir;
     ASSERT_TRUE(writeDemoSequence(dir.path().toStdString(), 2));
-    QDir::setCurrent(dir.path());
-    BmpFolderSource source;
+    BmpFolderSource source(dir.path().toStdString());
     const QImage t = source.frame(0).picture, t1 = source.frame(1).picture;
     LumaPair luma;
     luma.update(t, t1); // the planes are made once, on first use

@@ -18,17 +18,14 @@
 
 namespace {
 
-// The demo sequence in a folder that is the current folder.
+// The demo sequence in a folder.
 class RunOverDemo : public testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { ASSERT_TRUE(writeDemoSequence(dir.path().toStdString(), 4)); }
+    std::unique_ptr<::Run> runOf(const char* key, WorkStore* memory = nullptr)
     {
-        ASSERT_TRUE(writeDemoSequence(dir.path().toStdString(), 4));
-        QDir::setCurrent(dir.path());
-    }
-    static std::unique_ptr<::Run> runOf(const char* key, WorkStore* memory = nullptr)
-    {
-        return std::make_unique<::Run>(*findMethodRow(key), std::make_shared<BmpFolderSource>(), RunOptions{}, memory);
+        return std::make_unique<::Run>(*findMethodRow(key), std::make_shared<BmpFolderSource>(dir.path().toStdString()),
+                                       RunOptions{}, memory);
     }
     QTemporaryDir dir;
 };
