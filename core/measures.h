@@ -2,7 +2,8 @@
 // a run averages it over its passes, how people read it, and where the
 // comparison table (the terminal's and the run report's) and the window's
 // quality rows show it. Every one of those reads this table, so a new
-// measure is its figure of a pass plus one row here.
+// measure is its figure of a pass (a PassMetrics field that summarisePass
+// fills, or a function of the dense sums) plus one row here.
 #pragma once
 
 #include "core/dense_quality.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,7 +51,8 @@ struct Measure {
     const char* windowCaption = nullptr;
 
     // The value of a pass, or of a run's means; none where there is none.
-    // (A row of measures() only: a run's means are kept in its order.)
+    // (A run's means of a measure without a RunMeans field are kept in the
+    // table's order: there, only a row of measures() finds its own.)
     std::optional<double> of(const PassMetrics& pass) const;
     std::optional<double> of(const RunMeans& run) const;
     // Rounded for people: "31.42", "-" for no value; caption: "31.42 dB".
@@ -85,7 +88,16 @@ double covered(const DenseQuality& d)
 using P = const PassMetrics&;
 using R = const RunMeans&;
 using D = const DenseQuality&;
+using S = DenseSums;
 constexpr DenseRegion all = DenseRegion::all, noc = DenseRegion::nonOccluded, occ = DenseRegion::occluded;
+
+// A row of a dense measure: a figure of the dense sums, every pixel alike.
+constexpr Measure dense(const char* key, double (*ofDense)(D), int decimals, double factor = 1, const char* unit = "",
+                        const char* windowCaption = nullptr)
+{
+    return {.key = key, .mean = RunMean::pixels, .ofDense = ofDense, .decimals = decimals, .factor = factor,
+            .unit = unit, .windowCaption = windowCaption};
+}
 
 // The table, in the order of the --metrics columns (after method, pass and
 // samples).
@@ -113,33 +125,28 @@ inline constexpr Measure table[] = {
      .factor = 100, .unit = " %", .heading = "outliers", .place = 10, .width = 9, .windowCaption = " Outliers "},
     {.key = "ms", .ofPass = [](P m) { return std::optional(m.ms); }, .run = &RunMeans::ms, .decimals = 2,
      .unit = " ms", .heading = "ms/pass", .place = 13, .width = 9},
-    {.key = "dense_epe", .mean = RunMean::pixels, .ofDense = ofRegion<all, meanEpe>, .decimals = 3, .unit = " px",
-     .windowCaption = " Dense EPE "},
-    {.key = "dense_ae", .mean = RunMean::pixels, .ofDense = ofRegion<all, meanAngle>, .decimals = 2},
-    {.key = "fl_all", .mean = RunMean::pixels, .ofDense = ofRegion<all, share<&DenseSums::fl>>, .decimals = 1,
-     .factor = 100, .unit = " %", .windowCaption = " Fl-all "},
-    {.key = "px1", .mean = RunMean::pixels, .ofDense = ofRegion<all, share<&DenseSums::px1>>, .decimals = 1, .factor = 100},
-    {.key = "px3", .mean = RunMean::pixels, .ofDense = ofRegion<all, share<&DenseSums::px3>>, .decimals = 1, .factor = 100},
-    {.key = "px5", .mean = RunMean::pixels, .ofDense = ofRegion<all, share<&DenseSums::px5>>, .decimals = 1, .factor = 100},
-    {.key = "dense_epe_noc", .mean = RunMean::pixels, .ofDense = ofRegion<noc, meanEpe>, .decimals = 3},
-    {.key = "dense_ae_noc", .mean = RunMean::pixels, .ofDense = ofRegion<noc, meanAngle>, .decimals = 2},
-    {.key = "fl_noc", .mean = RunMean::pixels, .ofDense = ofRegion<noc, share<&DenseSums::fl>>, .decimals = 1, .factor = 100},
-    {.key = "px1_noc", .mean = RunMean::pixels, .ofDense = ofRegion<noc, share<&DenseSums::px1>>, .decimals = 1, .factor = 100},
-    {.key = "px3_noc", .mean = RunMean::pixels, .ofDense = ofRegion<noc, share<&DenseSums::px3>>, .decimals = 1, .factor = 100},
-    {.key = "px5_noc", .mean = RunMean::pixels, .ofDense = ofRegion<noc, share<&DenseSums::px5>>, .decimals = 1, .factor = 100},
-    {.key = "dense_epe_occ", .mean = RunMean::pixels, .ofDense = ofRegion<occ, meanEpe>, .decimals = 3},
-    {.key = "dense_ae_occ", .mean = RunMean::pixels, .ofDense = ofRegion<occ, meanAngle>, .decimals = 2},
-    {.key = "fl_occ", .mean = RunMean::pixels, .ofDense = ofRegion<occ, share<&DenseSums::fl>>, .decimals = 1, .factor = 100},
-    {.key = "px1_occ", .mean = RunMean::pixels, .ofDense = ofRegion<occ, share<&DenseSums::px1>>, .decimals = 1, .factor = 100},
-    {.key = "px3_occ", .mean = RunMean::pixels, .ofDense = ofRegion<occ, share<&DenseSums::px3>>, .decimals = 1, .factor = 100},
-    {.key = "px5_occ", .mean = RunMean::pixels, .ofDense = ofRegion<occ, share<&DenseSums::px5>>, .decimals = 1, .factor = 100},
-    {.key = "density", .mean = RunMean::pixels, .ofDense = [](D d) { return d.density(); }, .decimals = 1, .factor = 100},
-    {.key = "covered_once", .mean = RunMean::pixels, .ofDense = covered<&DenseQuality::coveredOnce>, .decimals = 1,
-     .factor = 100},
-    {.key = "covered_more", .mean = RunMean::pixels, .ofDense = covered<&DenseQuality::coveredMore>, .decimals = 1,
-     .factor = 100},
-    {.key = "covered_never", .mean = RunMean::pixels, .ofDense = covered<&DenseQuality::coveredNever>, .decimals = 1,
-     .factor = 100},
+    dense("dense_epe", ofRegion<all, meanEpe>, 3, 1, " px", " Dense EPE "),
+    dense("dense_ae", ofRegion<all, meanAngle>, 2),
+    dense("fl_all", ofRegion<all, share<&S::fl>>, 1, 100, " %", " Fl-all "),
+    dense("px1", ofRegion<all, share<&S::px1>>, 1, 100),
+    dense("px3", ofRegion<all, share<&S::px3>>, 1, 100),
+    dense("px5", ofRegion<all, share<&S::px5>>, 1, 100),
+    dense("dense_epe_noc", ofRegion<noc, meanEpe>, 3),
+    dense("dense_ae_noc", ofRegion<noc, meanAngle>, 2),
+    dense("fl_noc", ofRegion<noc, share<&S::fl>>, 1, 100),
+    dense("px1_noc", ofRegion<noc, share<&S::px1>>, 1, 100),
+    dense("px3_noc", ofRegion<noc, share<&S::px3>>, 1, 100),
+    dense("px5_noc", ofRegion<noc, share<&S::px5>>, 1, 100),
+    dense("dense_epe_occ", ofRegion<occ, meanEpe>, 3),
+    dense("dense_ae_occ", ofRegion<occ, meanAngle>, 2),
+    dense("fl_occ", ofRegion<occ, share<&S::fl>>, 1, 100),
+    dense("px1_occ", ofRegion<occ, share<&S::px1>>, 1, 100),
+    dense("px3_occ", ofRegion<occ, share<&S::px3>>, 1, 100),
+    dense("px5_occ", ofRegion<occ, share<&S::px5>>, 1, 100),
+    dense("density", [](D d) { return d.density(); }, 1, 100),
+    dense("covered_once", covered<&DenseQuality::coveredOnce>, 1, 100),
+    dense("covered_more", covered<&DenseQuality::coveredMore>, 1, 100),
+    dense("covered_never", covered<&DenseQuality::coveredNever>, 1, 100),
     {.key = "precision", .ofPass = [](P m) { return std::optional(double(m.precision)); }, .mean = RunMean::finest,
      .run = &RunMeans::precision, .fraction = true, .heading = "precision", .place = 11, .width = 10},
     {.key = "search_ms", .ofPass = [](P m) { return std::optional(m.searchMs); }, .run = &RunMeans::searchMs,

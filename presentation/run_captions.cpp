@@ -31,8 +31,10 @@ void RunCaptions::show(const Run& run, Run::Tick outcome)
 
 void RunCaptions::showPass(const PassResult& p, const RunFigures& f)
 {
+    // The captions of the controls whose frame the pass loaded.
+    const LabelId frameLabels[2] = {LabelId::label5, LabelId::label6};
     for (int slot = 0; slot < 2; ++slot)
-        if (p.loaded[slot] >= 0) labels_.set(slot == 0 ? LabelId::label5 : LabelId::label6, frameCaption(p.loaded[slot]));
+        if (p.loaded[slot] >= 0) labels_.set(frameLabels[slot], frameCaption(p.loaded[slot]));
     if (p.statistics) {
         labels_.set(LabelId::label9, FloatToStr(p.statistics->searchFrequency, separator_));
         labels_.set(LabelId::label15, FloatToStr(p.statistics->distancePerFrame, separator_));
