@@ -4,7 +4,7 @@
 #include "app/method_table.h"
 #include "app/run_control.h"
 #include "app/window_session.h"
-#include "engine/label_model.h"
+#include "presentation/labels.h"
 #include "engine/method_registry.h"
 #include "panel/vector_panel.h"
 #include "views/view_table.h"
@@ -69,9 +69,9 @@ TForm1::TForm1(TComponent* /*Owner*/) : TForm("Form1", formOuter, clientRange), 
 
     // The quality of the vectors, in the free area at the foot of the right
     // column (the area between it and Image2 is kept for pictures).
-    const char* qualityCaptions[QualityLabels::rows] = {" Prediction PSNR ", " Zero-motion PSNR ", " Gain ",
-                                                         " End-point error ", " Outliers ",
-                                                         " Dense EPE ", " Fl-all "};
+    std::vector<const char*> qualityCaptions;
+    for (const Measure& m : measures())
+        if (m.windowCaption) qualityCaptions.push_back(m.windowCaption);
     Quality.heading[0] = label(536, 692, "last pass");
     Quality.heading[1] = label(632, 692, "run mean");
     for (int row = 0; row < QualityLabels::rows; ++row) {

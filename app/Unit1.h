@@ -3,7 +3,7 @@
 // method, and the second panel with its menu of views.
 #pragma once
 
-#include "engine/label_model.h"
+#include "presentation/labels.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"

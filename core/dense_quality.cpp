@@ -1,6 +1,7 @@
 #include "core/dense_quality.h"
 
 #include "core/exceptions.h"
+#include "core/outlier.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -88,7 +89,7 @@ void DenseSums::add(double eu, double ev, double tu, double tv)
     ++pixels;
     epe += e;
     angle += std::acos(std::clamp(cosine, -1.0, 1.0)) * (180.0 / std::numbers::pi);
-    fl += e > 3.0 && e > 0.05 * std::sqrt(tu * tu + tv * tv);
+    fl += isOutlier(e, tu, tv);
     px1 += e < 1.0;
     px3 += e < 3.0;
     px5 += e < 5.0;

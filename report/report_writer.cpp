@@ -301,12 +301,10 @@ std::string picturesSection(const ReportInput& in)
     // Every method's pictures at one scale, when the writer says which.
     double scale = 0;
     for (const ReportMethod& m : in.methods) scale = std::max(scale, m.firstPass.scale);
-    char scaleText[160] = "";
+    std::string scaleText;
     if (scale > 0)
-        std::snprintf(scaleText, sizeof scaleText,
-                      " Flow colours and arrows of every method scale to %.1f px (the 95th percentile of the "
-                      "vector lengths of these passes); longer motion saturates.",
-                      scale);
+        scaleText = " Flow colours and arrows of every method scale to " + fixedText(scale, 1) +
+                    " px (the 95th percentile of the vector lengths of these passes); longer motion saturates.";
     // How to read each view, in the order of its pictures.
     std::string keys;
     for (const ViewRow& view : viewTable())

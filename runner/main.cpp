@@ -86,7 +86,6 @@ int main(int argc, char** argv)
     }
     const RunnerOptions& options = *parsed;
     qInstallMessageHandler(quietQtMessages);
-    DecimalSeparator = '.';
 
     // A folder of frames is named by the path the system gives it, as the
     // window names the folder its dialog made current; a video file by its

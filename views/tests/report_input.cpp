@@ -12,7 +12,7 @@ PassMetrics pass(const std::string& method, int32_t k, std::optional<double> poi
     m.pass = k;
     m.samples = 2016 + k;
     m.points = points;
-    m.meanLength = 1.0 / 3.0 + k;
+    m.meanMotion = 1.0 / 3.0 + k;
     m.psnr = psnr;
     m.psnrZero = 24.1 + 0.01 * k;
     m.epe = epe;
