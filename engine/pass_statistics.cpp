@@ -5,7 +5,7 @@
 
 // A refined vector in quarter pixels: the length is the root of its square
 // over 16, exact for whole vectors too (so they keep their labels).
-void addVectorLength(RunTotals& s, const FieldSample& sample)
+void addDrawnDistance(RunTotals& s, const FieldSample& sample)
 {
     if (sample.fracX || sample.fracY) {
         const int64_t qx = 4 * int64_t(sample.x - sample.mx) - sample.fracX;

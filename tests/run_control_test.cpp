@@ -60,6 +60,30 @@ TEST(Commands, ResetWhatTheyOwnBeforeTheDialogAndStartOnlyOnConfirmation)
     }
 }
 
+// The dialog makes the confirmed folder current, and the run reads the
+// frames of that folder by its path: a current folder changed later (by
+// anything) leaves the run on its own frames, and the next confirmation
+// picks the new folder's.
+TEST(Commands, ARunReadsTheFolderConfirmedForItWhereverTheCurrentFolderGoes)
+{
+    FrameFolder first, second;
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_TRUE(first.write(n, distinctFrame(uint32_t(n + 1))));
+        ASSERT_TRUE(second.write(n, distinctFrame(uint32_t(n + 10))));
+    }
+    const MethodEntry& ntss = methodTable().front();
+    Form1->Edit1->SetText("2");
+    first.confirmDialogs();
+    click(ntss);
+    QDir::setCurrent(QString::fromStdString(second.path()));
+    EXPECT_EQ(runToEnd(timerOf(ntss)), 3);
+    EXPECT_EQ(Form1->Image2->Picture()->Bitmap()->Image(), distinctFrame(3)); // the first folder's frame 2
+    second.confirmDialogs();
+    click(ntss);
+    EXPECT_EQ(runToEnd(timerOf(ntss)), 3);
+    EXPECT_EQ(Form1->Image2->Picture()->Bitmap()->Image(), distinctFrame(12));
+}
+
 TEST(Ticks, CountZeroEndsEveryRunAtItsFirstTick)
 {
     FrameFolder folder;

@@ -11,7 +11,6 @@
 
 #include "tests/allocation_counter.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 
 #include <string_view>
@@ -37,8 +36,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(writeDemoSequence(dir.path().toStdString(), 2));
-        QDir::setCurrent(dir.path());
-        BmpFolderSource source;
+        BmpFolderSource source(dir.path().toStdString());
         t = source.frame(0).picture;
         t1 = source.frame(1).picture;
         luma.update(t, t1); // the planes are made once, on first use

@@ -1,6 +1,6 @@
 // The statistics in the window's exact arithmetic: float storage, extended
 // intermediates, the labels' quotients unrounded.
-#include "core/conversions.h"
+#include "presentation/float_text.h"
 #include "engine/pass_statistics.h"
 
 #include <QPoint>
@@ -26,13 +26,13 @@ TEST(Statistics, ClassifiesByCityBlockLength)
 TEST(Statistics, LengthsAccumulateInExtendedPrecisionAndAreStoredAsFloat)
 {
     RunTotals s{};
-    addVectorLength(s, {10, 10, 13, 14});
+    addDrawnDistance(s, {10, 10, 13, 14});
     EXPECT_EQ(s.frameDistance, 5.0f);
 
     s.frameDistance = 0;
     float expected = 0;
     for (int i = 0; i < 1000; ++i) {
-        addVectorLength(s, {10, 10, 11, 11});
+        addDrawnDistance(s, {10, 10, 11, 11});
         expected = float((long double)expected + sqrtl(2.0L));
     }
     EXPECT_EQ(s.frameDistance, expected);
