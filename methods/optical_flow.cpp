@@ -1,9 +1,9 @@
-// Second-order optical flow: integer luminance, difference planes in two
-// sweeps, and one 2x2 system per 8x8 window (step 7) solved by Cramer's rule
-// in 32-bit integers. No statistics. p is the window's top-left corner in
-// frame T and q = p + (u, v) the point of frame T + 1 the solved motion
-// carries it to; it has no cost, and a window stands for the 7 x 7 step
-// square at its corner.
+// Second-order optical flow: integer luminance, first and second
+// differences in two sweeps, and one 2x2 system per 8x8 window (step 7)
+// solved by Cramer's rule in 32-bit integers. No statistics. p is the
+// window's top-left corner in frame T and q = p + (u, v) the point of frame
+// T + 1 the solved motion carries it to; it has no cost, and a window stands
+// for the 7 x 7 step square at its corner.
 #include "methods/methods.h"
 
 #include "core/colour_rows.h"
