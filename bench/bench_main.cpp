@@ -123,51 +123,55 @@ void loadPair()
 {
     BmpFolderSource source(framesDir);
     const QImage t = source.frame(0).picture, t1 = source.frame(1).picture;
-    WorkStore& w = store();
-    fillColourPlanes(w.state, t, t1, *w.planes.current, *w.planes.next);
-    fillColourPlanes(w.state, t, t1, *w.planes.fullCurrent, *w.planes.fullNext);
-    for (int y = 0; y < frameHeight; ++y)
-        for (int x = 0; x < frameWidth; ++x) {
-            w.planes.tssA->at(x, y) = w.planes.current->at(x, y);
-            w.planes.tssB->at(x, y) = w.planes.next->at(x, y);
-        }
+    WorkPlanes& p = store().planes;
+    fillColourPlanes(t, t1, *p.colour().current, *p.colour().next);
+    fillTssPlane(*p.tss().a, t);
+    fillTssPlane(*p.tss().b, t1);
+    fillLuminance(t, *p.flow().current);
+    fillLuminance(t1, *p.flow().next);
 }
 
-// Every point of grid searched by sample, into the store's field.
-template <class Sample>
-void searchGrid(const SampleGrid& g, Sample sample)
+// Every point of grid searched by search, into the store's field.
+template <class Search>
+void searchGrid(const SampleGrid& g, Search search)
 {
+    std::vector<FieldSample>& samples = store().field.samples;
     beginField(store().field, 0);
-    visitGrid(store().state, g, sample);
+    visitGrid(g, [&](int x, int y) { search(x, y, samples); });
 }
 
 void BM_SearchNtss(benchmark::State& state)
 {
     loadPair();
-    timed(state, [] { searchGrid(ntssGrid, [] { ntssSearchSample(store()); }); });
+    const ColourPlanes& p = store().planes.colour();
+    timed(state, [&] {
+        searchGrid(ntssGrid, [&](int x, int y, auto& out) { ntssSearch(*p.current, *p.next, x, y, out); });
+    });
 }
 
 void BM_SearchTss(benchmark::State& state)
 {
     loadPair();
-    timed(state, [] { searchGrid(tssGrid, [] { tssSearchSample(store(), 3); }); });
+    const TssPlanes& p = store().planes.tss();
+    timed(state, [&] { searchGrid(tssGrid, [&](int x, int y, auto& out) { tssSearch(*p.a, *p.b, x, y, out); }); });
 }
 
 void BM_SearchFull(benchmark::State& state)
 {
     loadPair();
-    timed(state, [] { searchGrid(fullSearchGrid, [] { fullSearchSample(store()); }); });
+    const ColourPlanes& p = store().planes.colour();
+    timed(state, [&] {
+        searchGrid(fullSearchGrid, [&](int x, int y, auto& out) { fullSearch(*p.current, *p.next, x, y, out); });
+    });
 }
 
 void BM_SearchFlow(benchmark::State& state)
 {
     loadPair();
-    // Luminance planes as a pass makes them.
-    for (int32_t* p : {store().planes.current->cell, store().planes.next->cell})
-        for (int i = 0; i < planeCells; ++i) p[i] = pixelLuminance(p[i] & 0xFF, (p[i] >> 8) & 0xFF, (p[i] >> 16) & 0xFF);
-    timed(state, [] {
-        opticalFlowDifferences(store());
-        searchGrid(opticalFlowGrid, [] { opticalFlowWindow(store()); });
+    FlowPlanes& p = store().planes.flow();
+    timed(state, [&] {
+        opticalFlowDifferences(p);
+        searchGrid(opticalFlowGrid, [&](int x, int y, auto& out) { opticalFlowWindow(p, x, y, out); });
     });
 }
 

@@ -24,8 +24,7 @@ Run::Run(const MethodRow& method, std::shared_ptr<FrameSource> source, const Run
     : method_(method), source_(std::move(source)), options_(options),
       ownStore_(memory ? nullptr : std::make_unique<WorkStore>()), store_(memory ? memory : ownStore_.get())
 {
-    store_->state = TRunState{};
-    store_->planes.lastLuminanceKey = 0;
+    store_->state = RunTotals{};
     store_->blockHistory.clear();
     std::vector<FieldSample> samples = std::move(store_->field.samples); // keeps its capacity
     samples.clear();
@@ -73,7 +72,7 @@ const PassResult& Run::pass()
 {
     const auto start = std::chrono::steady_clock::now();
     heldUpMs_ = 0; // (a pass that failed may have waited)
-    TRunState& s = store_->state;
+    RunTotals& s = store_->state;
     const int32_t k = s.frameIndex;
     int newSlot = -1; // alternating loads: the slot frame k + 1 went into
     int slotOfT = 0;
@@ -140,7 +139,7 @@ const PassResult& Run::pass()
 // pass's figures and the run totals.
 void Run::takeStatistics()
 {
-    TRunState& r = store_->state;
+    RunTotals& r = store_->state;
     const bool statistics = method_.keepsStatistics, counts = method_.keepsCounts;
     for (const FieldSample& s : store_->field.samples) {
         if (statistics && s.drawn) addDrawnDistance(r, s);
@@ -155,7 +154,7 @@ void Run::takeStatistics()
 
 RunFigures Run::figures() const
 {
-    const TRunState& s = store_->state;
+    const RunTotals& s = store_->state;
     RunFigures f;
     f.passes = s.frameIndex;
     // Averages divide by the passes the run has made: the frame index, which

@@ -114,7 +114,7 @@ public:
     // The last pass, once a pass has run to its end.
     const PassResult* lastPass() const { return complete_ ? &last_ : nullptr; }
     RunFigures figures() const;
-    const TRunState& state() const { return store_->state; }
+    const RunTotals& state() const { return store_->state; }
     WorkStore& store() { return *store_; }
 
     // The two frames as two controls would show them: slot 0 frame T and

@@ -46,7 +46,7 @@ TEST(Commands, ResetWhatTheyOwnBeforeTheDialogAndStartOnlyOnConfirmation)
         click(m);
         ASSERT_NE(windowRun(), nullptr);
         EXPECT_EQ(&windowRun()->method(), m.row);
-        const TRunState& s = runState();
+        const RunTotals& s = runState();
         EXPECT_EQ(s.frameIndex, 0);
         EXPECT_EQ(s.centerCount + s.noncenterCount, 0);
         EXPECT_EQ(s.distanceTotal + s.frequencyTotal, 0.0f);
@@ -254,7 +254,7 @@ TEST(Ticks, AMissingFrameFailsThePassWithoutAdvancingAndTheRunResumesOnceItAppea
     Form1->NTSSClick(nullptr);
     Form1->Timer1->Fire();
     ASSERT_EQ(runState().frameIndex, 1);
-    const int32_t planeBefore = workStore().planes.next->at(10, 10);
+    const int32_t planeBefore = workStore().planes.colour().next->at(10, 10);
 
     Form1->Timer1->Fire(); // frame 2 is missing; frame 1 did load into Image1
     ASSERT_EQ(shownErrors().size(), 1u);
@@ -262,7 +262,7 @@ TEST(Ticks, AMissingFrameFailsThePassWithoutAdvancingAndTheRunResumesOnceItAppea
     EXPECT_EQ(runState().frameIndex, 1);
     EXPECT_TRUE(Form1->Timer1->Enabled());
     EXPECT_EQ(readPixel(Form1->Image1, 10, 10), fromQRgb(distinctFrame(2).pixel(10, 10)));
-    EXPECT_EQ(workStore().planes.next->at(10, 10), planeBefore);
+    EXPECT_EQ(workStore().planes.colour().next->at(10, 10), planeBefore);
     EXPECT_EQ(Form1->Label5->Caption(), " T (0) Image ");
     EXPECT_EQ(Form1->Label6->Caption(), " T (1) Image ");
 

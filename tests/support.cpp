@@ -94,9 +94,9 @@ void loadFrame(TImage* image, int32_t n)
 
 Run* windowRun() { return Form1->Session->run.get(); }
 
-const TRunState& runState()
+const RunTotals& runState()
 {
-    static const TRunState none{};
+    static const RunTotals none{};
     return windowRun() ? windowRun()->state() : none;
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,16 +84,17 @@ TEST_F(RunOverDemo, RunsSideBySideGiveWhatEachGivesAlone)
 
 TEST_F(RunOverDemo, MemoryOfAFinishedRunServesTheNextAsFreshMemoryDoes)
 {
-    for (const char* key : {"ntss", "tss", "full", "flow", "ds", "epzs"}) {
+    // Each method after a run that left its planes (or for EPZS, vectors of
+    // earlier passes) dirty: NTSS and Full Search share theirs.
+    const std::pair<const char*, const char*> cases[] = {{"ntss", "full"}, {"tss", "tss"}, {"full", "ntss"},
+                                                         {"flow", "flow"}, {"ds", "flow"}, {"epzs", "umh"}};
+    for (const auto& [key, before] : cases) {
         SCOPED_TRACE(key);
         Seen fresh, reused;
         auto first = runOf(key);
         for (int k = 0; k < 3; ++k) record(fresh, (first->pass(), *first));
-        // Memory another method's run left dirty (for EPZS, vectors of
-        // earlier passes), then this one's.
         WorkStore memory;
-        const std::string k = key;
-        auto dirty = runOf(k == "flow" ? "ntss" : k == "epzs" ? "umh" : "flow", &memory);
+        auto dirty = runOf(before, &memory);
         for (int n = 0; n < 3; ++n) dirty->pass();
         dirty.reset();
         auto second = runOf(key, &memory);
