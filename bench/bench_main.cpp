@@ -136,7 +136,8 @@ template <class Search>
 void searchGrid(const SampleGrid& g, Search search)
 {
     std::vector<FieldSample>& samples = store().field.samples;
-    beginField(store().field, 0);
+    static const QImage view(frameWidth, frameHeight, QImage::Format_RGB32);
+    beginField(store().field, PassInput{0, view, view, {}, {}, nullptr, {}});
     visitGrid(g, [&](int x, int y) { search(x, y, samples); });
 }
 

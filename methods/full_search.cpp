@@ -63,6 +63,6 @@ void fullSearchPass(WorkStore& w, const PassInput& in)
 {
     ColourPlanes& p = w.planes.colour();
     fillColourPlanes(in.frameT, in.frameT1, *p.current, *p.next);
-    beginField(w.field, in.k);
+    beginField(w.field, in);
     visitGrid(fullSearchGrid, [&](int x, int y) { fullSearch(*p.current, *p.next, x, y, w.field.samples); });
 }

@@ -54,12 +54,13 @@ void fillLuminance(const QImage& picture, Plane& out);
 void opticalFlowDifferences(FlowPlanes& p);
 void opticalFlowWindow(const FlowPlanes& p, int x, int y, std::vector<FieldSample>& samples);
 
-// Starts the field for the pass over (k, k + 1) on 352 x 288 frames.
-void beginField(VectorField& field, int32_t k);
+// Starts the field for the pass over (k, k + 1) on the 352 x 288 view of
+// frames of their own size (frame T's picture).
+void beginField(VectorField& field, const PassInput& in);
 
 // beginField, and the pass counters of NTSS and TSS (sample count, search
 // points, distance) at zero.
-void beginPixelSearchPass(WorkStore& w, int32_t k);
+void beginPixelSearchPass(WorkStore& w, const PassInput& in);
 
 // Every point (x, y) of grid, rows outer.
 template <class Visit>

@@ -135,7 +135,7 @@ void ntssPass(WorkStore& w, const PassInput& in)
 {
     ColourPlanes& p = w.planes.colour();
     fillColourPlanes(in.frameT, in.frameT1, *p.current, *p.next);
-    beginPixelSearchPass(w, in.k);
+    beginPixelSearchPass(w, in);
     searchPixelGrid(w, ntssGrid, [&p](int x, int y, std::vector<FieldSample>& samples) {
         ntssSearch(*p.current, *p.next, x, y, samples);
     });

@@ -110,10 +110,7 @@ void opticalFlowPass(WorkStore& w, const PassInput& in)
         fillLuminance(in.frameT, *p.current);
     fillLuminance(in.frameT1, *p.next);
     p.nextKey = in.frameT1.cacheKey();
-    beginField(w.field, in.k);
-    // The windows cover the 352 x 288 view; the field's .flo covers the frame.
-    w.field.inputWidth = in.frameT.width();
-    w.field.inputHeight = in.frameT.height();
+    beginField(w.field, in);
     opticalFlowDifferences(p);
     visitGrid(opticalFlowGrid, [&](int x, int y) { opticalFlowWindow(p, x, y, w.field.samples); });
 }

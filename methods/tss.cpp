@@ -72,7 +72,7 @@ void tssPass(WorkStore& w, const PassInput& in)
     const bool tInA = in.k % 2 == 0;
     const TssPlane& frameT = tInA ? *p.a : *p.b;
     const TssPlane& frameT1 = tInA ? *p.b : *p.a;
-    beginPixelSearchPass(w, in.k);
+    beginPixelSearchPass(w, in);
     searchPixelGrid(w, tssGrid, [&](int x, int y, std::vector<FieldSample>& samples) {
         tssSearch(frameT, frameT1, x, y, samples);
     });

@@ -233,6 +233,28 @@ TEST_F(DataSet, FlowFloIsTheFramesSize)
     }
 }
 
+// Every pixel method searches the top-left 352 x 288 view of a frame, and
+// every one writes its .flo at the frame's own size, larger or smaller.
+TEST_F(DataSet, PixelMethodsWriteTheirFloAtTheFramesSize)
+{
+    for (const QSize size : {QSize(400, 300), QSize(176, 144)}) {
+        const QString frames = out(QString("px%1x%2").arg(size.width()).arg(size.height()));
+        ASSERT_TRUE(QDir().mkpath(frames));
+        for (int k = 0; k < 2; ++k) {
+            QImage picture(size, QImage::Format_RGB32);
+            picture.fill(qRgb(40 * k, 90, 160));
+            ASSERT_TRUE(picture.save(frames + QString("/I (%1).bmp").arg(k)));
+        }
+        for (const char* method : {"ntss", "tss", "full", "flow"}) {
+            SCOPED_TRACE(frames.toStdString() + " " + method);
+            const RunnerResult r = runner({"--method", method, "--quiet", "--count", "1", "--flo", frames + "/flo", frames});
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            const std::string flo = (frames + "/flo/" + method + "-0.flo").toStdString();
+            EXPECT_NO_THROW(readFlowFile(flo, size.width(), size.height()));
+        }
+    }
+}
+
 // The dense EPE of ES with forward blocks against a NumPy reading of the
 // same .flo and the truth: every pixel with truth and an estimate.
 TEST_F(DataSet, DenseEpeAgreesWithNumPyOnTheFloOutput)
