@@ -219,7 +219,7 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
     try {
         RunOptions options;
         options.block = {o.block, o.range, o.ties, o.forward ? MatchDirection::forward : MatchDirection::backward,
-                         o.subpel};
+                         o.subpel, blockCost(o)};
         options.pictures = false; // the runner shows no frame: luma is all it reads
         Run run(m, makeSource(), options, &memory);
         RunCaptions captions(m);

@@ -87,6 +87,13 @@ TEST_F(Runner, CountTextsAndUsage)
         {{"--vectors", "-", "--dataset", "/tmp"}, 2, "several sequences"},
         {{"--verbose"}, 2, "cannot be combined"},
         {{"--subpel", "3"}, 2, "sub-pixel precision 3 is not one of 1, 2 and 4"},
+        {{"--method", "ds", "--cost", "sad-rate", "--qp", "22"}, 0, ""},
+        {{"--method", "ds", "--cost", "satd-rate", "--lambda", "2.5", "--subpel", "2"}, 0, ""},
+        {{"--cost", "rate"}, 2, "--cost needs sad, sad-rate or satd-rate, not 'rate'"},
+        {{"--qp", "52"}, 2, "--qp needs 0 to 51, not 52"},
+        {{"--qp", "-1"}, 2, "--qp needs 0 to 51, not -1"},
+        {{"--lambda", "-1"}, 2, "--lambda needs a number of at least 0, not '-1'"},
+        {{"--lambda", "1x"}, 2, "--lambda needs a number of at least 0, not '1x'"},
     };
     for (const Case& c : cases) {
         QStringList args = c.args;
