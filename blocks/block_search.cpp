@@ -7,6 +7,7 @@
 #include "core/exceptions.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -140,8 +141,10 @@ void searchBlocks(const BlockMethod& method, const LumaView& reference, const Lu
             sample->x = x;
             sample->y = y;
             int points = search.points();
-            // D, the distortion in the cost: the cost itself without a rate term.
-            const uint32_t distortion = withRate ? search.sad(match.d, noSadLimit) : uint32_t(match.cost);
+            // D, the distortion in the cost: the cost less its rate term (J holds
+            // D + rate within far less than half a unit, so rounding restores D).
+            const uint32_t distortion =
+                withRate ? uint32_t(std::lround(match.cost - search.rate(match.d))) : uint32_t(match.cost);
             QuarterMatch q{4 * match.d.dx, 4 * match.d.dy, match.cost, distortion};
             if (params.subpel > 1) q = refiner.refine(x, y, q, predictor, points);
             sample->mx = x + (q.qx >> 2);

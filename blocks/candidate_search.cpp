@@ -36,7 +36,6 @@ void CandidateSearch::startBlock(int x, int y, std::optional<Displacement> left)
     maxDy_ = std::min(range_, areaHeight_ - block_ - y);
     left_ = left;
     points_ = 0;
-    predictor_ = {};
     x_ = x;
     y_ = y;
     ++stamp_;

@@ -51,6 +51,11 @@ public:
     {
         return lambda_ == 0 ? 0.0 : lambda_ * mvdBits({4 * d.dx, 4 * d.dy}, predictor_);
     }
+    // Its parts, for a search that tables the bits (ES): rate(d) is
+    // rateOfBits(se(4 dx - px) + se(4 dy - py)), 0 without a rate term.
+    bool hasRate() const { return lambda_ != 0; }
+    QuarterVector predictor() const { return predictor_; }
+    double rateOfBits(int bits) const { return lambda_ * bits; }
     // Whether a valid candidate was costed for this block already.
     bool costed(Displacement d) const { return visited_[slot(d)] == stamp_; }
     // Whether d at cost c replaces best, visited before it: a smaller cost

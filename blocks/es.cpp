@@ -13,6 +13,8 @@
 // candidate's rate leaves (winningDistortionLimit) and J decides.
 #include "blocks/block_methods.h"
 
+#include <array>
+
 namespace {
 
 struct Incumbent {
@@ -36,14 +38,20 @@ BlockMatch searchExhaustive(CandidateSearch& s)
         const int order = tieOrder(s, *left);
         if (c < best.match.cost || (c == best.match.cost && order < best.order)) best = {{*left, c}, order};
     }
+    // The bits of each column's and row's component, once a block.
+    const QuarterVector p = s.predictor();
+    std::array<int, 2 * CandidateSearch::maxRange + 1> columnBits{};
+    if (s.hasRate())
+        for (int dx = s.minDx(); dx <= s.maxDx(); ++dx) columnBits[size_t(dx - s.minDx())] = seBits(4 * dx - p.x);
     for (int dy = s.minDy(); dy <= s.maxDy(); ++dy) {
+        const int rowBits = s.hasRate() ? seBits(4 * dy - p.y) : 0;
         for (int dx = s.minDx(); dx <= s.maxDx(); ++dx) {
             const Displacement d{dx, dy};
             if ((dx == 0 && dy == 0) || (tryLeft && d == *left)) continue;
             // An equal cost wins only ranked before the best.
             const int order = tieOrder(s, d);
             const bool winsTies = order < best.order;
-            const double r = s.rate(d);
+            const double r = s.hasRate() ? s.rateOfBits(columnBits[size_t(dx - s.minDx())] + rowBits) : 0.0;
             const std::optional<uint32_t> limit = winningDistortionLimit(best.match.cost, r, winsTies);
             if (!limit) continue;
             const uint32_t sad = s.sad(d, *limit);
