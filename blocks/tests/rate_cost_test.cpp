@@ -98,4 +98,37 @@ TEST(RateCost, ClearMatchesStayAtTheTrueMotion)
         }
 }
 
+// The ends of lambda on moving texture: at 0 the rate term vanishes and
+// every search gives the SAD's field exactly; so large that no distortion
+// outweighs a bit, every vector stays at its predictor, (0, 0) from the first
+// block on. And at whole pixels satd-rate is sad-rate: D is the SAD there.
+TEST(RateCost, LambdaEndsAndWholePixelsAgreeWithTheirLimits)
+{
+    const LumaPlane t = texturedPlane(128, 96, 11), t1 = movedPlane(t, 2, 1, 6, 12);
+    auto params = [](CostKind kind, double lambda, int subpel) {
+        return BlockParams{.block = 16, .range = 7, .subpel = subpel, .cost = {kind, lambda}};
+    };
+    auto same = [](const VectorField& a, const VectorField& b) {
+        if (a.samples.size() != b.samples.size()) return false;
+        for (size_t i = 0; i < a.samples.size(); ++i) {
+            const FieldSample &x = a.samples[i], &y = b.samples[i];
+            if (x.mx != y.mx || x.my != y.my || x.fracX != y.fracX || x.fracY != y.fracY || x.cost != y.cost ||
+                x.points != y.points || x.bits != y.bits)
+                return false;
+        }
+        return true;
+    };
+    for (const BlockMethod& method : blockMethods()) {
+        SCOPED_TRACE(method.key);
+        const VectorField sad = pass(method, t, t1, params(CostKind::sad, 0, 4));
+        EXPECT_TRUE(same(pass(method, t, t1, params(CostKind::sadRate, 0, 4)), sad));
+        for (const FieldSample& s : pass(method, t, t1, params(CostKind::sadRate, 1e7, 4)).samples) {
+            EXPECT_EQ(quarter(s), (QuarterVector{0, 0})) << "block " << s.x << "," << s.y;
+            EXPECT_EQ(s.bits, 2);
+        }
+        EXPECT_TRUE(same(pass(method, t, t1, params(CostKind::satdRate, lambdaMotion(34), 1)),
+                         pass(method, t, t1, params(CostKind::sadRate, lambdaMotion(34), 1))));
+    }
+}
+
 } // namespace
