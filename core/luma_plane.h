@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 inline uint8_t lumaOf(uint32_t r, uint32_t g, uint32_t b)
@@ -22,11 +25,34 @@ struct LumaView {
     const uint8_t* row(int y) const { return pixels + ptrdiff_t(y) * stride; }
 };
 
+// An allocator that leaves the elements a vector grows by uninitialised
+// (default-, not value-initialised): whoever makes a plane writes every byte
+// next, and zeroing a 1080p frame first cost a few percent of a run.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 struct LumaPlane {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels; // width * height, stride == width
+    std::vector<uint8_t, UninitialisedAllocator<uint8_t>> pixels; // width * height, stride == width
 
+    // The plane at w x h, its bytes unspecified (the caller writes them);
+    // the memory of a plane as large or larger is reused.
     void resize(int w, int h)
     {
         width = w;
