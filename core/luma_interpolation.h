@@ -13,11 +13,17 @@
 // rows go eight samples at a time with SSE2 (in every x86-64 processor, so
 // chosen at build time like the quality sums), the edges one at a time.
 //
-// The half samples of a whole frame are made once (three planes of the
-// frame's size, element (x, y) holding the sample at (x + ½, y), (x, y + ½)
-// or (x + ½, y + ½)); a block at any quarter position is then one plane read
-// or the average of two. Header-only and plain C++, so that the block
-// searches (which link no Qt) and the quality measures share it.
+// The half samples of a frame are made as they are first read, a band of
+// 16 rows at a time, into three planes of the frame's size (element (x, y)
+// holding the sample at (x + ½, y), (x, y + ½) or (x + ½, y + ½)): a pass
+// makes only the bands its refined blocks and their measure read (none
+// around a block matched exactly, none below the blocks a frame's edge
+// leaves out), and every band at most once. (Tiles of 64 x 16 skipped more
+// but cost 8 % more on frames where every block is refined: each repeats
+// the filter's taps at its sides.) A block at any quarter position
+// is then one plane read or the average of two. Header-only and plain C++,
+// so that the block searches (which link no Qt) and the quality measures
+// share it.
 #pragma once
 
 #include "core/luma_plane.h"
@@ -30,52 +36,60 @@
 #include <cstdint>
 #include <vector>
 
+// Where the samples of a quarter position come from: a plane of
+// HalfSamplePlanes (0 whole pixels, the frame; 1 b (x + ½, y), 2 h
+// (x, y + ½), 3 j (x + ½, y + ½)) and an offset in whole pixels.
+struct SampleSource {
+    int8_t plane, dx, dy;
+};
+
 class HalfSamplePlanes {
 public:
-    // Makes the three half-sample planes of frame. Reuses its memory, so a
-    // pass after the first of the same size allocates nothing.
-    void build(const LumaView& frame)
+    // Takes frame as the one whose half samples are read next; none is made
+    // yet. Reuses its memory, so a pass after the first of the same size
+    // allocates nothing.
+    void setFrame(const LumaView& frame)
     {
         frame_ = frame;
-        const int w = frame.width, h = frame.height;
-        const size_t n = size_t(w) * size_t(h);
+        const size_t n = size_t(frame.width) * size_t(frame.height);
         b_.resize(n);
         h_.resize(n);
         j_.resize(n);
-        sums_.resize(size_t(w));
-        for (int y = 0; y < h; ++y) {
-            const uint8_t* rows[6];
-            for (int t = 0; t < 6; ++t) rows[t] = frame.row(std::clamp(y - 2 + t, 0, h - 1));
-            // Vertical sums of this row's column taps: h, and j's intermediates.
-            int16_t* sums = sums_.data();
-            uint8_t* hRow = h_.data() + size_t(y) * size_t(w);
-            int x = 0;
-#ifdef __SSE2__
-            for (; x + 8 <= w; x += 8) {
-                __m128i v[6];
-                for (int t = 0; t < 6; ++t) v[t] = load8(rows[t] + x);
-                const __m128i s = tap8(v);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + x), s);
-                store8(hRow + x, _mm_srai_epi16(_mm_add_epi16(s, _mm_set1_epi16(16)), 5));
-            }
-#endif
-            for (; x < w; ++x) {
-                const int s = tap(rows[0][x], rows[1][x], rows[2][x], rows[3][x], rows[4][x], rows[5][x]);
-                sums[x] = int16_t(s);
-                hRow[x] = clip((s + 16) >> 5);
-            }
-            filterRow(frame.row(y), b_.data() + size_t(y) * size_t(w), w);
-            filterRow(static_cast<const int16_t*>(sums), j_.data() + size_t(y) * size_t(w), w);
-        }
+        sums_.resize(size_t(frame.width));
+        made_.assign(size_t((frame.height + bandHeight - 1) / bandHeight), 0);
     }
 
-    // The plane of a position's parity: 0 whole pixels (the frame), 1 b
-    // (x + ½, y), 2 h (x, y + ½), 3 j (x + ½, y + ½).
-    LumaView plane(int which) const
+    // Makes the half samples of elements [x0, x1) x [y0, y1) (of the frame)
+    // that are not made yet, with the rest of their bands.
+    void make(int x0, int y0, int x1, int y1)
     {
-        const uint8_t* const planes[] = {frame_.pixels, b_.data(), h_.data(), j_.data()};
-        return {planes[which], frame_.width, frame_.height, which == 0 ? frame_.stride : frame_.width};
+        y0 = std::max(y0, 0);
+        y1 = std::min(y1, frame_.height);
+        if (x1 <= std::max(x0, 0) || std::min(x1, frame_.width) <= x0 || y1 <= y0) return;
+        for (int band = y0 / bandHeight; band <= (y1 - 1) / bandHeight; ++band)
+            if (!made_[size_t(band)]) {
+                makeRows(band * bandHeight, std::min(frame_.height, (band + 1) * bandHeight));
+                made_[size_t(band)] = 1;
+            }
     }
+    // Every half sample, as a pass whose blocks read everywhere makes them.
+    void makeAll() { make(0, 0, frame_.width, frame_.height); }
+
+    // The top-left sample of source s's block for a block whose whole-pixel
+    // corner is (x, y); the half samples it covers must be made.
+    const uint8_t* block(SampleSource s, int x, int y, ptrdiff_t& stride) const
+    {
+        x += s.dx;
+        y += s.dy;
+        if (s.plane == 0) {
+            stride = frame_.stride;
+            return frame_.row(y) + x;
+        }
+        stride = frame_.width;
+        const uint8_t* const planes[] = {nullptr, b_.data(), h_.data(), j_.data()};
+        return planes[s.plane] + ptrdiff_t(y) * frame_.width + x;
+    }
+
     const LumaView& frame() const { return frame_; }
 
 private:
@@ -146,18 +160,47 @@ private:
         for (; x < w; ++x) one(x);
     }
 
+    static constexpr int bandHeight = 16;
+
+    // Rows [y0, y1) of the three planes.
+    void makeRows(int y0, int y1)
+    {
+        const int w = frame_.width, h = frame_.height;
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* rows[6];
+            for (int t = 0; t < 6; ++t) rows[t] = frame_.row(std::clamp(y - 2 + t, 0, h - 1));
+            // Vertical sums of this row's column taps: h, and j's intermediates.
+            int16_t* sums = sums_.data();
+            uint8_t* hRow = h_.data() + size_t(y) * size_t(w);
+            int x = 0;
+#ifdef __SSE2__
+            for (; x + 8 <= w; x += 8) {
+                __m128i v[6];
+                for (int t = 0; t < 6; ++t) v[t] = load8(rows[t] + x);
+                const __m128i s = tap8(v);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + x), s);
+                store8(hRow + x, _mm_srai_epi16(_mm_add_epi16(s, _mm_set1_epi16(16)), 5));
+            }
+#endif
+            for (; x < w; ++x) {
+                const int s = tap(rows[0][x], rows[1][x], rows[2][x], rows[3][x], rows[4][x], rows[5][x]);
+                sums[x] = int16_t(s);
+                hRow[x] = clip((s + 16) >> 5);
+            }
+            filterRow(frame_.row(y), b_.data() + size_t(y) * size_t(w), w);
+            filterRow(static_cast<const int16_t*>(sums), j_.data() + size_t(y) * size_t(w), w);
+        }
+    }
+
     LumaView frame_;
-    std::vector<uint8_t> b_, h_, j_;
+    std::vector<uint8_t, UninitialisedAllocator<uint8_t>> b_, h_, j_; // made band by band
     std::vector<int16_t> sums_;
+    std::vector<uint8_t> made_; // per band
 };
 
 // Where the samples of quarter position (4x + fx, 4y + fy) come from: two
-// samples (plane of HalfSamplePlanes::plane, offset in whole pixels from
-// (x, y)) whose rounded-up average it is; integer and half positions name
-// one sample twice.
-struct SampleSource {
-    int8_t plane, dx, dy;
-};
+// samples (offsets from (x, y)) whose rounded-up average it is; integer and
+// half positions name one sample twice.
 struct QuarterSources {
     SampleSource first, second;
     bool single() const
@@ -185,24 +228,17 @@ inline constexpr QuarterSources quarterSources[4][4] = {
      {{2, 1, 0}, {1, 0, 1}}}, // r = (m + s + 1) >> 1
 };
 
-// The top-left byte of a source's block for a block whose whole-pixel corner is (x, y).
-inline const uint8_t* sourceBlock(const HalfSamplePlanes& planes, SampleSource s, int x, int y, ptrdiff_t& stride)
-{
-    const LumaView p = planes.plane(s.plane);
-    stride = p.stride;
-    return p.row(y + s.dy) + x + s.dx;
-}
-
 // The w x h block whose top-left sample lies at quarter position (qx, qy),
-// 0 <= qx <= 4 (W - w), 0 <= qy <= 4 (H - h), written to out.
-inline void interpolateBlock(const HalfSamplePlanes& planes, int qx, int qy, int w, int h, uint8_t* out,
-                             ptrdiff_t outStride)
+// 0 <= qx <= 4 (W - w), 0 <= qy <= 4 (H - h), written to out, from half
+// samples made before: those of [qx / 4, qx / 4 + w] x [qy / 4, qy / 4 + h].
+inline void interpolateMadeBlock(const HalfSamplePlanes& planes, int qx, int qy, int w, int h, uint8_t* out,
+                                 ptrdiff_t outStride)
 {
     const int x = qx >> 2, y = qy >> 2;
     const QuarterSources& q = quarterSources[qy & 3][qx & 3];
     ptrdiff_t s1, s2;
-    const uint8_t* a = sourceBlock(planes, q.first, x, y, s1);
-    const uint8_t* b = sourceBlock(planes, q.second, x, y, s2);
+    const uint8_t* a = planes.block(q.first, x, y, s1);
+    const uint8_t* b = planes.block(q.second, x, y, s2);
     for (int row = 0; row < h; ++row, a += s1, b += s2, out += outStride) {
         int col = 0;
 #ifdef __SSE2__
@@ -214,4 +250,12 @@ inline void interpolateBlock(const HalfSamplePlanes& planes, int qx, int qy, int
 #endif
         for (; col < w; ++col) out[col] = uint8_t((a[col] + b[col] + 1) >> 1);
     }
+}
+
+// The same, making the half samples it reads first.
+inline void interpolateBlock(HalfSamplePlanes& planes, int qx, int qy, int w, int h, uint8_t* out,
+                             ptrdiff_t outStride)
+{
+    planes.make(qx >> 2, qy >> 2, (qx >> 2) + w + 1, (qy >> 2) + h + 1);
+    interpolateMadeBlock(planes, qx, qy, w, h, out, outStride);
 }

@@ -73,7 +73,7 @@ struct Reference {
     }
 };
 
-int libraryAt(const HalfSamplePlanes& planes, int qx, int qy)
+int libraryAt(HalfSamplePlanes& planes, int qx, int qy)
 {
     uint8_t out = 0;
     interpolateBlock(planes, qx, qy, 1, 1, &out, 1);
@@ -86,7 +86,7 @@ TEST(LumaInterpolation, WorkedValuesOfAnImpulse)
     LumaPlane f = flatPlane(8, 8, 0);
     f.at(3, 3) = 255;
     HalfSamplePlanes planes;
-    planes.build(f.view());
+    planes.setFrame(f.view());
     struct Worked {
         int qx, qy, value;
         const char* why;
@@ -119,7 +119,7 @@ TEST(LumaInterpolation, EveryQuarterPositionMatchesTheStandardsEquations)
     for (const auto& [w, h, seed] : {std::tuple{13, 11, 1u}, std::tuple{6, 6, 2u}, std::tuple{1, 7, 3u}}) {
         const LumaPlane f = randomPlane(w, h, seed);
         HalfSamplePlanes planes;
-        planes.build(f.view());
+        planes.setFrame(f.view());
         const Reference ref{f};
         for (int qy = 0; qy <= 4 * (h - 1); ++qy)
             for (int qx = 0; qx <= 4 * (w - 1); ++qx)
@@ -129,7 +129,7 @@ TEST(LumaInterpolation, EveryQuarterPositionMatchesTheStandardsEquations)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 16; ++x) ramp.at(x, y) = uint8_t(10 * x);
     HalfSamplePlanes planes;
-    planes.build(ramp.view());
+    planes.setFrame(ramp.view());
     EXPECT_EQ(libraryAt(planes, 4 * 5 + 2, 4), 55); // (x + ½) on 10 x, away from the edges
     EXPECT_EQ(libraryAt(planes, 4 * 5 + 1, 0), 53); // (50 + 55 + 1) >> 1
 }
