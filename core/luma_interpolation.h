@@ -11,7 +11,8 @@
 //   three pixels past it).
 // All in integers: every path gives the same bytes. The interiors of the
 // rows go eight samples at a time with SSE2 (in every x86-64 processor, so
-// chosen at build time like the quality sums), the edges one at a time.
+// chosen at build time like the quality sums), sixteen with AVX2 where the
+// processor has it (chosen at run time), the edges one at a time.
 //
 // The half samples of a frame are made as they are first read, a band of
 // 16 rows at a time, into three planes of the frame's size (element (x, y)
@@ -31,6 +32,8 @@
 #include <algorithm>
 #ifdef __SSE2__
 #include <emmintrin.h>
+#include <immintrin.h>
+#define MECOMPARE_AVX2 __attribute__((target("avx2")))
 #endif
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +48,20 @@ struct SampleSource {
 
 class HalfSamplePlanes {
 public:
+    // How the rows are filtered: both give the same bytes.
+    enum class Path { sse2, avx2 };
+    static bool available(Path path)
+    {
+#ifdef __SSE2__
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        return path == Path::sse2 || avx2;
+#else
+        return false;
+#endif
+    }
+    // The fastest path of this processor, or path (tests: one that is available).
+    explicit HalfSamplePlanes(Path path = available(Path::avx2) ? Path::avx2 : Path::sse2) : path_(path) {}
+
     // Takes frame as the one whose half samples are read next; none is made
     // yet. Reuses its memory, so a pass after the first of the same size
     // allocates nothing.
@@ -141,18 +158,13 @@ private:
 #endif
 
     // One row of b (from the frame's bytes) or of j (from the vertical
-    // sums): eight samples at a time where all six taps lie inside the row,
-    // one at a time with the border repeated elsewhere.
+    // sums), from column x on: eight samples at a time where all six taps
+    // lie inside the row, one at a time with the border repeated elsewhere.
     template <class T>
-    static void filterRow(const T* in, uint8_t* out, int w)
+    static void filterRow(const T* in, uint8_t* out, int w, int x)
     {
-        constexpr int round = sizeof(T) == 1 ? 16 : 512, shift = sizeof(T) == 1 ? 5 : 10;
-        auto at = [&](int x) { return int(in[std::clamp(x, 0, w - 1)]); };
-        auto one = [&](int x) {
-            out[x] = clip((tap(at(x - 2), at(x - 1), at(x), at(x + 1), at(x + 2), at(x + 3)) + round) >> shift);
-        };
+        auto one = [&](int x) { filterOne(in, out, w, x); };
         const int inner0 = std::min(2, w), inner1 = std::max(inner0, w - 3);
-        int x = 0;
         for (; x < inner0; ++x) one(x);
 #ifdef __SSE2__
         for (; x + 8 <= inner1; x += 8) eight(in + x - 2, out + x);
@@ -160,19 +172,51 @@ private:
         for (; x < w; ++x) one(x);
     }
 
+    // One sample of such a row, the border repeated.
+    template <class T>
+    static void filterOne(const T* in, uint8_t* out, int w, int x)
+    {
+        constexpr int round = sizeof(T) == 1 ? 16 : 512, shift = sizeof(T) == 1 ? 5 : 10;
+        auto at = [&](int x) { return int(in[std::clamp(x, 0, w - 1)]); };
+        out[x] = clip((tap(at(x - 2), at(x - 1), at(x), at(x + 1), at(x + 2), at(x + 3)) + round) >> shift);
+    }
+
     static constexpr int bandHeight = 16;
 
     // Rows [y0, y1) of the three planes.
     void makeRows(int y0, int y1)
     {
-        const int w = frame_.width, h = frame_.height;
         for (int y = y0; y < y1; ++y) {
-            const uint8_t* rows[6];
-            for (int t = 0; t < 6; ++t) rows[t] = frame_.row(std::clamp(y - 2 + t, 0, h - 1));
-            // Vertical sums of this row's column taps: h, and j's intermediates.
+#ifdef __SSE2__
+            if (path_ == Path::avx2) {
+                makeRowAvx2(y);
+                continue;
+            }
+#endif
+            const int w = frame_.width;
             int16_t* sums = sums_.data();
-            uint8_t* hRow = h_.data() + size_t(y) * size_t(w);
-            int x = 0;
+            sumRow(y, 0);
+            filterRow(frame_.row(y), b_.data() + size_t(y) * size_t(w), w, 0);
+            filterRow(static_cast<const int16_t*>(sums), j_.data() + size_t(y) * size_t(w), w, 0);
+        }
+    }
+
+    // The six rows whose pixels a column's vertical taps at row y read.
+    void tapRows(int y, const uint8_t* rows[6]) const
+    {
+        for (int t = 0; t < 6; ++t) rows[t] = frame_.row(std::clamp(y - 2 + t, 0, frame_.height - 1));
+    }
+
+    // The vertical sums of row y's column taps from column x on: h, and j's
+    // intermediates.
+    void sumRow(int y, int x)
+    {
+        const int w = frame_.width;
+        const uint8_t* rows[6];
+        tapRows(y, rows);
+        int16_t* sums = sums_.data();
+        uint8_t* hRow = h_.data() + size_t(y) * size_t(w);
+        {
 #ifdef __SSE2__
             for (; x + 8 <= w; x += 8) {
                 __m128i v[6];
@@ -187,15 +231,95 @@ private:
                 sums[x] = int16_t(s);
                 hRow[x] = clip((s + 16) >> 5);
             }
-            filterRow(frame_.row(y), b_.data() + size_t(y) * size_t(w), w);
-            filterRow(static_cast<const int16_t*>(sums), j_.data() + size_t(y) * size_t(w), w);
         }
     }
+
+#ifdef __SSE2__
+    // Row y sixteen samples at a time, the rest as the SSE2 path does it.
+    MECOMPARE_AVX2 void makeRowAvx2(int y)
+    {
+        const int w = frame_.width;
+        const uint8_t* rows[6];
+        tapRows(y, rows);
+        int16_t* sums = sums_.data();
+        uint8_t* hRow = h_.data() + size_t(y) * size_t(w);
+        int x = 0;
+        for (; x + 16 <= w; x += 16) {
+            __m256i v[6];
+            for (int t = 0; t < 6; ++t) v[t] = load16(rows[t] + x);
+            const __m256i s = tap16(v);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + x), s);
+            store16(hRow + x, _mm256_srai_epi16(_mm256_add_epi16(s, _mm256_set1_epi16(16)), 5));
+        }
+        sumRow(y, x);
+        uint8_t* bRow = b_.data() + size_t(y) * size_t(w);
+        uint8_t* jRow = j_.data() + size_t(y) * size_t(w);
+        const int inner0 = std::min(2, w), inner1 = std::max(inner0, w - 3);
+        for (x = 0; x < inner0; ++x) {
+            filterOne(frame_.row(y), bRow, w, x);
+            filterOne(static_cast<const int16_t*>(sums), jRow, w, x);
+        }
+        for (; x + 16 <= inner1; x += 16) {
+            sixteen(frame_.row(y) + x - 2, bRow + x);
+            sixteen(sums + x - 2, jRow + x);
+        }
+        filterRow(frame_.row(y), bRow, w, x);
+        filterRow(static_cast<const int16_t*>(sums), jRow, w, x);
+    }
+
+    // Sixteen bytes widened to 16 bits, and sixteen 16-bit values clipped to bytes.
+    MECOMPARE_AVX2 static __m256i load16(const uint8_t* p)
+    {
+        return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    }
+    MECOMPARE_AVX2 static void store16(uint8_t* p, __m256i v)
+    {
+        // packus works within each half: the two low quarters hold the bytes.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(v, v), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(packed));
+    }
+    MECOMPARE_AVX2 static __m256i tap16(const __m256i* v)
+    {
+        const __m256i outer = _mm256_add_epi16(v[0], v[5]);
+        const __m256i near = _mm256_mullo_epi16(_mm256_add_epi16(v[1], v[4]), _mm256_set1_epi16(5));
+        const __m256i centre = _mm256_mullo_epi16(_mm256_add_epi16(v[2], v[3]), _mm256_set1_epi16(20));
+        return _mm256_add_epi16(_mm256_sub_epi16(outer, near), centre);
+    }
+    // b of sixteen samples from the bytes from in.
+    MECOMPARE_AVX2 static void sixteen(const uint8_t* in, uint8_t* out)
+    {
+        __m256i v[6];
+        for (int t = 0; t < 6; ++t) v[t] = load16(in + t);
+        store16(out, _mm256_srai_epi16(_mm256_add_epi16(tap16(v), _mm256_set1_epi16(16)), 5));
+    }
+    // j of sixteen samples from the 16-bit sums from s (unpack and pack both
+    // work within each half, so the lanes come back in order).
+    MECOMPARE_AVX2 static void sixteen(const int16_t* s, uint8_t* out)
+    {
+        __m256i v[6];
+        for (int t = 0; t < 6; ++t) v[t] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + t));
+        const __m256i c01 = _mm256_setr_epi16(1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5),
+                      c23 = _mm256_set1_epi16(20),
+                      c45 = _mm256_setr_epi16(-5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1),
+                      round = _mm256_set1_epi32(512);
+        const __m256i lo =
+            _mm256_add_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(v[0], v[1]), c01),
+                                              _mm256_madd_epi16(_mm256_unpacklo_epi16(v[2], v[3]), c23)),
+                             _mm256_madd_epi16(_mm256_unpacklo_epi16(v[4], v[5]), c45));
+        const __m256i hi =
+            _mm256_add_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(v[0], v[1]), c01),
+                                              _mm256_madd_epi16(_mm256_unpackhi_epi16(v[2], v[3]), c23)),
+                             _mm256_madd_epi16(_mm256_unpackhi_epi16(v[4], v[5]), c45));
+        store16(out, _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(lo, round), 10),
+                                        _mm256_srai_epi32(_mm256_add_epi32(hi, round), 10)));
+    }
+#endif
 
     LumaView frame_;
     std::vector<uint8_t, UninitialisedAllocator<uint8_t>> b_, h_, j_; // made band by band
     std::vector<int16_t> sums_;
     std::vector<uint8_t> made_; // per band
+    Path path_;
 };
 
 // Where the samples of quarter position (4x + fx, 4y + fy) come from: two

@@ -112,18 +112,25 @@ TEST(LumaInterpolation, WorkedValuesOfAnImpulse)
     }
 }
 
-// Every quarter position of small random frames, edges included, and a
-// linear ramp, which the filter keeps (its taps sum to 32).
+// Every quarter position of small random frames, edges included, on every
+// path the processor has (45 across: sixteen, eight and one at a time in a
+// row; 1 across: the border alone), and a linear ramp, which the filter
+// keeps (its taps sum to 32).
 TEST(LumaInterpolation, EveryQuarterPositionMatchesTheStandardsEquations)
 {
-    for (const auto& [w, h, seed] : {std::tuple{13, 11, 1u}, std::tuple{6, 6, 2u}, std::tuple{1, 7, 3u}}) {
-        const LumaPlane f = randomPlane(w, h, seed);
-        HalfSamplePlanes planes;
-        planes.setFrame(f.view());
-        const Reference ref{f};
-        for (int qy = 0; qy <= 4 * (h - 1); ++qy)
-            for (int qx = 0; qx <= 4 * (w - 1); ++qx)
-                ASSERT_EQ(libraryAt(planes, qx, qy), ref.at(qx, qy)) << w << "x" << h << " at " << qx << "," << qy;
+    for (const auto path : {HalfSamplePlanes::Path::sse2, HalfSamplePlanes::Path::avx2}) {
+        if (!HalfSamplePlanes::available(path)) continue;
+        for (const auto& [w, h, seed] :
+             {std::tuple{13, 11, 1u}, std::tuple{6, 6, 2u}, std::tuple{1, 7, 3u}, std::tuple{45, 19, 4u}}) {
+            const LumaPlane f = randomPlane(w, h, seed);
+            HalfSamplePlanes planes(path);
+            planes.setFrame(f.view());
+            const Reference ref{f};
+            for (int qy = 0; qy <= 4 * (h - 1); ++qy)
+                for (int qx = 0; qx <= 4 * (w - 1); ++qx)
+                    ASSERT_EQ(libraryAt(planes, qx, qy), ref.at(qx, qy))
+                        << w << "x" << h << " at " << qx << "," << qy << (path == HalfSamplePlanes::Path::avx2 ? " (AVX2)" : "");
+        }
     }
     LumaPlane ramp(flatPlane(16, 4, 0));
     for (int y = 0; y < 4; ++y)
