@@ -316,7 +316,7 @@ private:
 #endif
 
     LumaView frame_;
-    std::vector<uint8_t, UninitialisedAllocator<uint8_t>> b_, h_, j_; // made band by band
+    PlaneBytes b_, h_, j_; // made band by band
     std::vector<int16_t> sums_;
     std::vector<uint8_t> made_; // per band
     Path path_;
