@@ -178,14 +178,25 @@ Plain plainRefine(const Reference& ref, const LumaPlane& cur, int x, int y, int 
 
 // Every method, both precisions and every cost path against the plain loop
 // on the integer result of the same method: vectors, fractions, costs and
-// points. Random frames put matches at the window's and the frame's edges.
+// points. Random frames put matches at the window's and the frame's edges;
+// in the third pair the top 16 rows stand still (exact matches, nothing
+// refined there) above rows that moved sideways, whose refinement reads the
+// row above them. The half-sample planes are lent
+// holding every sample of another reference, as a run's hold the last
+// pass's: a read of a sample the pass did not make would show.
 TEST(SubpelRefinement, MatchesThePlainLoopForEveryMethodAndPath)
 {
     const LumaPlane t = texturedPlane(72, 56, 5), t1 = movedPlane(t, 2, -1, 6, 3);
     const LumaPlane r = randomPlane(72, 56, 7), r1 = randomPlane(72, 56, 8);
-    for (const auto* pair : {&t, &r}) {
-        const LumaPlane& ref = *pair;
-        const LumaPlane& cur = pair == &t ? t1 : r1;
+    const LumaPlane s = texturedPlane(72, 56, 9);
+    LumaPlane s1 = movedPlane(s, 2, 0, 6, 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 72; ++x) s1.at(x, y) = s.at(x, y);
+    struct Pair {
+        const LumaPlane &ref, &cur, &otherRef;
+    } const pairs[] = {{t, t1, r}, {r, r1, t}, {s, s1, r}};
+    HalfSamplePlanes planes;
+    for (const auto& [ref, cur, otherRef] : pairs) {
         const Reference interpolated{ref};
         for (const BlockMethod& method : blockMethods())
             for (const int subpel : {2, 4})
@@ -195,7 +206,9 @@ TEST(SubpelRefinement, MatchesThePlainLoopForEveryMethodAndPath)
                         params{.block = 8, .range = 3, .subpel = subpel};
                     VectorField whole, refined;
                     searchBlocks(method, ref.view(), cur.view(), integerParams, whole, path);
-                    searchBlocks(method, ref.view(), cur.view(), params, refined, path);
+                    planes.setFrame(otherRef.view());
+                    planes.makeAll();
+                    searchBlocks(method, ref.view(), cur.view(), params, refined, path, nullptr, &planes);
                     ASSERT_EQ(refined.subpel, subpel);
                     for (size_t i = 0; i < whole.samples.size(); ++i) {
                         const FieldSample& w = whole.samples[i];
