@@ -4,9 +4,10 @@
 #include "app/method_table.h"
 #include "app/run_control.h"
 #include "app/window_session.h"
-#include "engine/label_model.h"
+#include "presentation/labels.h"
 #include "engine/method_registry.h"
 #include "panel/vector_panel.h"
+#include "views/view_table.h"
 
 TForm1* Form1 = nullptr;
 
@@ -68,9 +69,9 @@ TForm1::TForm1(TComponent* /*Owner*/) : TForm("Form1", formOuter, clientRange), 
 
     // The quality of the vectors, in the free area at the foot of the right
     // column (the area between it and Image2 is kept for pictures).
-    const char* qualityCaptions[QualityLabels::rows] = {" Prediction PSNR ", " Zero-motion PSNR ", " Gain ",
-                                                         " End-point error ", " Outliers ",
-                                                         " Dense EPE ", " Fl-all "};
+    std::vector<const char*> qualityCaptions;
+    for (const Measure& m : measures())
+        if (m.windowCaption) qualityCaptions.push_back(m.windowCaption);
     Quality.heading[0] = label(536, 692, "last pass");
     Quality.heading[1] = label(632, 692, "run mean");
     for (int row = 0; row < QualityLabels::rows; ++row) {
@@ -120,14 +121,17 @@ TForm1::TForm1(TComponent* /*Owner*/) : TForm("Form1", formOuter, clientRange), 
     // The second panel, level with the vector panel below Image1.
     Image3 = new TImage(this, {376, 72 + panelOffsetY, 352, 288});
     N3 = new TMenuItem(this, "檢視");
-    PredictionError1 = new TMenuItem(this, "Prediction error", handler(&TForm1::PredictionError1Click));
-    FlowColours1 = new TMenuItem(this, "Flow colours", handler(&TForm1::FlowColours1Click));
-    VectorsOnFrame1 = new TMenuItem(this, "Vectors on frame", handler(&TForm1::VectorsOnFrame1Click));
-    for (TMenuItem* view : {PredictionError1, FlowColours1, VectorsOnFrame1}) {
-        view->SetRadioItem(true);
-        N3->Add(view);
+    // Every view of the table that the panel shows, in its order; the first
+    // is shown until another is chosen.
+    for (const ViewRow& view : viewTable()) {
+        if (!view.onPanel) continue;
+        TMenuItem* item = new TMenuItem(this, view.title, [&view](TObject*) { choosePanelView(view); });
+        item->SetRadioItem(true);
+        N3->Add(item);
+        Views.push_back({&view, item});
     }
-    PredictionError1->SetChecked(true);
+    Views.front().menuItem->SetChecked(true);
+    Session->view = Views.front().row;
     N5 = new TMenuItem(this, "-");
     ViewScale1 = new TMenuItem(this, "Arrow and colour scale…", handler(&TForm1::ViewScale1Click));
     N3->Add(N5);

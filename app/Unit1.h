@@ -3,7 +3,7 @@
 // method, and the second panel with its menu of views.
 #pragma once
 
-#include "engine/label_model.h"
+#include "presentation/labels.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
@@ -13,6 +13,7 @@
 #include <vector>
 
 struct MethodRow;
+struct ViewRow;
 struct WindowSession;
 
 // What the window adds to a method of the registry: its menu item, whose
@@ -21,6 +22,13 @@ struct MethodEntry {
     const MethodRow* row;
     TMenuItem* menuItem;
     TTimer* timer;
+};
+
+// A view of the view table on the second panel, and its radio item in 檢視,
+// whose command shows it.
+struct ViewEntry {
+    const ViewRow* row;
+    TMenuItem* menuItem;
 };
 
 // How good the last pass's vectors are, and the run's mean: prediction
@@ -84,9 +92,6 @@ public:
     TMenuItem* HalfPixel1;
     TMenuItem* QuarterPixel1;
     TMenuItem* N3;
-    TMenuItem* PredictionError1;
-    TMenuItem* FlowColours1;
-    TMenuItem* VectorsOnFrame1;
     // Under the second panel: what it shows, at which scale, and the key to
     // its colours; and the 檢視 item that sets the scale.
     TLabel* ViewCaption;
@@ -106,14 +111,14 @@ public:
     void CentreTies1Click(TObject* Sender);
     void HalfPixel1Click(TObject* Sender);
     void QuarterPixel1Click(TObject* Sender);
-    void PredictionError1Click(TObject* Sender);
-    void FlowColours1Click(TObject* Sender);
-    void VectorsOnFrame1Click(TObject* Sender);
     void ViewScale1Click(TObject* Sender);
     void FormMouseMove(TObject* Sender, int X, int Y);
 
     // The window's side of every method of the registry, in its order.
     std::vector<MethodEntry> Methods;
+    // The 檢視 item of every view of the view table the second panel shows,
+    // in its order (before the scale item).
+    std::vector<ViewEntry> Views;
     // The sequence the runs read, the current run and the view chosen.
     WindowSession* Session;
 

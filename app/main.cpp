@@ -1,6 +1,6 @@
 // The window program's entry.
 #include "app/Unit1.h"
-#include "core/conversions.h"
+#include "app/window_session.h"
 
 #include <QLocale>
 
@@ -8,10 +8,10 @@ int main()
 {
     try {
         Application->Initialize();
-        // The window shows numbers with the user's decimal separator.
-        DecimalSeparator = QLocale::system().decimalPoint().at(0).toLatin1();
-        if (DecimalSeparator == 0) DecimalSeparator = '.';
         Application->CreateForm(&Form1);
+        // The window shows numbers with the user's decimal separator.
+        const char separator = QLocale::system().decimalPoint().at(0).toLatin1();
+        Form1->Session->decimalSeparator = separator ? separator : '.';
         Application->Run();
     } catch (const Exception& e) {
         Application->ShowException(e);

@@ -43,13 +43,14 @@ void showStatus()
         f.psnr = p->metrics.psnr;
         f.gain = p->metrics.psnr - p->metrics.psnrZero;
         f.epe = p->metrics.epe;
-        const QualityMeans m = run->qualityMeans();
+        const RunMeans m = run->figures().means;
         f.meanPsnr = m.psnr;
-        f.meanGain = m.psnr - m.psnrZero;
+        f.meanGain = m.gain;
         if (p->metrics.epe) f.meanEpe = m.epe;
     }
     f.phase = w.phase;
     f.message = w.waitingFor;
+    f.decimalSeparator = w.decimalSeparator;
     Form1->SetStatusText(statusLine(f));
 }
 
@@ -67,6 +68,7 @@ void startRunOnConfirmation(const MethodEntry& method)
     WindowSession& w = *Form1->Session;
     w.frames.choose(Form1->OpenDialog1->FileName());
     w.run = std::make_unique<Run>(*method.row, w.frames.source(), w.runOptions);
+    w.captions = std::make_unique<RunCaptions>(*method.row, w.decimalSeparator);
     w.shown = {};
     w.viewScale = 0; // fixed again at the new run's first pass
     method.timer->SetInterval(10);
@@ -90,7 +92,7 @@ void showPass(Run& run, const PassResult& pass)
 {
     WindowSession& w = *Form1->Session;
     showFrameSlots(run, w.shown, Form1->Image1, Form1->Image2);
-    copyLabels(run.labels());
+    copyLabels(w.captions->labels());
     Form1->Refresh(); // wipes the last pass's vectors
     TCanvas& canvas = *Form1->Canvas();
     clearVectorPanel(canvas, panelOrigin());
@@ -110,7 +112,7 @@ void copyLabels(const LabelModel& labels)
 
 void startRun(const MethodEntry& method)
 {
-    copyLabels(Run::commandLabels(*method.row));
+    copyLabels(RunCaptions::commandLabels(*method.row));
     if (Form1->Session->phase == RunPhase::running || Form1->Session->phase == RunPhase::waiting)
         setPhase(RunPhase::stopped);
     allTimersOff();
@@ -128,7 +130,8 @@ void tick(const MethodEntry& method)
     }
     Run::Tick outcome;
     try {
-        outcome = run->tick(Form1->Edit1->Text());
+        // The count box is read at every tick.
+        outcome = run->tick(StrToInt(Form1->Edit1->Text()));
     } catch (const Exception& e) {
         // A frame that loaded before the error is on screen, as it would be
         // in its control; nothing else of the pass is.
@@ -136,12 +139,13 @@ void tick(const MethodEntry& method)
         setPhase(RunPhase::waiting, e.Message());
         throw;
     }
+    w.captions->show(*run, outcome);
     if (outcome == Run::Tick::pass) {
         showPass(*run, *run->lastPass());
         setPhase(RunPhase::running);
         return;
     }
-    copyLabels(run->labels());
+    copyLabels(w.captions->labels());
     method.timer->SetEnabled(false);
     setPhase(RunPhase::ended);
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/Unit1.h"
-#include "engine/label_model.h"
+#include "presentation/labels.h"
 
 #include <QPoint>
 

@@ -1,6 +1,7 @@
 #include "app/status_line.h"
 
-#include "core/run_means.h"
+#include "core/measures.h"
+#include "presentation/figure_captions.h"
 
 namespace {
 
@@ -11,11 +12,11 @@ const char* phaseName(RunPhase p)
 }
 
 std::string quality(const std::optional<double>& psnr, const std::optional<double>& gain,
-                    const std::optional<double>& epe)
+                    const std::optional<double>& epe, char separator)
 {
-    std::string s = "PSNR " + roundedDecibels(psnr) + " dB, gain " + roundedDecibels(gain) + " dB";
-    if (epe) s += ", EPE " + roundedPixels(epe) + " px";
-    return s;
+    std::string s = "PSNR " + measureNamed("psnr").text(psnr) + " dB, gain " + measureNamed("gain").text(gain) + " dB";
+    if (epe) s += ", EPE " + measureNamed("epe").text(epe) + " px";
+    return withSeparator(s, separator);
 }
 
 } // namespace
@@ -29,9 +30,9 @@ std::string statusLine(const StatusFacts& f)
     s += " · pass " + std::to_string(f.passes);
     if (f.count) s += " of " + std::to_string(*f.count);
     if (f.phase == RunPhase::ended)
-        s += " · ended; run means " + quality(f.meanPsnr, f.meanGain, f.meanEpe);
+        s += " · ended; run means " + quality(f.meanPsnr, f.meanGain, f.meanEpe, f.decimalSeparator);
     else {
-        if (f.psnr) s += " · last pass " + quality(f.psnr, f.gain, f.epe);
+        if (f.psnr) s += " · last pass " + quality(f.psnr, f.gain, f.epe, f.decimalSeparator);
         s += std::string(" · ") + phaseName(f.phase);
         if (f.phase == RunPhase::waiting && !f.message.empty()) s += ": " + f.message;
     }

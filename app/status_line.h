@@ -18,6 +18,7 @@ struct StatusFacts {
     std::optional<double> meanPsnr, meanGain, meanEpe; // the run's, once ended
     RunPhase phase = RunPhase::none;
     std::string message; // why the run waits
+    char decimalSeparator = '.'; // the user's, as the labels show numbers
 };
 
 // "NTSS · /data/street · pass 3 of 30 · PSNR 25.16 dB, gain 1.41 dB · running";

@@ -3,74 +3,13 @@
 #include "app/Unit1.h"
 #include "app/run_control.h"
 #include "app/window_session.h"
-#include "graphics/graphics.h"
-#include "views/flow_colour.h"
-#include "views/prediction_error_view.h"
 #include "views/sample_lookup.h"
-#include "views/vectors_on_frame_view.h"
 #include "views/view_scale.h"
 #include "platform/dialogs.h"
-
-#include <cstdio>
 
 #include <QRect>
 
 namespace {
-
-// Each view drawn at the panel's size: panel pixel (x, y) is frame pixel
-// (x, y) of the frames the pass searched (their top-left for larger ones).
-QImage predictionError(const Run& run, double)
-{
-    return predictionErrorView(*run.lastPass()->field, run.lumaT(), run.lumaT1(), frameWidth, frameHeight);
-}
-QImage flowColours(const Run& run, double scale)
-{
-    return flowColourView(*run.lastPass()->field, frameWidth, frameHeight, scale);
-}
-QImage vectorsOnFrame(const Run& run, double scale)
-{
-    return vectorsOnFrameView(*run.lastPass()->field, run.lumaT(), frameWidth, frameHeight, scale);
-}
-
-std::string printed(const char* format, double a, double b = 0)
-{
-    char text[200];
-    std::snprintf(text, sizeof text, format, a, b);
-    return text;
-}
-
-// The error lies in the frame the samples lie in: T for forward fields, T + 1
-// for the block searches' backward ones.
-std::pair<std::string, std::string> predictionErrorCaption(const Run& run, double)
-{
-    const bool forward = run.lastPass()->field->direction == MatchDirection::forward;
-    return {forward ? "Prediction error: |T − its match in T+1| × 4" : "Prediction error: |T+1 − its match in T| × 4",
-            "black: an exact match; white: 64 grey levels off or more"};
-}
-std::pair<std::string, std::string> flowColoursCaption(const Run&, double scale)
-{
-    return {printed("Flow colours, motion T→T+1: full colour at %.1f px (the run's scale)", scale),
-            "hue: direction (the wheel, bottom right); white: still; longer saturates"};
-}
-std::pair<std::string, std::string> vectorsOnFrameCaption(const Run& run, double scale)
-{
-    return {printed("Vectors on frame T, motion T→T+1: arrows × %.0f, scale %.1f px",
-                    arrowScale(*run.lastPass()->field, scale), scale),
-            printed("arrow colour by length: cyan still, yellow %.1f px, red %.1f px or more", scale / 2, scale)};
-}
-
-const PanelViewEntry entries[] = {
-    {PanelView::predictionError, &TForm1::PredictionError1, predictionError, predictionErrorCaption},
-    {PanelView::flowColours, &TForm1::FlowColours1, flowColours, flowColoursCaption},
-    {PanelView::vectorsOnFrame, &TForm1::VectorsOnFrame1, vectorsOnFrame, vectorsOnFrameCaption},
-};
-
-const PanelViewEntry& entryOf(PanelView view)
-{
-    for (const PanelViewEntry& e : entries)
-        if (e.view == view) return e;
-    return entries[0];
-}
 
 // The frame pixel under client point (x, y) when a panel shows it.
 bool framePixelAt(int x, int y, QPoint& pixel)
@@ -96,14 +35,15 @@ const Run* shownRun()
 
 } // namespace
 
-std::span<const PanelViewEntry> panelViews() { return entries; }
+std::span<const ViewEntry> panelViews() { return Form1->Views; }
 
-PanelView chosenPanelView() { return Form1->Session->view; }
+const ViewRow& chosenPanelView() { return *Form1->Session->view; }
 
-void choosePanelView(PanelView view)
+void choosePanelView(const ViewRow& view)
 {
-    Form1->Session->view = view;
-    (Form1->*entryOf(view).menuItem)->SetChecked(true);
+    Form1->Session->view = &view;
+    for (const ViewEntry& e : panelViews())
+        if (e.row == &view) e.menuItem->SetChecked(true);
     drawViewPanel();
 }
 
@@ -134,9 +74,13 @@ void drawViewPanel()
     const Run* run = shownRun();
     if (!Form1->Showing() || !run) return;
     const double scale = runViewScale();
-    const PanelViewEntry& entry = entryOf(chosenPanelView());
-    Form1->Image3->Show(entry.render(*run, scale));
-    const auto [caption, legend] = entry.caption(*run, scale);
+    const ViewRow& view = chosenPanelView();
+    // Panel pixel (x, y) is frame pixel (x, y) of the frames the pass
+    // searched (their top-left for larger ones).
+    const VectorField& field = *run->lastPass()->field;
+    Form1->Image3->Show(
+        view.draw({field, run->lumaT(), run->lumaT1(), frameWidth, frameHeight, scale, run->method().drawing}));
+    const auto [caption, legend] = view.panelLines(field, scale);
     Form1->ViewCaption->SetCaption(caption);
     Form1->ViewLegend->SetCaption(legend);
 }
@@ -152,9 +96,6 @@ std::string panelHoverText(int x, int y)
     return describeSample(field, index, run->truthAt(field.samples[size_t(index)]));
 }
 
-void TForm1::PredictionError1Click(TObject*) { choosePanelView(PanelView::predictionError); }
-void TForm1::FlowColours1Click(TObject*) { choosePanelView(PanelView::flowColours); }
-void TForm1::VectorsOnFrame1Click(TObject*) { choosePanelView(PanelView::vectorsOnFrame); }
 void TForm1::ViewScale1Click(TObject*) { chooseViewScale(); }
 
 void TForm1::FormMouseMove(TObject*, int X, int Y) { ShowHint(panelHoverText(X, Y)); }

@@ -1,37 +1,24 @@
 // The second panel below Image2: one view of the last pass, chosen in the
 // "檢視" menu, drawn once per pass into Image3's retained picture; and the
-// values on hover over either panel.
+// values on hover over either panel. The views are the rows of the view
+// table (views/view_table.h) that the panel shows.
 #pragma once
 
-#include <QImage>
+#include "views/view_table.h"
 
 #include <span>
 #include <string>
-#include <utility>
 
-class Run;
-class TMenuItem;
-class TForm1;
+struct ViewEntry;
 
-enum class PanelView { predictionError, flowColours, vectorsOnFrame };
+// The views in their menu order, with their items (TForm1::Views).
+std::span<const ViewEntry> panelViews();
 
-struct PanelViewEntry {
-    PanelView view;
-    TMenuItem* TForm1::*menuItem;
-    // The view of the run's last pass, panel-sized, at the run's view scale.
-    QImage (*render)(const Run& run, double scale);
-    // The two lines under the panel: what it shows, and the key to it.
-    std::pair<std::string, std::string> (*caption)(const Run& run, double scale);
-};
-
-// The views in their menu order.
-std::span<const PanelViewEntry> panelViews();
-
-// The view the panel shows (the session's choice; Prediction error at first).
-PanelView chosenPanelView();
-// Makes view the choice, checks its menu item and redraws the panel from the
-// last pass at once.
-void choosePanelView(PanelView view);
+// The view the panel shows (the session's choice; the menu's first at first).
+const ViewRow& chosenPanelView();
+// Makes view (a row the panel shows) the choice, checks its menu item and
+// redraws the panel from the last pass at once.
+void choosePanelView(const ViewRow& view);
 
 // Draws the chosen view of the last pass into Image3, only while the form is
 // on screen (a form nobody sees does not pay for the views) and once a pass

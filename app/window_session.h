@@ -6,6 +6,7 @@
 #include "app/view_panel.h"
 #include "engine/run.h"
 #include "frames/frame_steps.h"
+#include "presentation/run_captions.h"
 
 #include <memory>
 
@@ -14,9 +15,13 @@ struct WindowSession {
     // The run of the method whose timer is (or was last) on; null before the
     // first confirmed command.
     std::unique_ptr<Run> run;
+    // What the labels show of it, with the user's decimal separator.
+    std::unique_ptr<RunCaptions> captions;
+    char decimalSeparator = '.';
     // Which loads of the run's frame slots the two image controls show.
     ShownFrames shown;
-    PanelView view = PanelView::predictionError;
+    // The view the second panel shows (the form starts it at its menu's first).
+    const ViewRow* view = nullptr;
     // What the menu's choices set for the next run: the block searches' ties
     // and precision ("½ pixel", "¼ pixel").
     RunOptions runOptions;

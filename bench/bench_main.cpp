@@ -121,54 +121,58 @@ WorkStore& store()
 // planes; the searches are timed without drawing (the ticks below draw).
 void loadPair()
 {
-    QDir::setCurrent(QString::fromStdString(framesDir));
-    BmpFolderSource source;
+    BmpFolderSource source(framesDir);
     const QImage t = source.frame(0).picture, t1 = source.frame(1).picture;
-    WorkStore& w = store();
-    fillColourPlanes(w.state, t, t1, *w.planes.current, *w.planes.next);
-    fillColourPlanes(w.state, t, t1, *w.planes.fullCurrent, *w.planes.fullNext);
-    for (int y = 0; y < frameHeight; ++y)
-        for (int x = 0; x < frameWidth; ++x) {
-            w.planes.tssA->at(x, y) = w.planes.current->at(x, y);
-            w.planes.tssB->at(x, y) = w.planes.next->at(x, y);
-        }
+    WorkPlanes& p = store().planes;
+    fillColourPlanes(t, t1, *p.colour().current, *p.colour().next);
+    fillTssPlane(*p.tss().a, t);
+    fillTssPlane(*p.tss().b, t1);
+    fillLuminance(t, *p.flow().current);
+    fillLuminance(t1, *p.flow().next);
 }
 
-// Every point of grid searched by sample, into the store's field.
-template <class Sample>
-void searchGrid(const SampleGrid& g, Sample sample)
+// Every point of grid searched by search, into the store's field.
+template <class Search>
+void searchGrid(const SampleGrid& g, Search search)
 {
-    beginField(store().field, 0);
-    visitGrid(store().state, g, sample);
+    std::vector<FieldSample>& samples = store().field.samples;
+    static const QImage view(frameWidth, frameHeight, QImage::Format_RGB32);
+    beginField(store().field, PassInput{0, view, view, {}, {}, nullptr, {}});
+    visitGrid(g, [&](int x, int y) { search(x, y, samples); });
 }
 
 void BM_SearchNtss(benchmark::State& state)
 {
     loadPair();
-    timed(state, [] { searchGrid(ntssGrid, [] { ntssSearchSample(store()); }); });
+    const ColourPlanes& p = store().planes.colour();
+    timed(state, [&] {
+        searchGrid(ntssGrid, [&](int x, int y, auto& out) { ntssSearch(*p.current, *p.next, x, y, out); });
+    });
 }
 
 void BM_SearchTss(benchmark::State& state)
 {
     loadPair();
-    timed(state, [] { searchGrid(tssGrid, [] { tssSearchSample(store(), 3); }); });
+    const TssPlanes& p = store().planes.tss();
+    timed(state, [&] { searchGrid(tssGrid, [&](int x, int y, auto& out) { tssSearch(*p.a, *p.b, x, y, out); }); });
 }
 
 void BM_SearchFull(benchmark::State& state)
 {
     loadPair();
-    timed(state, [] { searchGrid(fullSearchGrid, [] { fullSearchSample(store()); }); });
+    const ColourPlanes& p = store().planes.colour();
+    timed(state, [&] {
+        searchGrid(fullSearchGrid, [&](int x, int y, auto& out) { fullSearch(*p.current, *p.next, x, y, out); });
+    });
 }
 
 void BM_SearchFlow(benchmark::State& state)
 {
     loadPair();
-    // Luminance planes as a pass makes them.
-    for (int32_t* p : {store().planes.current->cell, store().planes.next->cell})
-        for (int i = 0; i < planeCells; ++i) p[i] = pixelLuminance(p[i] & 0xFF, (p[i] >> 8) & 0xFF, (p[i] >> 16) & 0xFF);
-    timed(state, [] {
-        opticalFlowDifferences(store());
-        searchGrid(opticalFlowGrid, [] { opticalFlowWindow(store()); });
+    FlowPlanes& p = store().planes.flow();
+    timed(state, [&] {
+        opticalFlowDifferences(p);
+        searchGrid(opticalFlowGrid, [&](int x, int y, auto& out) { opticalFlowWindow(p, x, y, out); });
     });
 }
 
@@ -178,7 +182,6 @@ void BM_SearchFlow(benchmark::State& state)
 // BM_EnginePass/KEY: what refining to quarter pixels adds, search and quality).
 void BM_EnginePass(benchmark::State& state, const MethodRow* m, int subpel)
 {
-    QDir::setCurrent(QString::fromStdString(framesDir));
     std::unique_ptr<Run> run;
     RunOptions options;
     options.block.subpel = subpel;
@@ -186,7 +189,7 @@ void BM_EnginePass(benchmark::State& state, const MethodRow* m, int subpel)
         state, [&] { run->pass(); }, 1,
         [&] {
             if (!run || run->frameIndex() >= 30)
-                run = std::make_unique<Run>(*m, std::make_shared<BmpFolderSource>(), options);
+                run = std::make_unique<Run>(*m, std::make_shared<BmpFolderSource>(framesDir), options);
         });
 }
 
@@ -198,7 +201,7 @@ void BM_Quality(benchmark::State& state, const MethodRow* m)
     loadPair();
     // The frames as the folder gives them, with the luma read ahead.
     std::vector<Frame> frames;
-    for (int n = 0; n <= 30; ++n) frames.push_back(BitmapFileReader().read(frameFileName(n)));
+    for (int n = 0; n <= 30; ++n) frames.push_back(BitmapFileReader().read(framePath(n)));
     const LumaPair::Size size = m->grid ? LumaPair::Size::view : LumaPair::Size::own;
     LumaPair luma;
     auto input = [&](int n) { return LumaPair::Input{frames[size_t(n)].picture, frames[size_t(n)].luma}; };
@@ -383,6 +386,31 @@ void BM_RunnerVsFfmpeg(benchmark::State& state, const MethodRow* row)
     state.counters["passes_x_ffmpeg"] = (ours / double(state.iterations()) - starts[2]) / (theirs / double(state.iterations()));
 }
 
+// --method all against the fifteen methods run one by one, over the same 300
+// pairs: the processor time (user and system, every thread) of the one run
+// over the sum of the fifteen. Side by side the methods share the frames,
+// decoded once, and one start-up.
+void BM_AllVsOneByOne(benchmark::State& state, const std::string& (*input)())
+{
+    const std::string quoted = " '" + input() + "'";
+    const std::string run = std::string(MECOMPARE_RUN) + " --quiet --count 300";
+    double alone = 0, all = 0;
+    for (auto _ : state) {
+        for (const MethodRow& m : methodRegistry()) {
+            const double before = childCpuMilliseconds();
+            if (runMilliseconds(run + " --method " + m.key + quoted) < 0) state.SkipWithError("mecompare-run failed");
+            alone += childCpuMilliseconds() - before;
+        }
+        const double before = childCpuMilliseconds();
+        if (runMilliseconds(run + " --method all" + quoted) < 0) state.SkipWithError("mecompare-run failed");
+        all += childCpuMilliseconds() - before;
+    }
+    const double n = double(state.iterations());
+    state.counters["one_by_one_cpu_ms"] = alone / n;
+    state.counters["all_cpu_ms"] = all / n;
+    state.counters["all_x_one_by_one"] = all / alone;
+}
+
 } // namespace
 
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
@@ -420,6 +448,12 @@ void registerMethodBenchmarks()
         benchmark::RegisterBenchmark(("BM_RunnerY4m/" + std::string(key)).c_str(), BM_RunnerY4m, findMethodRow(key))
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
+    benchmark::RegisterBenchmark("BM_AllVsOneByOne/bitmaps", BM_AllVsOneByOne, &bitmapSequence)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_AllVsOneByOne/y4m", BM_AllVsOneByOne, &y4mSequence)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
 }
 
 int main(int argc, char** argv)

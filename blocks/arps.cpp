@@ -10,14 +10,38 @@
 // neighbour: arm 2 and no predicted point.
 // Then the unit small diamond (0, -1), (-1, 0), centre, (1, 0), (0, 1) is
 // repeated around the winner until its centre wins, the first minimum in
-// that order. A point outside the frame or the range is never a candidate,
-// in either step, where the published code may reuse a cost left over from
-// an earlier step or block for it. The paper's zero-motion prejudgement is a
-// later variant and is not used.
+// that order. As in the published code, a diamond point costed before for
+// this block (on the rood or in an earlier diamond) is skipped, not
+// compared again: it costs at least the centre, so it could only have won
+// a tie, and it never does. A point outside the frame or the range is never
+// a candidate, in either step, where the published code may reuse a cost
+// left over from an earlier step or block for it. The paper's zero-motion
+// prejudgement is a later variant and is not used.
 #include "blocks/block_methods.h"
 
 #include <algorithm>
 #include <cstdlib>
+
+namespace {
+
+// One small diamond around centre: its best, the centre itself when no new
+// point beats it.
+BlockMatch diamondStep(CandidateSearch& s, const BlockMatch& centre)
+{
+    BlockMatch best;
+    bool found = false;
+    for (const Displacement& o : smallDiamondPattern) {
+        const Displacement d{centre.d.dx + o.dx, centre.d.dy + o.dy};
+        const bool isCentre = d == centre.d;
+        if (!isCentre && (!s.valid(d) || s.costed(d))) continue;
+        const uint32_t c = isCentre ? centre.cost : s.cost(d);
+        if (!found || s.beats(d, c, best)) best = {d, c};
+        found = true;
+    }
+    return best;
+}
+
+} // namespace
 
 BlockMatch searchRood(CandidateSearch& s)
 {
@@ -30,5 +54,10 @@ BlockMatch searchRood(CandidateSearch& s)
         points[n++] = d;
     if (left) points[n++] = *left; // a point named twice stays one point (CandidateSearch::step)
 
-    return walkUntilCentreWins(s, s.bestOf({points, size_t(n)}), smallDiamondPattern);
+    BlockMatch best = s.bestOf({points, size_t(n)});
+    for (;;) {
+        const BlockMatch next = diamondStep(s, best);
+        if (next.d == best.d) return best;
+        best = next;
+    }
 }

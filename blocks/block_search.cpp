@@ -12,7 +12,7 @@ namespace {
 
 // clang-format off
 constexpr BlockMethod methods[] = {
-    // key          caption  program name   menu caption  search             classic predictive
+    // key          caption  program name   menu caption  search             classic predictive area
     {"es",         "ES",    "ES",          "ES 16×16",   searchExhaustive},
     {"block-tss",  "TSS",   "Block TSS",   "TSS 16×16",  searchThreeStep},
     {"block-ntss", "NTSS",  "Block NTSS",  "NTSS 16×16", searchNewThreeStep},
@@ -21,9 +21,9 @@ constexpr BlockMethod methods[] = {
     {"ds",         "DS",    "DS",          "DS",         searchDiamond},
     {"hexbs",      "HEXBS", "HEXBS",       "HEXBS",      searchHexagon},
     {"arps",       "ARPS",  "ARPS",        "ARPS",       searchRood},
-    {"tdls",       "TDLS",  "TDLS",        "TDLS",       searchLogarithmic,     false},
-    {"epzs",       "EPZS",  "EPZS",        "EPZS",       searchPredictiveZonal, false, true},
-    {"umh",        "UMH",   "UMH",         "UMH",        searchMultiHexagon,    false, true},
+    {"tdls",       "TDLS",  "TDLS",        "TDLS",       searchLogarithmic,     false, false, CandidateArea::wholeBlocks},
+    {"epzs",       "EPZS",  "EPZS",        "EPZS",       searchPredictiveZonal, false, true,  CandidateArea::wholeBlocks},
+    {"umh",        "UMH",   "UMH",         "UMH",        searchMultiHexagon,    false, true,  CandidateArea::wholeBlocks},
 };
 // clang-format on
 
@@ -97,7 +97,7 @@ void searchBlocks(const BlockMethod& method, const LumaView& reference, const Lu
 
     // 34 KB of cost table on the stack: nothing to allocate per pass.
     CandidateSearch search;
-    search.startPass(reference, current, block, params.range, sad, params.ties);
+    search.startPass(reference, current, block, params.range, sad, params.ties, method.area);
     std::optional<BlockHistory> ownHistory;
     if (!history && method.predictive) history = &ownHistory.emplace();
     if (history) history->startPass(columns, rows);

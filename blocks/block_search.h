@@ -48,6 +48,13 @@ void checkBlockSearch(const BlockParams& params, int frameWidth, int frameHeight
 class CandidateSearch;
 class BlockHistory;
 
+// Where a candidate block may lie in frame T. frame: anywhere wholly inside
+// it (the classic searches). wholeBlocks: wholly inside the part that the
+// whole blocks tile, ⌊W / B⌋·B × ⌊H / B⌋·B, so its top-left corner is at most
+// at the last whole block's, as FFmpeg's mestimate bounds TDLS, EPZS and UMH.
+// The two differ only on frames that are not a whole number of blocks.
+enum class CandidateArea { frame, wholeBlocks };
+
 // A candidate displacement (dx, dy): the block at (x, y) of T + 1 against the
 // block at (x + dx, y + dy) of T.
 struct Displacement {
@@ -73,6 +80,7 @@ struct BlockMethod {
     bool classic = true;
     // Starts from the vectors of earlier blocks and passes (a BlockHistory).
     bool predictive = false;
+    CandidateArea area = CandidateArea::frame;
 };
 
 // The eight classic searches in the literature's usual order, then the

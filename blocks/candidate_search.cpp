@@ -7,7 +7,7 @@
 static_assert(int64_t(maxBlockFrameWidth / 8) * (maxBlockFrameHeight / 8) < (int64_t(1) << 32));
 
 void CandidateSearch::startPass(const LumaView& reference, const LumaView& current, int block, int range,
-                                SadFunction sad, TiePolicy ties)
+                                SadFunction sad, TiePolicy ties, CandidateArea area)
 {
     sad_ = sad;
     centreTies_ = ties == TiePolicy::centre;
@@ -15,8 +15,9 @@ void CandidateSearch::startPass(const LumaView& reference, const LumaView& curre
     currentPixels_ = current.pixels;
     referenceStride_ = reference.stride;
     currentStride_ = current.stride;
-    referenceWidth_ = reference.width;
-    referenceHeight_ = reference.height;
+    const bool wholeBlocks = area == CandidateArea::wholeBlocks;
+    areaWidth_ = wholeBlocks ? reference.width / block * block : reference.width;
+    areaHeight_ = wholeBlocks ? reference.height / block * block : reference.height;
     block_ = block;
     range_ = range;
     side_ = 2 * range + 1;
@@ -29,9 +30,9 @@ void CandidateSearch::startBlock(int x, int y, std::optional<Displacement> left)
     currentBlock_ = currentPixels_ + y * currentStride_ + x;
     referenceBlock_ = referencePixels_ + y * referenceStride_ + x;
     minDx_ = std::max(-range_, -x);
-    maxDx_ = std::min(range_, referenceWidth_ - block_ - x);
+    maxDx_ = std::min(range_, areaWidth_ - block_ - x);
     minDy_ = std::max(-range_, -y);
-    maxDy_ = std::min(range_, referenceHeight_ - block_ - y);
+    maxDy_ = std::min(range_, areaHeight_ - block_ - y);
     left_ = left;
     points_ = 0;
     x_ = x;

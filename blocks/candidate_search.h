@@ -1,6 +1,8 @@
 // The rules every block method shares, in one place:
 // - a candidate (dx, dy) is valid when |dx|, |dy| <= p and its block lies
-//   wholly inside frame T; any other is skipped, neither costed nor counted;
+//   wholly inside frame T, or inside the whole blocks' part of it for the
+//   searches bounded as FFmpeg's (CandidateArea); any other is skipped,
+//   neither costed nor counted;
 // - a candidate is costed and counted at most once per block: a table over
 //   the (2p + 1)² window remembers each cost, stamped with the block's number
 //   so that moving to the next block clears it without touching it;
@@ -24,7 +26,7 @@ public:
     static constexpr int maxRange = 32;
 
     void startPass(const LumaView& reference, const LumaView& current, int block, int range, SadFunction sad,
-                   TiePolicy ties = TiePolicy::firstVisited);
+                   TiePolicy ties = TiePolicy::firstVisited, CandidateArea area = CandidateArea::frame);
     // left: the vector found for the block to the left; none for a row's first block.
     void startBlock(int x, int y, std::optional<Displacement> left);
 
@@ -37,6 +39,8 @@ public:
     }
     // The cost of a valid candidate; the first time it is computed and counted.
     uint32_t cost(Displacement d);
+    // Whether a valid candidate was costed for this block already.
+    bool costed(Displacement d) const { return visited_[slot(d)] == stamp_; }
     // Whether d at cost c replaces best, visited before it: a smaller cost
     // does; with centre ties, so does an equal cost nearer (0, 0).
     bool beats(Displacement d, uint32_t c, const BlockMatch& best) const
@@ -94,7 +98,7 @@ private:
     const uint8_t* referencePixels_ = nullptr;
     const uint8_t* currentPixels_ = nullptr;
     ptrdiff_t referenceStride_ = 0, currentStride_ = 0;
-    int referenceWidth_ = 0, referenceHeight_ = 0;
+    int areaWidth_ = 0, areaHeight_ = 0; // where candidate blocks may lie: frame T or its whole blocks
     int block_ = 16, range_ = 7, side_ = 15;
     bool centreTies_ = false;
 

@@ -11,7 +11,8 @@
 //   back, the left, top, right and bottom neighbours' vectors (those that
 //   exist). Passes not made count as zero vectors.
 // Then the small diamond (-1, 0), (0, -1), (1, 0), (0, 1) around the best,
-// repeated until the best does not move.
+// repeated until the best does not move. As in FFmpeg, every candidate block
+// lies within the whole blocks' part of the frame (CandidateArea::wholeBlocks).
 #include "blocks/block_history.h"
 #include "blocks/block_methods.h"
 #include "blocks/spatial_predictors.h"

@@ -5,7 +5,8 @@
 // exactly (SAD 0); then, from step = floor((p + 1) / 2), the four points
 // (-step, 0), (0, -step), (step, 0), (0, step) around the best, compared in
 // that order after it; the step halves when the best did not move, until it
-// is 0.
+// is 0. As in FFmpeg, a candidate block lies within the whole blocks' part of
+// the frame (CandidateArea::wholeBlocks), not in a partial last column or row.
 #include "blocks/block_methods.h"
 #include "blocks/spatial_predictors.h"
 

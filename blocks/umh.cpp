@@ -2,7 +2,9 @@
 // encoder (Z. Chen, P. Zhou and Y. He, "Fast integer pel and fractional pel
 // motion estimation for JVT", JVT-F017, 2002), as FFmpeg's mestimate runs
 // it. No early stop; the best is kept over every point visited (a later one
-// wins only when strictly cheaper).
+// wins only when strictly cheaper). As in FFmpeg, every candidate block lies
+// within the whole blocks' part of the frame (CandidateArea::wholeBlocks), and
+// the square of step 3 is clipped to that window.
 // 1. Predictors: the median of this pass's left, top and top-right vectors
 //    (top-left instead of top-right in the last column;
 //    spatial_predictors.h), then (0, 0), left, top, top-right/top-left.

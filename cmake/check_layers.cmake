@@ -1,24 +1,13 @@
 # Fails when a file of a layer folder includes a header of a folder that
-# layer may not use: a lower layer never includes a higher one. Run as
-#   cmake -DSOURCE_DIR=<repo> -P cmake/check_layers.cmake
-# Each row: a folder and the folders its files may include (besides its own).
+# layer may not use: a lower layer never includes a higher one. The table
+# comes from the layer targets' links (cmake/layers.cmake writes it at
+# configure time); the layer_check target runs
+#   cmake -DSOURCE_DIR=<repo> -DLAYER_TABLE=<build>/layer_table.cmake -P cmake/check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
-set(layers
-  "core"
-  "blocks:core"
-  "sources:core"
-  "video:core"
-  "store:blocks,core"
-  "views:core"
-  "graphics:core"
-  "methods:store,blocks,core"
-  "report:views,core"
-  "engine:methods,store,blocks,core"
-  "panel:engine,methods,store,blocks,graphics,core"
-  "platform:graphics,core"
-  "frames:engine,methods,store,blocks,platform,graphics,sources,video,core"
-  "app:frames,panel,engine,methods,store,blocks,platform,graphics,views,sources,video,core"
-  "runner:panel,engine,methods,store,blocks,graphics,report,views,sources,video,core")
+if(NOT EXISTS "${LAYER_TABLE}")
+  message(FATAL_ERROR "No layer table at '${LAYER_TABLE}': configure the build first (cmake -S . -B build).")
+endif()
+include("${LAYER_TABLE}")
 
 set(problems "")
 foreach(row IN LISTS layers)

@@ -1,6 +1,7 @@
 #include "core/dense_quality.h"
 
 #include "core/exceptions.h"
+#include "core/outlier.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -88,7 +89,7 @@ void DenseSums::add(double eu, double ev, double tu, double tv)
     ++pixels;
     epe += e;
     angle += std::acos(std::clamp(cosine, -1.0, 1.0)) * (180.0 / std::numbers::pi);
-    fl += e > 3.0 && e > 0.05 * std::sqrt(tu * tu + tv * tv);
+    fl += isOutlier(e, tu, tv);
     px1 += e < 1.0;
     px3 += e < 3.0;
     px5 += e < 5.0;
@@ -132,8 +133,8 @@ void DenseQuality::add(const DenseQuality& o)
 FlowTruth fieldAsFlow(const VectorField& field)
 {
     FlowTruth flow;
-    flow.width = field.frameWidth;
-    flow.height = field.frameHeight;
+    flow.width = field.inputWidth > 0 ? field.inputWidth : field.frameWidth;
+    flow.height = field.inputHeight > 0 ? field.inputHeight : field.frameHeight;
     flow.uv.assign(2 * size_t(flow.width) * size_t(flow.height), unknownFlow);
     const double sign = field.direction == MatchDirection::forward ? 1.0 : -1.0;
     for (const FieldSample& s : field.samples) {

@@ -73,7 +73,8 @@ struct DenseQuality {
 
 DenseQuality measureDense(const VectorField& field, const FlowTruth& truth, const TruthMasks& masks);
 
-// The field as a Middlebury .flo of its frame's size: forward fields as the
+// The field as a Middlebury .flo of its input frames' size (inputWidth x
+// inputHeight where the method searched a view of them): forward fields as the
 // motion T -> T + 1 of every pixel of T, backward fields as the vector
 // q - p (T + 1 -> T) of every pixel of T + 1, from the cell it lies in;
 // pixels without a vector hold 1e10 (unknown).

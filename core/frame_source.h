@@ -46,4 +46,8 @@ public:
     // What a user should hear once about the sequence (say, a cut-short
     // last frame that is left out).
     virtual std::vector<std::string> warnings() const { return {}; }
+
+    // How long frame() has waited, in all, for other runs reading the same
+    // frames (sources/frame_store.h): not part of a pass's own time.
+    virtual double heldUpMilliseconds() const { return 0; }
 };

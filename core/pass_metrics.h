@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/dense_quality.h"
+#include "core/number_text.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,7 +21,7 @@ struct PassMetrics {
     int32_t pass = 0;              // frame index k of the pair (k, k + 1)
     int64_t samples = 0;           // samples (or windows, or blocks) of the pass
     std::optional<double> points;  // mean search points per sample; none where not counted
-    double meanLength = 0;         // mean vector length over all samples, pixels
+    double meanMotion = 0;         // mean length of the motion over all samples, pixels, in double
     double psnr = 0;               // prediction PSNR, dB; +inf when the MSE is 0
     double psnrZero = 0;           // the same cells with zero motion
     std::optional<double> epe;     // mean end-point error against the truth, pixels
@@ -34,14 +35,9 @@ struct PassMetrics {
     double searchMs = 0;
 };
 
-// A number as the CSV and the report write it: the shortest text that reads
-// back as the same double, with '.'; "inf" / "-inf" for infinities and the
-// empty text for NaN (no value).
-std::string formatMetric(double value);
-std::string formatMetric(const std::optional<double>& value);
-
-// The header line and one row of --metrics (no line end).
-extern const char* const metricsHeader;
+// The header line and one row of --metrics (no line end): method, pass and
+// samples, then the measures' columns (core/measures.h).
+extern const std::string metricsHeader;
 std::string metricsRow(const PassMetrics& m);
 // The cells of that row, in the header's order.
 std::vector<std::string> metricsCells(const PassMetrics& m);

@@ -1,7 +1,6 @@
 #include "core/pass_summary.h"
 
 #include <cmath>
-#include <cstdio>
 
 PassMetrics summarisePass(const std::string& method, const VectorField& field, const PassQuality& quality,
                           double ms)
@@ -19,7 +18,7 @@ PassMetrics summarisePass(const std::string& method, const VectorField& field, c
         length += std::hypot(double(field.motionX(s)), double(field.motionY(s)));
     }
     if (counted) m.points = double(points) / double(m.samples);
-    m.meanLength = m.samples ? length / double(m.samples) : 0;
+    m.meanMotion = m.samples ? length / double(m.samples) : 0;
     m.psnr = quality.psnr();
     m.psnrZero = quality.psnrZero();
     if (quality.truthSamples > 0) {
@@ -30,17 +29,3 @@ PassMetrics summarisePass(const std::string& method, const VectorField& field, c
     m.precision = field.subpel;
     return m;
 }
-
-namespace {
-std::string printed(const char* format, double value)
-{
-    if (std::isnan(value)) return "-";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, value);
-    return buf;
-}
-} // namespace
-
-std::string decibelText(double db) { return printed("%.2f dB", db); }
-std::string pixelText(double px) { return printed("%.3f px", px); }
-std::string shareText(double share) { return printed("%.1f %%", share * 100.0); }

@@ -9,12 +9,7 @@
 #include <string>
 
 // points: the mean of the samples' search points, none when the method does
-// not count them; meanLength: the mean Euclidean length of the motion over
+// not count them; meanMotion: the mean Euclidean length of the motion over
 // all samples, in double.
 PassMetrics summarisePass(const std::string& method, const VectorField& field, const PassQuality& quality,
                           double ms);
-
-// Texts for people: "31.42 dB", "inf dB", "0.412 px", "2.5 %"; "-" for no value.
-std::string decibelText(double db);
-std::string pixelText(double px);
-std::string shareText(double share);

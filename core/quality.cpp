@@ -1,6 +1,7 @@
 #include "core/quality.h"
 
 #include "core/luma_interpolation.h"
+#include "core/outlier.h"
 
 #include <algorithm>
 #ifdef __SSE2__
@@ -266,7 +267,7 @@ PassQuality measurePass(const VectorField& field, const LumaView& frameT, const 
         const double epe = std::sqrt(eu * eu + ev * ev);
         q.epeSum += epe;
         ++q.truthSamples;
-        if (epe > 3.0 && epe > 0.05 * std::sqrt(u * u + v * v)) ++q.outlierCount;
+        if (isOutlier(epe, u, v)) ++q.outlierCount;
     }
     q.squaredError = predicted.total() + interpolatedError;
     q.squaredErrorZero = zero.total();

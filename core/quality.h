@@ -13,7 +13,8 @@
 // EPE = |motion - truth| (motion T -> T + 1, in pixels), with the truth taken
 // at p for forward fields and, for backward fields (blocks of T + 1 matched
 // in T), at the centre pixel of the matched cell in T. Samples whose truth is
-// unknown are left out. An outlier has EPE > 3 px and EPE > 5 % of |truth|.
+// unknown are left out. An outlier has EPE > 3 px and EPE > 5 % of |truth|
+// (core/outlier.h).
 #pragma once
 
 #include "core/flow_truth.h"

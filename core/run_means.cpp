@@ -1,66 +1,71 @@
 #include "core/run_means.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include "core/measures.h"
 
-RunMeans runMeans(const std::vector<PassMetrics>& passes)
+#include <algorithm>
+
+RunMeanSums::RunMeanSums() : sums_(measures().size()) {}
+
+void RunMeanSums::add(const PassMetrics& p)
+{
+    ++passes_;
+    const std::span<const Measure> rows = measures();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Measure& m = rows[i];
+        if (m.mean == RunMean::pixels || m.mean == RunMean::derived) continue;
+        const std::optional<double> v = m.of(p);
+        if (!v) continue;
+        Sum& s = sums_[i];
+        if (m.mean == RunMean::finest) {
+            s.total = s.count ? std::max(s.total, *v) : *v;
+        } else if (m.mean == RunMean::samples) {
+            s.total += *v * double(p.samples);
+            s.weight += double(p.samples);
+        } else {
+            s.total += *v;
+        }
+        ++s.count;
+    }
+    if (p.dense) {
+        dense_ = dense_.value_or(DenseQuality{});
+        dense_->add(*p.dense);
+    }
+}
+
+RunMeans RunMeanSums::means() const
 {
     RunMeans r;
-    r.passes = int(passes.size());
-    if (passes.empty()) return r;
-    double points = 0, pointSamples = 0, length = 0, samples = 0, psnr = 0, psnrZero = 0, epe = 0, outliers = 0,
-           ms = 0, searchMs = 0;
-    int truthPasses = 0;
-    for (const PassMetrics& p : passes) {
-        const double n = double(p.samples);
-        if (p.points) {
-            points += *p.points * n;
-            pointSamples += n;
-        }
-        length += p.meanLength * n;
-        samples += n;
-        psnr += p.psnr;
-        psnrZero += p.psnrZero;
-        if (p.epe) {
-            ++truthPasses;
-            epe += *p.epe;
-            outliers += p.outliers.value_or(0);
-        }
-        ms += p.ms;
-        searchMs += p.searchMs;
-        r.precision = std::max(r.precision, int(p.precision));
+    r.passes = passes_;
+    r.dense = dense_;
+    const std::span<const Measure> rows = measures();
+    r.byMeasure.resize(rows.size());
+    auto set = [&](size_t i, std::optional<double> v) {
+        r.byMeasure[i] = v;
+        if (rows[i].run) r.*rows[i].run = v;
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Measure& m = rows[i];
+        const Sum& s = sums_[i];
+        if (m.mean == RunMean::pixels)
+            set(i, dense_ ? std::optional(m.ofDense(*dense_)) : std::nullopt);
+        else if (m.mean == RunMean::derived || s.count == 0)
+            continue;
+        else if (m.mean == RunMean::finest)
+            set(i, s.total);
+        else if (m.mean == RunMean::samples) {
+            if (s.weight > 0) set(i, s.total / s.weight);
+        } else
+            set(i, s.total / s.count);
     }
-    const double count = double(passes.size());
-    if (pointSamples > 0) r.points = points / pointSamples;
-    if (samples > 0) r.meanLength = length / samples;
-    r.psnr = psnr / count;
-    r.psnrZero = psnrZero / count;
-    r.gain = *r.psnr - *r.psnrZero;
-    if (truthPasses > 0) {
-        r.epe = epe / truthPasses;
-        r.outliers = outliers / truthPasses;
-    }
-    r.ms = ms / count;
-    r.searchMs = searchMs / count;
+    // Figures of the other means, once those are known.
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].mean == RunMean::derived) set(i, rows[i].ofMeans(r));
     return r;
 }
 
-namespace {
-std::string rounded(const char* format, const std::optional<double>& value, double factor = 1)
+RunMeans runMeans(const std::vector<PassMetrics>& passes)
 {
-    if (!value || std::isnan(*value)) return "-";
-    if (std::isinf(*value)) return *value > 0 ? "inf" : "-inf";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, *value * factor);
-    return buf;
+    RunMeanSums sums;
+    for (const PassMetrics& p : passes) sums.add(p);
+    return sums.means();
 }
-} // namespace
-
-std::string roundedPoints(const std::optional<double>& points) { return rounded("%.1f", points); }
-std::string roundedDecibels(const std::optional<double>& db) { return rounded("%.2f", db); }
-std::string roundedPixels(const std::optional<double>& px) { return rounded("%.3f", px); }
-std::string roundedPercent(const std::optional<double>& share) { return rounded("%.1f", share, 100.0); }
-std::string roundedMilliseconds(const std::optional<double>& ms) { return rounded("%.2f", ms); }
-
-std::string precisionText(int precision) { return precision > 1 ? "1/" + std::to_string(precision) : "1"; }

@@ -32,6 +32,10 @@ struct VectorField {
     int32_t pass = 0;              // the pass's frame index k: frames k and k + 1
     int32_t frameWidth = 0;        // the size of the frames it was found on
     int32_t frameHeight = 0;
+    // The input frames' own size where the method searched a view of another
+    // size (Optical Flow: the top-left 352 x 288 of a larger frame, or a
+    // smaller one padded to it); 0 where it is frameWidth x frameHeight.
+    int32_t inputWidth = 0, inputHeight = 0;
     MatchDirection direction = MatchDirection::forward;
     int32_t subpel = 1;            // the vectors' precision: 1 whole, 2 half, 4 quarter pixels
     std::vector<FieldSample> samples;

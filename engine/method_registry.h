@@ -7,6 +7,7 @@
 
 #include "blocks/block_search.h"
 #include "core/sample_grid.h"
+#include "core/vector_drawing.h"
 #include "methods/method_pass.h"
 
 #include <span>
@@ -16,11 +17,6 @@
 // a run, only frame k + 1, which replaces frame k - 1 (the window shows it in
 // the control that showed frame k - 1).
 enum class FrameLoading { pair, alternating };
-
-// How the panel draws a sample that it draws: a line from p to q with the dot
-// at q, from q to p with the dot at p, or, for blocks, from the centre of the
-// match to the centre of the block with the dot there.
-enum class VectorDrawing { fromSampleToMatch, fromMatchToSample, fromMatchCentreToBlockCentre };
 
 struct MethodRow {
     const char* key;         // the runner's name

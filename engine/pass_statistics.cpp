@@ -5,7 +5,7 @@
 
 // A refined vector in quarter pixels: the length is the root of its square
 // over 16, exact for whole vectors too (so they keep their labels).
-void addVectorLength(TRunState& s, const FieldSample& sample)
+void addDrawnDistance(RunTotals& s, const FieldSample& sample)
 {
     if (sample.fracX || sample.fracY) {
         const int64_t qx = 4 * int64_t(sample.x - sample.mx) - sample.fracX;
@@ -18,7 +18,7 @@ void addVectorLength(TRunState& s, const FieldSample& sample)
     s.frameDistance = float((long double)s.frameDistance + sqrtl((long double)squared));
 }
 
-void classifyVector(TRunState& s, const FieldSample& sample)
+void classifyVector(RunTotals& s, const FieldSample& sample)
 {
     // City-block length at most 2, in quarter pixels for refined vectors.
     if (std::abs(4 * (sample.mx - sample.x) + sample.fracX) + std::abs(4 * (sample.my - sample.y) + sample.fracY) <= 8)
@@ -27,7 +27,7 @@ void classifyVector(TRunState& s, const FieldSample& sample)
         ++s.noncenterCount;
 }
 
-PassStatistics frameStatistics(TRunState& s)
+PassStatistics frameStatistics(RunTotals& s)
 {
     const long double samples = s.sampleCount;
     const PassStatistics p{(long double)s.searchPointCount / samples, (long double)s.frameDistance / samples};

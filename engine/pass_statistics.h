@@ -12,12 +12,15 @@ struct PassStatistics {
     long double distancePerFrame; // length of the drawn vectors per sample, summed in float ("Distance per frame")
 };
 
-// frameDistance += |p - q| (extended precision, stored as float).
-void addVectorLength(TRunState& s, const FieldSample& sample);
+// The statistic "Distance per frame" sums the lengths of the drawn vectors
+// in float: frameDistance += |p - q| (extended precision, stored as float).
+// The measures' mean motion (PassMetrics::meanMotion) is another figure:
+// every sample's motion, in double.
+void addDrawnDistance(RunTotals& s, const FieldSample& sample);
 
 // City-block length of q - p at most 2: center, otherwise noncenter.
-void classifyVector(TRunState& s, const FieldSample& sample);
+void classifyVector(RunTotals& s, const FieldSample& sample);
 
 // The pass's quotients of search points and distance by the sample count;
 // the run totals grow by them.
-PassStatistics frameStatistics(TRunState& s);
+PassStatistics frameStatistics(RunTotals& s);

@@ -1,6 +1,5 @@
 #include "engine/run.h"
 
-#include "core/conversions.h"
 #include "core/exceptions.h"
 #include "core/pass_summary.h"
 
@@ -23,11 +22,9 @@ QSize frameSize(const Frame& f)
 Run::Run(const MethodRow& method, std::shared_ptr<FrameSource> source, const RunOptions& options,
          WorkStore* memory)
     : method_(method), source_(std::move(source)), options_(options),
-      ownStore_(memory ? nullptr : std::make_unique<WorkStore>()), store_(memory ? memory : ownStore_.get()),
-      labels_(commandLabels(method))
+      ownStore_(memory ? nullptr : std::make_unique<WorkStore>()), store_(memory ? memory : ownStore_.get())
 {
-    store_->state = TRunState{};
-    store_->planes.lastLuminanceKey = 0;
+    store_->state = RunTotals{};
     store_->blockHistory.clear();
     std::vector<FieldSample> samples = std::move(store_->field.samples); // keeps its capacity
     samples.clear();
@@ -37,31 +34,19 @@ Run::Run(const MethodRow& method, std::shared_ptr<FrameSource> source, const Run
     if (method.grid) store_->field.samples.reserve(size_t(method.grid->samples()));
 }
 
-LabelModel Run::commandLabels(const MethodRow& method)
+Run::Tick Run::tick(int32_t count)
 {
-    LabelModel l;
-    if (method.keepsStatistics) {
-        l.set(LabelId::label12, "0.0");
-        l.set(LabelId::label14, "0.0");
-    }
-    return l;
-}
-
-Run::Tick Run::tick(const std::string& countText)
-{
-    const int32_t count = StrToInt(countText);
-    if (count > frameIndex()) {
-        pass();
-        return Tick::pass;
-    }
-    summarise();
-    return Tick::summary;
+    if (count <= frameIndex()) return Tick::summary;
+    pass();
+    return Tick::pass;
 }
 
 void Run::load(int slot, int32_t n)
 {
     const bool picture = options_.pictures || method_.readsPictures();
+    const double heldUp = source_->heldUpMilliseconds();
     Frame f = source_->frame(n, picture ? FrameNeeds::picture : FrameNeeds::lumaOnly);
+    heldUpMs_ += source_->heldUpMilliseconds() - heldUp;
     FrameSlot& s = slots_[slot];
     source_->recycle(std::move(s.frame.picture));
     s.frame = std::move(f);
@@ -86,7 +71,8 @@ TruthMasks Run::readMasks(int32_t k, const FlowTruth& truth) const
 const PassResult& Run::pass()
 {
     const auto start = std::chrono::steady_clock::now();
-    TRunState& s = store_->state;
+    heldUpMs_ = 0; // (a pass that failed may have waited)
+    RunTotals& s = store_->state;
     const int32_t k = s.frameIndex;
     int newSlot = -1; // alternating loads: the slot frame k + 1 went into
     int slotOfT = 0;
@@ -118,36 +104,32 @@ const PassResult& Run::pass()
         throw EInvalidGraphic(source_->describeFrame(k) + " and the next frame cannot be searched: " + e.Message() +
                               ".");
     }
-    if (newSlot >= 0) {
-        labels_.set(newSlot == 0 ? LabelId::label5 : LabelId::label6, frameCaption(k + 1));
-    } else {
-        labels_.set(LabelId::label5, frameCaption(k));
-        labels_.set(LabelId::label6, frameCaption(k + 1));
-    }
     const double searchMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - searchStart).count();
     const VectorField& field = store_->field;
     last_ = PassResult{};
     last_.k = k;
+    if (newSlot >= 0) {
+        last_.loaded[newSlot] = k + 1;
+    } else {
+        last_.loaded[0] = k;
+        last_.loaded[1] = k + 1;
+    }
     last_.field = &field;
     for (const FieldSample& sample : field.samples) last_.drawn += sample.drawn;
     takeStatistics();
     last_.quality = measurePass(field, luma_.frameT(), luma_.frameT1(), truth ? &*truth : nullptr,
                                  &store_->halfSamples);
     std::optional<DenseQuality> dense;
-    if (truth) {
-        dense = measureDense(field, *truth, masks);
-        denseTotal_ = denseTotal_.value_or(DenseQuality{});
-        denseTotal_->add(*dense);
-    }
-    showQuality(last_.quality, dense);
+    if (truth) dense = measureDense(field, *truth, masks);
     if (truth_) spareTruth_ = std::move(*truth_);
     truth_ = std::move(truth);
     s.frameIndex = k + 1;
-    last_.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    last_.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() - heldUpMs_;
     last_.metrics = summarisePass(method_.key, field, last_.quality, last_.ms);
     last_.metrics.dense = dense;
     last_.metrics.searchMs = searchMs;
+    means_.add(last_.metrics);
     complete_ = true;
     return last_;
 }
@@ -157,10 +139,10 @@ const PassResult& Run::pass()
 // pass's figures and the run totals.
 void Run::takeStatistics()
 {
-    TRunState& r = store_->state;
+    RunTotals& r = store_->state;
     const bool statistics = method_.keepsStatistics, counts = method_.keepsCounts;
     for (const FieldSample& s : store_->field.samples) {
-        if (statistics && s.drawn) addVectorLength(r, s);
+        if (statistics && s.drawn) addDrawnDistance(r, s);
         if (counts) classifyVector(r, s);
     }
     last_.center = r.centerCount;
@@ -168,62 +150,21 @@ void Run::takeStatistics()
     if (!statistics) return;
     const PassStatistics p = frameStatistics(r);
     last_.statistics = p;
-    labels_.set(LabelId::label9, FloatToStr(p.searchFrequency));
-    labels_.set(LabelId::label15, FloatToStr(p.distancePerFrame));
 }
 
-void Run::showQuality(const PassQuality& q, const std::optional<DenseQuality>& dense)
+RunFigures Run::figures() const
 {
-    QualitySums& r = quality_;
-    ++r.passes;
-    r.psnr += q.psnr();
-    r.psnrZero += q.psnrZero();
-    if (q.truthSamples > 0) {
-        ++r.passesWithTruth;
-        r.epe += q.meanEpe();
-        r.outliers += q.outlierShare();
-    }
-    const QualityMeans m = qualityMeans();
-    // Dense means over the run weigh every pixel alike.
-    auto denseEpe = [](const std::optional<DenseQuality>& d) { return pixelText(d ? (*d)[DenseRegion::all].meanEpe() : std::nan("")); };
-    auto denseFl = [](const std::optional<DenseQuality>& d) {
-        return shareText(d ? (*d)[DenseRegion::all].share(&DenseSums::fl) : std::nan(""));
-    };
-    const std::string last[qualityRows] = {decibelText(q.psnr()), decibelText(q.psnrZero()),
-                                           decibelText(q.psnr() - q.psnrZero()), pixelText(q.meanEpe()),
-                                           shareText(q.outlierShare()), denseEpe(dense), denseFl(dense)};
-    const std::string mean[qualityRows] = {decibelText(m.psnr),     decibelText(m.psnrZero),
-                                           decibelText(m.psnr - m.psnrZero), pixelText(m.epe),
-                                           shareText(m.outliers),  denseEpe(denseTotal_), denseFl(denseTotal_)};
-    for (int row = 0; row < qualityRows; ++row) {
-        labels_.set(qualityLast(row), last[row]);
-        labels_.set(qualityMean(row), mean[row]);
-    }
-}
-
-void Run::summarise()
-{
-    const TRunState& s = store_->state;
+    const RunTotals& s = store_->state;
+    RunFigures f;
+    f.passes = s.frameIndex;
     // Averages divide by the passes the run has made: the frame index, which
-    // each pass moves on by one. A run of no passes leaves the average
-    // undefined: the label then keeps what it shows.
-    if (method_.keepsStatistics && s.frameIndex != 0) {
-        labels_.set(LabelId::label12, FloatToStr((long double)s.distanceTotal / (long double)s.frameIndex));
-        labels_.set(LabelId::label14, FloatToStr((long double)s.frequencyTotal / (long double)s.frameIndex));
-    }
-    if (method_.keepsCounts) {
-        labels_.set(LabelId::label17, IntToStr(s.centerCount));
-        labels_.set(LabelId::label18, IntToStr(s.noncenterCount));
-    }
-}
-
-QualityMeans Run::qualityMeans() const
-{
-    const QualitySums& r = quality_;
-    const double nan = std::nan("");
-    const double passes = r.passes ? r.passes : nan;
-    const double truthPasses = r.passesWithTruth ? r.passesWithTruth : nan;
-    return {r.psnr / passes, r.psnrZero / passes, r.epe / truthPasses, r.outliers / truthPasses};
+    // each pass moves on by one; a run of no passes has none.
+    if (method_.keepsStatistics && s.frameIndex != 0)
+        f.averages = RunFigures::Averages{(long double)s.distanceTotal / (long double)s.frameIndex,
+                                          (long double)s.frequencyTotal / (long double)s.frameIndex};
+    if (method_.keepsCounts) f.counts = RunFigures::Counts{s.centerCount, s.noncenterCount};
+    f.means = means_.means();
+    return f;
 }
 
 std::optional<std::pair<double, double>> Run::truthAt(const FieldSample& s) const

@@ -2,8 +2,11 @@
 // Frames in, a vector field and numbers out; any front end drives it:
 //
 //     Run run(*findMethodRow("ds"), std::make_shared<BmpFolderSource>());
-//     while (run.tick(countText) == Run::Tick::pass) use(run.lastPass());
-//     run.labels(); run.qualityMeans();
+//     while (run.tick(count) == Run::Tick::pass) use(*run.lastPass());
+//     use(run.figures());
+//
+// A run speaks numbers only: what the window's labels show of them is the
+// presentation layer's (presentation/run_captions.h).
 //
 // A run owns everything its passes need (the method's working memory, unless
 // a front end lends it some, the two frames, their luma, the known motion),
@@ -18,7 +21,7 @@
 #include "core/pass_metrics.h"
 #include "core/picture_luma.h"
 #include "core/quality.h"
-#include "engine/label_model.h"
+#include "core/run_means.h"
 #include "engine/method_registry.h"
 #include "engine/pass_statistics.h"
 #include "store/work_store.h"
@@ -45,25 +48,42 @@ struct PassResult {
     int32_t drawn = 0;            // samples the panel draws a vector for
     std::optional<PassStatistics> statistics; // methods that keep statistics
     int32_t center = 0, noncenter = 0;        // the run's counts so far (methods that keep counts)
+    // The frame each slot loaded for the pass (see Run::frameSlot), -1 for
+    // a slot that kept its frame.
+    int32_t loaded[2] = {-1, -1};
     PassQuality quality;
-    // The figures of --metrics; its meanLength is the mean motion over all
+    // The figures of --metrics; its meanMotion is the mean motion over all
     // samples in double, where distancePerFrame counts the drawn ones only.
     PassMetrics metrics;
-    double ms = 0;                // what the pass took, loading and measuring included
+    double ms = 0;                // what the pass took, loading and measuring included (not
+                                  // waiting for other runs that share the frames)
 };
 
-// The run's means over its passes so far: PSNR in dB averaged over the passes
-// (as the literature reports a sequence), mean EPE and outlier share over the
-// passes with known motion; NaN where there is none.
-struct QualityMeans {
-    double psnr, psnrZero, epe, outliers;
+// The run's figures over its passes so far.
+struct RunFigures {
+    int32_t passes = 0; // the frame index
+    // Methods that keep statistics, once a pass is made: the run averages of
+    // "Distance per frame" and "Search frequency" (the float totals over the
+    // passes, as extended quotients).
+    struct Averages {
+        long double distance, frequency;
+    };
+    std::optional<Averages> averages;
+    // Methods that keep counts: the samples whose vector is at most 2 from
+    // the center (city-block), and the others.
+    struct Counts {
+        int32_t center, noncenter;
+    };
+    std::optional<Counts> counts;
+    // The run means of the passes' figures, and their dense measures added
+    // up (core/run_means.h).
+    RunMeans means;
 };
 
 class Run {
 public:
     // The command's start: clears what the method keeps (its counts and run
-    // averages) and sets its average captions to "0.0"; the first pass is
-    // (0, 1).
+    // averages); the first pass is (0, 1).
     // memory: working memory to lend the run instead of making its own, so
     // that a front end making many runs, one after another, saves the fresh
     // pages (its record starts from zero; what its planes hold does not
@@ -74,33 +94,27 @@ public:
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
-    // The captions a method's command sets before anything else happens.
-    static LabelModel commandLabels(const MethodRow& method);
-
     const MethodRow& method() const { return method_; }
     FrameSource& source() { return *source_; }
 
-    // One tick of the window: the count is read from countText (raising
-    // EConvertError for a text that is not a number); while it is above the
-    // frame index, one pass, otherwise the summary.
+    // One tick of the window: while count (the front end reads it from its
+    // count box or option at every tick) is above the frame index, one pass,
+    // otherwise the summary (the run's figures are then final).
     enum class Tick { pass, summary };
-    Tick tick(const std::string& countText);
+    Tick tick(int32_t count);
 
     // The pass over (frameIndex, frameIndex + 1); advances the frame index.
     // Raises the error of a frame or truth file that cannot be read, or of
     // frames the method cannot search, before anything of the pass is shown
     // (a frame that did load stays loaded: see frameSlot).
     const PassResult& pass();
-    // The run's end: the averages over the passes made and the counts.
-    void summarise();
 
     // Passes made so far: the frame index of the next pass.
     int32_t frameIndex() const { return store_->state.frameIndex; }
     // The last pass, once a pass has run to its end.
     const PassResult* lastPass() const { return complete_ ? &last_ : nullptr; }
-    const LabelModel& labels() const { return labels_; }
-    QualityMeans qualityMeans() const;
-    const TRunState& state() const { return store_->state; }
+    RunFigures figures() const;
+    const RunTotals& state() const { return store_->state; }
     WorkStore& store() { return *store_; }
 
     // The two frames as two controls would show them: slot 0 frame T and
@@ -117,34 +131,24 @@ public:
     // The known motion (u, v) for sample s of the last pass, where the
     // quality measures take it; none without truth or where it is unknown.
     std::optional<std::pair<double, double>> truthAt(const FieldSample& s) const;
-    // The dense measures of the passes with truth so far, added up (means
-    // weighted by pixel); none before such a pass.
-    const std::optional<DenseQuality>& denseTotal() const { return denseTotal_; }
 
 private:
     void load(int slot, int32_t n);
     std::optional<FlowTruth> readTruth(int32_t k, int width, int height);
     TruthMasks readMasks(int32_t k, const FlowTruth& truth) const;
     void takeStatistics();
-    void showQuality(const PassQuality& q, const std::optional<DenseQuality>& dense);
 
     const MethodRow& method_;
     std::shared_ptr<FrameSource> source_;
     RunOptions options_;
     std::unique_ptr<WorkStore> ownStore_; // none when the memory is lent
     WorkStore* store_;
-    LabelModel labels_;
     FrameSlot slots_[2];
     LumaPair luma_;
+    double heldUpMs_ = 0; // this pass's loads waiting for other runs of the frames
     std::optional<FlowTruth> truth_;
-    std::optional<DenseQuality> denseTotal_;
     FlowTruth spareTruth_; // the truth before last, its memory read into next
     PassResult last_;
     bool complete_ = false;
-    struct QualitySums {
-        int passes = 0;
-        double psnr = 0, psnrZero = 0;
-        int passesWithTruth = 0;
-        double epe = 0, outliers = 0;
-    } quality_;
+    RunMeanSums means_;
 };

@@ -1,23 +1,26 @@
 #include "frames/frame_steps.h"
 
 #include "sources/bmp_folder_source.h"
-#include "video/video_loader.h"
+#include "sources/open_sequence.h"
 #include "video/video_options.h"
 
-FrameChoice::FrameChoice() : source_(std::make_shared<BmpFolderSource>()) {}
+#include <QDir>
+
+FrameChoice::FrameChoice() : source_(openSequence(QDir::currentPath().toStdString())) {}
 FrameChoice::~FrameChoice() = default;
 
 void FrameChoice::choose(const std::string& confirmedPath)
 {
-    if (!looksLikeVideo(confirmedPath)) {
-        if (!dynamic_cast<BmpFolderSource*>(source_.get())) source_ = std::make_shared<BmpFolderSource>();
-        return;
-    }
+    // The dialog has made the confirmed file's folder current: its path as
+    // the system gives it names the frames.
+    const std::string path = looksLikeVideo(confirmedPath) ? confirmedPath : QDir::currentPath().toStdString();
     const VideoOptions& o = options_;
-    const bool same = source_->name() == confirmedPath && openedWith_.size == o.size && openedWith_.pixFmt == o.pixFmt &&
-                      openedWith_.scale == o.scale;
+    const auto* folder = dynamic_cast<const BmpFolderSource*>(source_.get());
+    const bool same = folder ? folder->folder() == path
+                             : source_->name() == path && openedWith_.size == o.size && openedWith_.pixFmt == o.pixFmt &&
+                                   openedWith_.scale == o.scale;
     if (same) return;
-    source_ = openVideoFile(confirmedPath, o);
+    source_ = openSequence(path, o);
     openedWith_ = o;
 }
 

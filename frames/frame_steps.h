@@ -14,7 +14,8 @@
 inline TColor readPixel(TImage* image, int x, int y) { return image->Picture()->Bitmap()->Pixel(x, y); }
 
 // The sequence the window's runs read: the bitmaps of the current folder
-// unless a video was chosen.
+// (the one the program started in, then the one the open-file dialog made
+// current) unless a video was chosen.
 class FrameChoice {
 public:
     FrameChoice();
@@ -24,8 +25,9 @@ public:
     // How video files are opened (raw size and layout, fitting to 352 x 288).
     VideoOptions& videoOptions() { return options_; }
     // The sequence of the path confirmed in the open-file dialog: the video
-    // when it names one, else the bitmaps of the current folder. Raises the
-    // video's error, naming the file, when it cannot be opened.
+    // when it names one, else the bitmaps of the current folder, which the
+    // dialog made the confirmed file's. Raises the video's error, naming the
+    // file, when it cannot be opened.
     void choose(const std::string& confirmedPath);
 
 private:

@@ -8,7 +8,7 @@ void blockSearchPass(WorkStore& w, const PassInput& in)
                  fastestSadPath(), &w.blockHistory, &w.halfSamples);
     if (forward) w.field.direction = MatchDirection::forward;
     w.field.pass = in.k;
-    TRunState& s = w.state;
+    RunTotals& s = w.state;
     int32_t points = 0;
     for (const FieldSample& sample : w.field.samples) points += sample.points;
     s.searchPointCount = points;

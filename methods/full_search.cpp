@@ -7,52 +7,39 @@
 // stands for its block.
 #include "methods/methods.h"
 
-#include "methods/sample_record.h"
-
 #include <cstdlib>
 
 namespace {
 
 constexpr int32_t acceptBelow = 65000;
 
-// The first candidate of least distance from the reference sum, in reading
-// order, and only below acceptBelow; otherwise matchPos stays on the sample.
-void selectLeastDistance(TRunState& s)
+// The index of the first candidate of least distance from the reference
+// sum, in reading order, and only below acceptBelow; otherwise -1 (the
+// sample itself).
+int leastDistance(const int32_t (&sums)[49], int32_t reference)
 {
-    const int x = s.sampleX, y = s.sampleY;
-    s.candidateIndex = 0;
-    for (int cy = y - 3; cy <= y + 3; ++cy)
-        for (int cx = x - 3; cx <= x + 3; ++cx) {
-            const int32_t d = std::abs(s.candidateSums[s.candidateIndex] - s.referenceSum);
-            if (d < s.bestDifference) {
-                s.bestDifference = d;
-                s.matchPos[0] = cx;
-                s.matchPos[1] = cy;
-            }
-            ++s.candidateIndex;
+    int best = -1;
+    int32_t bestDifference = acceptBelow;
+    for (int candidate = 0; candidate < 49; ++candidate) {
+        const int32_t d = std::abs(sums[candidate] - reference);
+        if (d < bestDifference) {
+            bestDifference = d;
+            best = candidate;
         }
+    }
+    return best;
 }
 
 } // namespace
 
-void fullSearchSample(WorkStore& w)
+void fullSearch(const Plane& frameT, const Plane& frameT1, int x, int y, std::vector<FieldSample>& samples)
 {
-    TRunState& s = w.state;
-    const int x = s.sampleX, y = s.sampleY;
-    s.matchPos[0] = x;
-    s.matchPos[1] = y;
-    s.bestDifference = acceptBelow;
-    s.referenceSum = 0;
-    s.candidateIndex = 0;
-
-    // The reference block is summed one entry per candidate, so it is complete
-    // only after the last candidate; hence the selection is a second loop.
-    // The sums run in locals over plain pointers (the compiler cannot keep
-    // state fields in registers next to plane stores); the fields end with
-    // the values the loops over them would leave.
-    const int32_t* next = w.planes.fullNext->cell;
-    const int32_t* current = w.planes.fullCurrent->cell;
-    int32_t* sums = s.candidateSums;
+    // The candidates' sums in reading order; the reference block is summed
+    // one entry per candidate, so it is complete only after the last
+    // candidate and the selection is a second loop.
+    const int32_t* next = frameT1.cell;
+    const int32_t* current = frameT.cell;
+    int32_t sums[49];
     int32_t reference = 0;
     int index = 0;
     for (int cy = y - 3; cy <= y + 3; ++cy)
@@ -64,18 +51,18 @@ void fullSearchSample(WorkStore& w)
             sums[index++] = sum;
             reference += current[(cy + 3) * frameWidth + cx + 3];
         }
-    s.referenceSum = reference;
-    s.candidateIndex = index;
 
-    selectLeastDistance(s);
-    const bool moved = s.matchPos[0] != x || s.matchPos[1] != y;
-    const int matchIndex = (s.matchPos[1] - y + 3) * 7 + (s.matchPos[0] - x + 3);
-    recordSample(w, moved, 49, std::abs(int64_t(sums[matchIndex]) - reference), {x, y, 7, 7});
+    const int best = leastDistance(sums, reference);
+    const int mx = best < 0 ? x : x + best % 7 - 3, my = best < 0 ? y : y + best / 7 - 3;
+    const bool moved = mx != x || my != y;
+    const int matchIndex = (my - y + 3) * 7 + (mx - x + 3);
+    samples.push_back({x, y, mx, my, moved, 49, std::abs(int64_t(sums[matchIndex]) - reference), {x, y, 7, 7}});
 }
 
 void fullSearchPass(WorkStore& w, const PassInput& in)
 {
-    fillColourPlanes(w.state, in.frameT, in.frameT1, *w.planes.fullCurrent, *w.planes.fullNext);
-    beginField(w.field, in.k);
-    visitGrid(w.state, fullSearchGrid, [&w] { fullSearchSample(w); });
+    ColourPlanes& p = w.planes.colour();
+    fillColourPlanes(in.frameT, in.frameT1, *p.current, *p.next);
+    beginField(w.field, in);
+    visitGrid(fullSearchGrid, [&](int x, int y) { fullSearch(*p.current, *p.next, x, y, w.field.samples); });
 }

@@ -6,7 +6,7 @@
 // integers, and a sample stands for the 5 x 5 square centred on p.
 #include "methods/methods.h"
 
-#include "methods/sample_record.h"
+#include "methods/sample_cell.h"
 
 #include <cstdlib>
 
@@ -14,6 +14,10 @@ namespace {
 
 struct Offset {
     int8_t dx, dy;
+    // The offset within a plane's cells: constant offsets from one pointer
+    // are plain loads, where the compiler would vectorise the positions'
+    // arithmetic and then take it apart again.
+    constexpr int cells() const { return dy * frameWidth + dx; }
 };
 
 // First step: slots 0-7 the distance-3 ring, 8 the sample, 9-16 distance 1,
@@ -51,79 +55,88 @@ constexpr HalfwayCase halfway[8] = {
 // |R - C(x, y)| on the packed colours, as one signed integer.
 inline int32_t cost(const Plane& next, int32_t reference, int x, int y) { return std::abs(reference - next.at(x, y)); }
 
-void refinementStage(TRunState& s, const Plane& next, int32_t reference)
+// One sample's search: its slots' costs, the winning slot, the stage and the
+// match so far.
+struct Search {
+    Search(const Plane& next, int32_t reference, int x, int y)
+        : next(next), reference(reference), matchX(x), matchY(y)
+    {
+    }
+    const Plane& next;
+    int32_t reference;
+    int32_t costs[17]; // each written before it is read
+    int bestSlot = 8;
+    int stage = 0;
+    int32_t points = 17;
+    int matchX, matchY;
+};
+
+void refinementStage(Search& s)
 {
-    s.searchPointCount += 8;
-    for (int slot = 0; slot <= 8; ++slot)
-        s.costs[slot] = cost(next, reference, s.matchPos[0] + refinement[slot].dx, s.matchPos[1] + refinement[slot].dy);
+    s.points += 8;
+    const int32_t* match = &s.next.cell[s.matchY * frameWidth + s.matchX];
+    for (int slot = 0; slot <= 8; ++slot) s.costs[slot] = std::abs(s.reference - match[refinement[slot].cells()]);
     s.bestSlot = 8;
-    for (s.scanIndex = 0; s.scanIndex <= 7; ++s.scanIndex)
-        if (s.costs[s.scanIndex] < s.costs[s.bestSlot]) s.bestSlot = s.scanIndex;
-    s.matchPos[0] += refinement[s.bestSlot].dx;
-    s.matchPos[1] += refinement[s.bestSlot].dy;
+    for (int slot = 0; slot <= 7; ++slot)
+        if (s.costs[slot] < s.costs[s.bestSlot]) s.bestSlot = slot;
+    s.matchX += refinement[s.bestSlot].dx;
+    s.matchY += refinement[s.bestSlot].dy;
     ++s.stage;
 }
 
-void halfwayStopStage(TRunState& s, const Plane& next, int32_t reference)
+void halfwayStopStage(Search& s)
 {
     const HalfwayCase& c = halfway[s.bestSlot - 9];
-    s.searchPointCount += c.count;
+    s.points += c.count;
+    const int32_t* match = &s.next.cell[s.matchY * frameWidth + s.matchX];
     for (int slot = 9; slot <= 16; ++slot) {
         const HalfwaySlot& h = c.slot[slot - 9];
-        if (h.isNew) s.costs[slot] = cost(next, reference, s.matchPos[0] + h.offset.dx, s.matchPos[1] + h.offset.dy);
+        if (h.isNew) s.costs[slot] = std::abs(s.reference - match[h.offset.cells()]);
     }
-    for (s.scanIndex = 9; s.scanIndex <= 16; ++s.scanIndex)
-        if (s.costs[s.scanIndex] < s.costs[s.bestSlot]) s.bestSlot = s.scanIndex;
-    s.matchPos[0] += c.slot[s.bestSlot - 9].offset.dx;
-    s.matchPos[1] += c.slot[s.bestSlot - 9].offset.dy;
+    for (int slot = 9; slot <= 16; ++slot)
+        if (s.costs[slot] < s.costs[s.bestSlot]) s.bestSlot = slot;
+    s.matchX += c.slot[s.bestSlot - 9].offset.dx;
+    s.matchY += c.slot[s.bestSlot - 9].offset.dy;
     s.stage = 3;
 }
 
 } // namespace
 
-void ntssSearchSample(WorkStore& w)
+void ntssSearch(const Plane& frameT, const Plane& frameT1, int x, int y, std::vector<FieldSample>& samples)
 {
-    TRunState& s = w.state;
-    const Plane& next = *w.planes.next;
-    const int x = s.sampleX, y = s.sampleY;
-    s.sampleCount = float((long double)s.sampleCount + 1.0L);
-    s.matchPos[0] = x;
-    s.matchPos[1] = y;
-    s.stage = 0;
-    const int32_t pointsBefore = s.searchPointCount;
-
-    const int32_t reference = w.planes.current->at(x, y);
-    for (int slot = 0; slot <= 16; ++slot) s.costs[slot] = cost(next, reference, x + firstStep[slot].dx, y + firstStep[slot].dy);
-    s.searchPointCount += 17;
-
-    s.bestSlot = 8;
-    for (s.scanIndex = 16; s.scanIndex >= 0; --s.scanIndex)
-        if (s.costs[s.scanIndex] < s.costs[s.bestSlot]) s.bestSlot = s.scanIndex;
+    Search s(frameT1, frameT.at(x, y), x, y);
+    const int32_t* sample = &frameT1.cell[y * frameWidth + x];
+    for (int slot = 0; slot <= 16; ++slot) s.costs[slot] = std::abs(s.reference - sample[firstStep[slot].cells()]);
+    for (int slot = 16; slot >= 0; --slot)
+        if (s.costs[slot] < s.costs[s.bestSlot]) s.bestSlot = slot;
 
     if (s.bestSlot != 8) {
         // Among the slots of least cost, the edge slots of the inner ring are
         // preferred, the last of 10, 12, 13, 15 that shares it.
         for (int slot : {10, 12, 13, 15})
             if (s.costs[slot] == s.costs[s.bestSlot]) s.bestSlot = slot;
-        s.matchPos[0] = x + firstStep[s.bestSlot].dx;
-        s.matchPos[1] = y + firstStep[s.bestSlot].dy;
+        s.matchX = x + firstStep[s.bestSlot].dx;
+        s.matchY = y + firstStep[s.bestSlot].dy;
         if (s.bestSlot >= 9) s.stage = 1;
         while (s.stage < 2) {
             if (s.bestSlot <= 8)
-                refinementStage(s, next, reference);
+                refinementStage(s);
             else
-                halfwayStopStage(s, next, reference);
+                halfwayStopStage(s);
         }
     }
 
-    const bool moved = s.matchPos[0] != x || s.matchPos[1] != y;
-    recordSample(w, moved, s.searchPointCount - pointsBefore, cost(next, reference, s.matchPos[0], s.matchPos[1]),
-                 pixelSearchCell(x, y));
+    const bool moved = s.matchX != x || s.matchY != y;
+    const int32_t matchCost = cost(frameT1, s.reference, s.matchX, s.matchY);
+    samples.push_back({x, y, s.matchX, s.matchY, moved, s.points, matchCost, pixelSearchCell(x, y)});
 }
 
 void ntssPass(WorkStore& w, const PassInput& in)
 {
-    fillColourPlanes(w.state, in.frameT, in.frameT1, *w.planes.current, *w.planes.next);
-    beginPixelSearchPass(w, in.k);
-    visitGrid(w.state, ntssGrid, [&w] { ntssSearchSample(w); });
+    ColourPlanes& p = w.planes.colour();
+    fillColourPlanes(in.frameT, in.frameT1, *p.current, *p.next);
+    beginPixelSearchPass(w, in);
+    searchPixelGrid(w, ntssGrid, [&p](int x, int y, std::vector<FieldSample>& samples) {
+        ntssSearch(*p.current, *p.next, x, y, samples);
+    });
 }

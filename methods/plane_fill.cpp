@@ -5,26 +5,21 @@
 
 #include "core/colour_rows.h"
 
-void fillColourPlanes(TRunState& s, const QImage& frameT, const QImage& frameT1, Plane& planeT, Plane& planeT1)
+void fillColourPlanes(const QImage& frameT, const QImage& frameT1, Plane& planeT, Plane& planeT1)
 {
-    // Row by row, the same cells and values as a sweep of single pixel reads
-    // over (sampleX, sampleY); the loop variables end where that sweep leaves
-    // them.
-    for (s.sampleY = 0; s.sampleY <= frameHeight - 1; ++s.sampleY) {
-        readColourRow(frameT, s.sampleY, &planeT.at(0, s.sampleY));
-        readColourRow(frameT1, s.sampleY, &planeT1.at(0, s.sampleY));
+    for (int y = 0; y < frameHeight; ++y) {
+        readColourRow(frameT, y, &planeT.at(0, y));
+        readColourRow(frameT1, y, &planeT1.at(0, y));
     }
-    s.sampleX = frameWidth;
 }
 
-// Row by row (a row read at once, then spread into the column-major plane):
-// the same values as readPixel at every (sampleX, sampleY).
-void fillTssPlane(TRunState& s, TssPlane& plane, const QImage& picture)
+// Row by row: a row read at once, then spread into the column-major plane.
+void fillTssPlane(TssPlane& plane, const QImage& picture)
 {
     int32_t row[frameWidth];
-    for (s.sampleY = 0; s.sampleY <= frameHeight - 1; ++s.sampleY) {
-        readColourRow(picture, s.sampleY, row);
-        for (s.sampleX = 0; s.sampleX <= frameWidth - 1; ++s.sampleX) plane.at(s.sampleX, s.sampleY) = row[s.sampleX];
+    for (int y = 0; y < frameHeight; ++y) {
+        readColourRow(picture, y, row);
+        for (int x = 0; x < frameWidth; ++x) plane.at(x, y) = row[x];
     }
 }
 

@@ -7,7 +7,7 @@
 // centred on p.
 #include "methods/methods.h"
 
-#include "methods/sample_record.h"
+#include "methods/sample_cell.h"
 
 #include <cstdlib>
 
@@ -16,65 +16,64 @@ namespace {
 // The 3x3 neighbourhood in reading order with the centre last (slot 8).
 constexpr int8_t slotDx[9] = {-1, 0, 1, -1, 1, -1, 0, 1, 0};
 constexpr int8_t slotDy[9] = {-1, -1, -1, 0, 0, 1, 1, 1, 0};
+// Offsets of the slots within the column-major plane at distance 1 and 3:
+// constant offsets from one pointer are plain loads, where the compiler
+// would vectorise the positions' arithmetic and then take it apart again.
+constexpr int slotCells(int slot, int distance) { return distance * (slotDx[slot] * frameHeight + slotDy[slot]); }
 
 // Start from slot 8, replace only on a strictly smaller cost.
-void minimumOfSlots(TRunState& s)
+int minimumOfSlots(const int32_t (&costs)[9])
 {
-    s.bestSlot = 8;
-    for (s.scanIndex = 0; s.scanIndex <= 7; ++s.scanIndex)
-        if (s.costs[s.scanIndex] < s.costs[s.bestSlot]) s.bestSlot = s.scanIndex;
+    int best = 8;
+    for (int slot = 0; slot <= 7; ++slot)
+        if (costs[slot] < costs[best]) best = slot;
+    return best;
 }
 
 } // namespace
 
-void tssSearchSample(WorkStore& w, int32_t mode)
+void tssSearch(const TssPlane& frameT, const TssPlane& frameT1, int x, int y, std::vector<FieldSample>& samples)
 {
-    TRunState& s = w.state;
-    const TssPlane& frameT = (mode == 3 || mode == 0) ? *w.planes.tssA : *w.planes.tssB;
-    const TssPlane& frameT1 = (mode == 3 || mode == 0) ? *w.planes.tssB : *w.planes.tssA;
-    const int x = s.sampleX, y = s.sampleY;
-    s.sampleCount = float((long double)s.sampleCount + 1.0L);
-    s.matchPos[0] = x;
-    s.matchPos[1] = y;
-
     const int32_t reference = frameT.at(x, y);
-    for (int slot = 0; slot <= 8; ++slot)
-        s.costs[slot] = std::abs(reference - frameT1.at(x + 3 * slotDx[slot], y + 3 * slotDy[slot]));
-    s.searchPointCount += 9;
-    minimumOfSlots(s);
-    s.matchPos[0] = x + 3 * slotDx[s.bestSlot];
-    s.matchPos[1] = y + 3 * slotDy[s.bestSlot];
+    int32_t costs[9];
+    const int32_t* sample = &frameT1.cell[x * frameHeight + y];
+    for (int slot = 0; slot <= 8; ++slot) costs[slot] = std::abs(reference - sample[slotCells(slot, 3)]);
+    int best = minimumOfSlots(costs);
+    int matchX = x + 3 * slotDx[best], matchY = y + 3 * slotDy[best];
 
     // Slot 8 is not evaluated again: it keeps the zero displacement's cost
     // through both stages, so a stage may move to a position dearer than the
     // current match as long as it is cheaper than standing still.
-    for (s.stage = 0; s.stage <= 1; ++s.stage) {
-        s.searchPointCount += 8;
-        for (int slot = 0; slot <= 7; ++slot)
-            s.costs[slot] = std::abs(reference - frameT1.at(s.matchPos[0] + slotDx[slot], s.matchPos[1] + slotDy[slot]));
-        minimumOfSlots(s);
-        s.matchPos[0] += slotDx[s.bestSlot];
-        s.matchPos[1] += slotDy[s.bestSlot];
+    for (int stage = 0; stage <= 1; ++stage) {
+        const int32_t* match = &frameT1.cell[matchX * frameHeight + matchY];
+        for (int slot = 0; slot <= 7; ++slot) costs[slot] = std::abs(reference - match[slotCells(slot, 1)]);
+        best = minimumOfSlots(costs);
+        matchX += slotDx[best];
+        matchY += slotDy[best];
     }
 
-    const bool moved = s.matchPos[0] != x || s.matchPos[1] != y;
-    recordSample(w, moved, 25, std::abs(reference - frameT1.at(s.matchPos[0], s.matchPos[1])), pixelSearchCell(x, y));
+    const bool moved = matchX != x || matchY != y;
+    const int32_t matchCost = std::abs(reference - frameT1.at(matchX, matchY));
+    samples.push_back({x, y, matchX, matchY, moved, 9 + 8 + 8, matchCost, pixelSearchCell(x, y)});
 }
 
 void tssPass(WorkStore& w, const PassInput& in)
 {
     // Frame k + 1 goes into the plane that held frame k - 1: plane A at odd
-    // k, plane B at even k; the mode says which plane holds frame T.
-    TRunState& s = w.state;
+    // k, plane B at even k; so frame T is in plane A at even k.
+    TssPlanes& p = w.planes.tss();
     if (in.k == 0) {
-        s.tssLoadMode = 3;
         // Two sweeps instead of one interleaved: the planes are independent.
-        fillTssPlane(s, *w.planes.tssA, in.frameT);
-        fillTssPlane(s, *w.planes.tssB, in.frameT1);
+        fillTssPlane(*p.a, in.frameT);
+        fillTssPlane(*p.b, in.frameT1);
     } else {
-        s.tssLoadMode = in.k % 2;
-        fillTssPlane(s, s.tssLoadMode == 1 ? *w.planes.tssA : *w.planes.tssB, in.frameT1);
+        fillTssPlane(in.k % 2 == 1 ? *p.a : *p.b, in.frameT1);
     }
-    beginPixelSearchPass(w, in.k);
-    visitGrid(s, tssGrid, [&] { tssSearchSample(w, s.tssLoadMode); });
+    const bool tInA = in.k % 2 == 0;
+    const TssPlane& frameT = tInA ? *p.a : *p.b;
+    const TssPlane& frameT1 = tInA ? *p.b : *p.a;
+    beginPixelSearchPass(w, in);
+    searchPixelGrid(w, tssGrid, [&](int x, int y, std::vector<FieldSample>& samples) {
+        tssSearch(frameT, frameT1, x, y, samples);
+    });
 }

@@ -4,7 +4,7 @@
 // it alone into a picture, with the same code and so the same pixels.
 #pragma once
 
-#include "engine/method_registry.h"
+#include "core/vector_drawing.h"
 #include "core/vector_field.h"
 #include "graphics/graphics.h"
 

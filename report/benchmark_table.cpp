@@ -1,5 +1,6 @@
 #include "report/benchmark_table.h"
 
+#include "core/measures.h"
 #include "core/run_means.h"
 #include "report/html_text.h"
 #include "report/method_style.h"
@@ -7,22 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace {
 
 constexpr double none = std::numeric_limits<double>::quiet_NaN();
-
-std::string printed(const char* format, double value)
-{
-    if (std::isnan(value)) return "-";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, value);
-    return buf;
-}
-
-std::string percent(double share) { return printed("%.1f", 100 * share); }
 
 std::string tableHtml(const std::vector<BenchmarkRow>& rows, const char* cssClass)
 {
@@ -103,35 +93,48 @@ std::vector<BenchmarkRow> benchmarkMeans(const std::vector<BenchmarkRow>& rows)
     return means;
 }
 
+namespace {
+
+// The benchmark's columns after the sequence, the method and its pairs: a
+// measure each, rounded as its row says unless the column says otherwise.
+struct BenchmarkColumn {
+    const char* heading;
+    const char* measure;
+    int decimals = -1;
+};
+constexpr BenchmarkColumn benchmarkColumns[] = {
+    {"EPE", "dense_epe"}, {"AE", "dense_ae"}, {"Fl-all", "fl_all"}, {"px1", "px1"}, {"px3", "px3"},
+    {"px5", "px5"}, {"density", "density"}, {"sampled EPE", "epe"}, {"search points/sample", "points", 2},
+    {"PSNR", "psnr"}, {"precision", "precision"}, {"search ms/pair", "search_ms"}, {"ms/pair", "ms"},
+};
+
+} // namespace
+
 const std::vector<std::string>& benchmarkHeader()
 {
-    static const std::vector<std::string> header = {
-        "sequence", "method", "pairs", "EPE", "AE", "Fl-all", "px1", "px3", "px5", "density",
-        "sampled EPE", "search points/sample", "PSNR", "precision", "search ms/pair", "ms/pair"};
+    static const std::vector<std::string> header = [] {
+        std::vector<std::string> h = {"sequence", "method", "pairs"};
+        for (const BenchmarkColumn& c : benchmarkColumns) h.push_back(c.heading);
+        return h;
+    }();
     return header;
 }
 
 std::vector<std::string> benchmarkCells(const BenchmarkRow& row)
 {
     const BenchmarkFigures& f = row.figures;
-    const DenseSums all = f.dense ? (*f.dense)[DenseRegion::all] : DenseSums{};
-    const RunMeans m = runMeans(f.passes); // once for the row's six figures of it
-    return {row.sequence,
-            row.caption,
-            std::to_string(f.pairs()),
-            printed("%.3f", all.meanEpe()),
-            printed("%.2f", all.meanAngle()),
-            percent(all.share(&DenseSums::fl)),
-            percent(all.share(&DenseSums::px1)),
-            percent(all.share(&DenseSums::px3)),
-            percent(all.share(&DenseSums::px5)),
-            percent(f.dense ? f.dense->density() : none),
-            printed("%.3f", m.epe.value_or(none)),
-            printed("%.2f", m.points.value_or(none)),
-            printed("%.2f", m.psnr.value_or(none)),
-            precisionText(m.precision),
-            printed("%.2f", m.searchMs.value_or(none)),
-            printed("%.2f", m.ms.value_or(none))};
+    // The run means of all the passes, once for the row; the dense measures
+    // as the row added them up.
+    RunMeans means = runMeans(f.passes);
+    means.dense = f.dense;
+    std::vector<std::string> cells = {row.sequence, row.caption, std::to_string(f.pairs())};
+    for (const BenchmarkColumn& c : benchmarkColumns) {
+        const Measure& m = measureNamed(c.measure);
+        Measure shown = m;
+        if (c.decimals >= 0) shown.decimals = c.decimals;
+        cells.push_back(shown.text(m.of(means)));
+    }
+    return cells;
 }
 
 std::string benchmarkSection(const std::vector<BenchmarkRow>& rows)

@@ -4,9 +4,10 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <set>
+
+#include <fmt/format.h>
 
 namespace {
 
@@ -39,9 +40,7 @@ constexpr std::array<StyleRow, 16> rows{{
 
 std::string number(double v)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", v);
-    return text;
+    return fmt::format("{:.2f}", v);
 }
 
 // The points of a regular n-gon of radius r, the first at angle start.

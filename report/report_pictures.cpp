@@ -1,19 +1,10 @@
 #include "report/report_pictures.h"
 
 #include "core/exceptions.h"
-#include "views/flow_colour.h"
-#include "views/prediction_error_view.h"
-#include "views/vectors_on_frame_view.h"
 
 #include <algorithm>
 
 #include <filesystem>
-
-ReportPictures firstPassPictureNames(const std::string& methodKey)
-{
-    return {"vectors-" + methodKey + ".png", "prediction-error-" + methodKey + ".png",
-            "flow-colours-" + methodKey + ".png", ""};
-}
 
 LumaPlane copyOfLuma(const LumaView& luma)
 {
@@ -23,18 +14,17 @@ LumaPlane copyOfLuma(const LumaView& luma)
     return copy;
 }
 
-ReportPictures writePassPictures(const std::string& dir, const std::string& methodKey, const QImage& vectorPanel,
-                                 const VectorField& field, const LumaView& lumaT, const LumaView& lumaT1, int width,
-                                 int height, int k, double scale)
+ReportPictures writePassPictures(const std::string& dir, const std::string& methodKey, const ViewInput& input, int k)
 {
-    ReportPictures names = firstPassPictureNames(methodKey);
-    writePicture(dir, names.vectorPanel, vectorPanel);
-    writePicture(dir, names.predictionError, predictionErrorView(field, lumaT, lumaT1, width, height));
-    writePicture(dir, names.flowColours, flowColourView(field, width, height, scale));
-    names.vectorsOnFrame = "vectors-on-frame-" + methodKey + ".png";
-    writePicture(dir, names.vectorsOnFrame, vectorsOnFrameView(field, lumaT, width, height, scale));
+    ReportPictures names;
+    for (const ViewRow& view : viewTable()) {
+        if (!view.inReport) continue;
+        const std::string name = pictureFileName(view, methodKey);
+        writePicture(dir, name, view.draw(input));
+        names.files[view.key] = name;
+    }
     names.pass = k;
-    names.scale = scale;
+    names.scale = input.scale;
     return names;
 }
 
@@ -50,15 +40,4 @@ void writePicture(const std::string& dir, const std::string& fileName, const QIm
     out.setDotsPerMeterY(3780);
     if (out.isNull() || !out.save(QString::fromStdString(path.string()), "PNG"))
         throw EFOpenError("Cannot write file \"" + path.string() + "\".");
-}
-
-ReportPictures writeFirstPassPictures(const std::string& dir, const std::string& methodKey, const QImage& vectorPanel,
-                                      const VectorField& field, const LumaView& lumaT, const LumaView& lumaT1,
-                                      int width, int height, const std::string& fileSuffix)
-{
-    const ReportPictures names = firstPassPictureNames(methodKey);
-    writePicture(dir, names.vectorPanel + fileSuffix, vectorPanel);
-    writePicture(dir, names.predictionError + fileSuffix, predictionErrorView(field, lumaT, lumaT1, width, height));
-    writePicture(dir, names.flowColours + fileSuffix, flowColourView(field, width, height));
-    return names;
 }

@@ -6,6 +6,7 @@
 #include "core/run_means.h"
 #include "report/method_style.h"
 #include "report/svg_chart.h"
+#include "views/view_table.h"
 
 #include <QByteArray>
 
@@ -281,18 +282,14 @@ std::string picturesSection(const ReportInput& in)
     std::string s;
     for (size_t i = 0; i < in.methods.size(); ++i) {
         const ReportMethod& m = in.methods[i];
-        const std::array<std::pair<const char*, const std::string*>, 4> pictures{{
-            {"Vectors", &m.firstPass.vectorPanel},
-            {"Prediction error", &m.firstPass.predictionError},
-            {"Flow colours", &m.firstPass.flowColours},
-            {"Vectors on frame", &m.firstPass.vectorsOnFrame},
-        }};
         std::string figures;
-        for (const auto& [title, file] : pictures) {
-            if (file->empty()) continue;
-            const std::string alt = std::string(title) + ", " + nameOf(m);
-            figures += "<figure><a href=\"" + hrefOf(*file) + "\"><img src=\"" + hrefOf(*file) + "\" alt=\"" +
-                       escapeHtml(alt) + "\"></a><figcaption>" + title + "</figcaption></figure>\n";
+        for (const ViewRow& view : viewTable()) {
+            const auto file = m.firstPass.files.find(view.key);
+            if (!view.inReport || file == m.firstPass.files.end() || file->second.empty()) continue;
+            const std::string alt = std::string(view.title) + ", " + nameOf(m);
+            const std::string href = hrefOf(file->second);
+            figures += "<figure><a href=\"" + href + "\"><img src=\"" + href + "\" alt=\"" + escapeHtml(alt) +
+                       "\"></a><figcaption>" + view.title + "</figcaption></figure>\n";
         }
         if (figures.empty()) continue;
         const std::string pass = m.firstPass.pass >= 0 ? ", pass " + std::to_string(m.firstPass.pass) : "";
@@ -304,18 +301,15 @@ std::string picturesSection(const ReportInput& in)
     // Every method's pictures at one scale, when the writer says which.
     double scale = 0;
     for (const ReportMethod& m : in.methods) scale = std::max(scale, m.firstPass.scale);
-    char scaleText[160] = "";
+    std::string scaleText;
     if (scale > 0)
-        std::snprintf(scaleText, sizeof scaleText,
-                      " Flow colours and arrows of every method scale to %.1f px (the 95th percentile of the "
-                      "vector lengths of these passes); longer motion saturates.",
-                      scale);
-    return "<h2 id=\"pictures\">The pictures of a pass</h2>\n<p class=\"lead\">Prediction error: |luma difference| "
-           "&times; 4 between each cell and its match, white is worse. Flow colours: hue is the direction (right red, "
-           "down yellow, left cyan, up blue), paleness means little motion; the wheel in the corner is the key. "
-           "Vectors on frame: the motion T&rarr;T+1 as arrows over frame T, cyan still, yellow half the scale, red "
-           "the scale or more." +
-           std::string(scaleText) + "</p>\n" + s;
+        scaleText = " Flow colours and arrows of every method scale to " + fixedText(scale, 1) +
+                    " px (the 95th percentile of the vector lengths of these passes); longer motion saturates.";
+    // How to read each view, in the order of its pictures.
+    std::string keys;
+    for (const ViewRow& view : viewTable())
+        if (view.inReport && *view.reportKey) keys += (keys.empty() ? "" : " ") + std::string(view.reportKey);
+    return "<h2 id=\"pictures\">The pictures of a pass</h2>\n<p class=\"lead\">" + keys + scaleText + "</p>\n" + s;
 }
 
 } // namespace

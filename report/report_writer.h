@@ -13,15 +13,15 @@
 #include "core/pass_metrics.h"
 #include "report/benchmark_table.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
-// Files beside index.html (names relative to its folder); empty when absent.
+// Files beside index.html (names relative to its folder).
 struct ReportPictures {
-    std::string vectorPanel;
-    std::string predictionError;
-    std::string flowColours;
-    std::string vectorsOnFrame;
+    // The picture of each view by the view's key (views/view_table.h); a view
+    // without one is left out.
+    std::map<std::string, std::string> files;
     int pass = -1;     // the pass they show; -1: not said (the first)
     double scale = 0;  // the length the colours and arrows scale to, px; 0: not said
 };

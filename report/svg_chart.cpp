@@ -6,8 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+
+#include <fmt/format.h>
 
 namespace {
 
@@ -41,17 +42,13 @@ struct Frame {
 
 std::string number(double v)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", v);
-    return text;
+    return fmt::format("{:.1f}", v);
 }
 
 std::string tickText(double value, double step)
 {
     const int decimals = std::max(0, int(-std::floor(std::log10(step) + 1e-9)));
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, std::abs(value) < step * 1e-9 ? 0.0 : value);
-    return text;
+    return fmt::format("{:.{}f}", std::abs(value) < step * 1e-9 ? 0.0 : value, decimals);
 }
 
 void finiteRange(double v, double& lo, double& hi)

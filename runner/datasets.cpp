@@ -5,14 +5,15 @@
 #include "runner/method_run.h"
 #include "runner/run_report.h"
 #include "runner/side_by_side.h"
-#include "sources/bmp_folder_source.h"
-#include "video/video_loader.h"
+#include "sources/frame_store.h"
+#include "sources/open_sequence.h"
+#include "video/video_options.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
-#include <mutex>
 #include <set>
 
 namespace {
@@ -35,15 +36,16 @@ std::string sequenceName(const QFileInfo& info)
     return (info.isDir() ? info.fileName() : info.completeBaseName()).toStdString();
 }
 
-// A sequence made ready to run: how many pairs, how to open it; or why not.
+// A sequence made ready to run: how many pairs, the store its methods read
+// it through; or why not.
 struct Prepared {
     RunnerOptions options; // with the sequence's name and input
     std::string count;
-    SourceMaker makeSource;
+    std::shared_ptr<FrameStore> store;
     std::string problem;
 };
 
-Prepared prepare(const Sequence& s, const RunnerOptions& o)
+Prepared prepare(const Sequence& s, const RunnerOptions& o, WorkSlots& workSlots)
 {
     Prepared p;
     p.options = o;
@@ -51,21 +53,19 @@ Prepared prepare(const Sequence& s, const RunnerOptions& o)
     p.options.input = s.path;
     p.options.inputs = {s.path};
     int pairs = -1;
-    if (s.folder) {
-        pairs = bitmapFramesIn(QDir(QString::fromStdString(s.path))) - 1;
-        if (pairs < 0) p.problem = "no frame \"I (0).bmp\" in \"" + s.path + "\"";
-        p.makeSource = [path = s.path] { return std::make_shared<BmpFolderSource>(path); };
-    } else {
-        try {
-            pairs = openVideoFile(s.path, o.video)->framesPresent() - 1;
-        } catch (const Exception& e) {
-            p.problem = e.Message();
-        }
-        if (p.problem.empty() && pairs < 1) p.problem = "\"" + s.path + "\" holds fewer than two frames";
-        p.makeSource = [path = s.path, video = o.video]() -> std::shared_ptr<FrameSource> {
-            return openVideoFile(path, video);
-        };
+    try {
+        // Opened to count its frames; the store opens it again when its runs start.
+        pairs = openSequence(s.path, o.video)->framesPresent() - 1;
+    } catch (const Exception& e) {
+        p.problem = e.Message();
     }
+    if (p.problem.empty() && s.folder && pairs < 0) p.problem = "no frame \"I (0).bmp\" in \"" + s.path + "\"";
+    if (p.problem.empty() && !s.folder && pairs < 1) p.problem = "\"" + s.path + "\" holds fewer than two frames";
+    const bool pictures = std::any_of(o.methods.begin(), o.methods.end(),
+                                      [](const std::string& key) { return findMethodRow(key)->readsPictures(); });
+    p.store = std::make_shared<FrameStore>([path = s.path, video = o.video] { return openSequence(path, video); },
+                                           int(o.methods.size()), pictures ? FrameNeeds::picture : FrameNeeds::lumaOnly,
+                                           &workSlots);
     if (o.count) p.problem.clear(); // the count box decides, as with one input
     p.count = o.count ? *o.count : std::to_string(pairs);
     if (p.problem.empty() && !o.floDir.empty() &&
@@ -130,10 +130,11 @@ int runSequences(const RunnerOptions& o, const std::string& commandLine)
     }
     if (!makeOutputFolders(o)) return 1;
     bool anyFailed = false;
+    WorkSlots workSlots(workSlotsFor(o.jobs));
     std::vector<Prepared> ready;
     std::vector<bool> failed;
     for (const Sequence& s : sequences) {
-        Prepared p = prepare(s, o);
+        Prepared p = prepare(s, o, workSlots);
         if (!p.problem.empty()) {
             std::fprintf(stderr, "mecompare-run: %s: %s\n", s.name.c_str(), p.problem.c_str());
             anyFailed = true;
@@ -144,11 +145,14 @@ int runSequences(const RunnerOptions& o, const std::string& commandLine)
     failed.assign(ready.size(), false);
     // Sequence by sequence, each with every method: runs i * methods + j.
     const size_t methods = o.methods.size();
+    // The methods of a sequence read it through its store, together.
     auto run = [&](size_t i, WorkStore& memory) {
         const Prepared& p = ready[i / methods];
-        return runMethod(*findMethodRow(o.methods[i % methods]), p.options, p.makeSource, p.count, nullptr, memory);
+        const SourceMaker makeSource = [&p, i, methods] { return p.store->reader(int(i % methods)); };
+        return runMethod(*findMethodRow(o.methods[i % methods]), p.options, makeSource, p.count, nullptr, memory);
     };
-    SideBySide runs(ready.size() * methods, run, o.jobs);
+    SideBySide runs(ready.size() * methods, run, workSlots, o.jobs, methods,
+                    [&](size_t i) { ready[i / methods].store->leave(int(i % methods)); });
     std::vector<BenchmarkRow> rows;
     std::vector<MethodResult> results;
     LabelModel labelsLeft;

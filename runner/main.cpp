@@ -6,8 +6,8 @@
 #include "runner/datasets.h"
 #include "runner/run_report.h"
 #include "runner/side_by_side.h"
-#include "sources/bmp_folder_source.h"
-#include "video/video_loader.h"
+#include "sources/frame_store.h"
+#include "sources/open_sequence.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,12 +15,8 @@
 #include <QtGlobal>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
 #include <malloc.h>
-#include <thread>
 
 namespace {
 
@@ -90,10 +86,10 @@ int main(int argc, char** argv)
     }
     const RunnerOptions& options = *parsed;
     qInstallMessageHandler(quietQtMessages);
-    DecimalSeparator = '.';
 
-    // A folder of frames becomes the current folder, as confirming a frame of
-    // it in the window's dialog makes it; a video file is opened by its path.
+    // A folder of frames is named by the path the system gives it, as the
+    // window names the folder its dialog made current; a video file by its
+    // absolute path.
     const QFileInfo input(QString::fromStdString(options.input));
     const QString inputPath = input.absoluteFilePath();
     // Relative output paths stay relative to where the runner was started.
@@ -103,52 +99,56 @@ int main(int argc, char** argv)
         if (!path->empty() && *path != "-") *path = QDir::current().absoluteFilePath(QString::fromStdString(*path)).toStdString();
     if (manySequences(options)) return runSequences(absolute, commandLine(argc, argv));
 
-    int pairs = -1;
-    SourceMaker makeSource;
-    std::mutex opening; // runs side by side open their sources one at a time
-    std::shared_ptr<FrameSource> firstVideo;
+    if (!input.exists()) {
+        std::fprintf(stderr, "mecompare-run: no folder or file \"%s\"\n", options.input.c_str());
+        return 1;
+    }
+    const std::string path = (input.isDir() ? input.canonicalFilePath() : inputPath).toStdString();
+    std::shared_ptr<FrameSource> source;
+    try {
+        source = openSequence(path, options.video);
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "mecompare-run: %s\n", e.Message().c_str());
+        return 1;
+    }
+    const int pairs = source->framesPresent() - 1;
     if (input.isDir()) {
-        const QDir folder(inputPath);
-        pairs = bitmapFramesIn(folder) - 1;
         if (pairs < 0 && !options.count) {
-            std::fprintf(stderr, "mecompare-run: no frame \"I (0).bmp\" in \"%s\"\n", qPrintable(folder.path()));
+            std::fprintf(stderr, "mecompare-run: no frame \"I (0).bmp\" in \"%s\"\n", qPrintable(QDir(inputPath).path()));
             return 1;
         }
-        QDir::setCurrent(inputPath);
-        makeSource = [] { return std::make_shared<BmpFolderSource>(); };
-    } else if (input.exists()) {
-        const std::string path = inputPath.toStdString();
-        try {
-            firstVideo = openVideoFile(path, options.video);
-            pairs = firstVideo->framesPresent() - 1;
-        } catch (const Exception& e) {
-            std::fprintf(stderr, "mecompare-run: %s\n", e.Message().c_str());
-            return 1;
-        }
-        for (const std::string& warning : firstVideo->warnings())
-            std::fprintf(stderr, "mecompare-run: %s\n", warning.c_str());
+    } else {
+        for (const std::string& warning : source->warnings()) std::fprintf(stderr, "mecompare-run: %s\n", warning.c_str());
         if (pairs < 1 && !options.count) {
             std::fprintf(stderr, "mecompare-run: \"%s\" holds fewer than two frames\n", path.c_str());
             return 1;
         }
-        makeSource = [&opening, &firstVideo, path, video = options.video]() -> std::shared_ptr<FrameSource> {
-            std::lock_guard lock(opening);
-            if (firstVideo) return std::exchange(firstVideo, nullptr);
-            return openVideoFile(path, video);
-        };
-    } else {
-        std::fprintf(stderr, "mecompare-run: no folder or file \"%s\"\n", options.input.c_str());
-        return 1;
     }
     const std::string count = options.count ? *options.count : std::to_string(pairs);
     if (!makeOutputFolders(absolute)) return 1;
 
     FILE* out = humanOut(options);
-    const bool alone = options.methods.size() == 1;
+    const size_t methods = options.methods.size();
+    const bool alone = methods == 1;
+    // Methods side by side read the one source through a store of its
+    // frames: each frame decoded once for all of them.
+    WorkSlots workSlots(workSlotsFor(options.jobs));
+    std::shared_ptr<FrameStore> store;
+    if (!alone) {
+        const bool pictures = std::any_of(options.methods.begin(), options.methods.end(),
+                                          [](const std::string& key) { return findMethodRow(key)->readsPictures(); });
+        store = std::make_shared<FrameStore>([&] { return std::exchange(source, nullptr); }, int(methods),
+                                             pictures ? FrameNeeds::picture : FrameNeeds::lumaOnly, &workSlots);
+    }
     auto run = [&](size_t i, WorkStore& memory) {
+        const SourceMaker makeSource = [&, i]() -> std::shared_ptr<FrameSource> {
+            return store ? store->reader(int(i)) : std::exchange(source, nullptr);
+        };
         return runMethod(*findMethodRow(options.methods[i]), absolute, makeSource, count, alone ? out : nullptr, memory);
     };
-    SideBySide runs(options.methods.size(), run, options.jobs);
+    SideBySide runs(methods, run, workSlots, options.jobs, methods, [&](size_t i) {
+        if (store) store->leave(int(i));
+    });
     std::vector<MethodResult> results;
     LabelModel labelsLeft = startupLabels(); // what the form's labels show between runs
     for (size_t i = 0; i < options.methods.size(); ++i) {

@@ -3,16 +3,21 @@
 #include "core/conversions.h"
 #include "core/dense_quality.h"
 #include "core/exceptions.h"
+#include "core/measures.h"
 #include "core/run_means.h"
 #include "panel/vector_panel.h"
+#include "presentation/figure_captions.h"
+#include "presentation/float_text.h"
+#include "presentation/run_captions.h"
 #include "report/report_pictures.h"
 #include "runner/recorders.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <fmt/format.h>
+
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -32,15 +37,11 @@ std::string filePrefix(const RunnerOptions& o, const MethodRow& m)
     return o.sequence.empty() ? std::string(m.key) : o.sequence + "-" + m.key;
 }
 
-// printf into a text.
-void append(std::string& out, const char* format, ...)
+// Formats into a text.
+template <typename... Args>
+void append(std::string& out, fmt::format_string<Args...> format, Args&&... args)
 {
-    char buf[512];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(buf, sizeof buf, format, args);
-    va_end(args);
-    if (n > 0) out.append(buf, size_t(std::min(n, int(sizeof buf) - 1)));
+    fmt::format_to(std::back_inserter(out), format, std::forward<Args>(args)...);
 }
 
 class Progress {
@@ -58,8 +59,8 @@ public:
     {
         if (!on_) return;
         const int width = 30, filled = int(int64_t(width) * done / total_);
-        std::fprintf(stderr, "\r%-12s [%s%s] %d/%d", m_.caption, std::string(size_t(filled), '#').c_str(),
-                     std::string(size_t(width - filled), ' ').c_str(), done, total_);
+        fmt::print(stderr, "\r{:<12} [{}{}] {}/{}", m_.caption, std::string(size_t(filled), '#'),
+                   std::string(size_t(width - filled), ' '), done, total_);
         std::fflush(stderr);
     }
     void clear()
@@ -73,93 +74,77 @@ private:
     int total_ = 0;
 };
 
-const std::string& captionOf(const LabelModel& labels, LabelId id)
+// A figure of a pass or of a run's means as its measure rounds it
+// (core/measures.h): without its unit, or as its caption with it.
+template <typename Figures>
+std::string text(const char* key, const Figures& f)
 {
-    static const std::string none = "-";
-    const std::optional<std::string>& c = labels.caption(id);
-    return c ? *c : none;
+    const Measure& m = measureNamed(key);
+    return m.text(m.of(f));
+}
+template <typename Figures>
+std::string caption(const char* key, const Figures& f)
+{
+    const Measure& m = measureNamed(key);
+    return m.caption(m.of(f));
 }
 
-// The long form of a pass line (--verbose): the labels' own texts.
+// The long form of a pass line (--verbose): the figures as the labels show them.
 void printPassVerbose(std::string& out, const Run& run, const PassResult& p)
 {
     const MethodRow& row = run.method();
-    const LabelModel& l = run.labels();
-    append(out, "%-12s pass %d (frames %d, %d):", row.caption, p.k, p.k, p.k + 1);
-    if (row.keepsStatistics)
-        append(out, " search frequency %s, distance per frame %s,", captionOf(l, LabelId::label9).c_str(),
-               captionOf(l, LabelId::label15).c_str());
-    if (row.keepsCounts) append(out, " center %d, noncenter %d so far,", p.center, p.noncenter);
-    append(out, " PSNR %s (zero motion %s),", captionOf(l, qualityLast(0)).c_str(),
-           captionOf(l, qualityLast(1)).c_str());
-    if (p.quality.truthSamples > 0)
-        append(out, " EPE %s, outliers %s,", captionOf(l, qualityLast(3)).c_str(), captionOf(l, qualityLast(4)).c_str());
-    append(out, " %d drawn, %.2f ms\n", p.drawn, p.ms);
+    const PassMetrics& m = p.metrics;
+    append(out, "{:<12} pass {} (frames {}, {}):", row.caption, p.k, p.k, p.k + 1);
+    if (p.statistics)
+        append(out, " search frequency {}, distance per frame {},", FloatToStr(p.statistics->searchFrequency),
+               FloatToStr(p.statistics->distancePerFrame));
+    if (row.keepsCounts) append(out, " center {}, noncenter {} so far,", p.center, p.noncenter);
+    append(out, " PSNR {} (zero motion {}),", caption("psnr", m), caption("psnr_zero", m));
+    if (m.epe) append(out, " EPE {}, outliers {},", caption("epe", m), caption("outliers", m));
+    append(out, " {} drawn, {}\n", p.drawn, caption("ms", m));
 }
 
 // A pass line short enough to read: the pass's --metrics figures, rounded.
 void printPass(std::string& out, const Run& run, const PassResult& p)
 {
     const PassMetrics& m = p.metrics;
-    append(out, "%-12s pass %d:", run.method().caption, p.k);
-    if (m.points) append(out, " %s points,", roundedPoints(m.points).c_str());
-    append(out, " length %s px, PSNR %s dB (zero motion %s)", roundedPixels(m.meanLength).c_str(),
-           roundedDecibels(m.psnr).c_str(), roundedDecibels(m.psnrZero).c_str());
-    if (m.epe) append(out, ", EPE %s px, %s %% outliers", roundedPixels(m.epe).c_str(), roundedPercent(m.outliers).c_str());
-    append(out, ", %s ms\n", roundedMilliseconds(p.ms).c_str());
-}
-
-// The run's figures as its closing labels show them; "-" where the method
-// keeps no such figure (the label still shows an earlier run's).
-struct ClosingFigures {
-    std::string frequency = "-", length = "-", center = "-", noncenter = "-";
-    std::string psnr = "-", psnrZero = "-", gain = "-", epe = "-", outliers = "-";
-};
-
-ClosingFigures closingFigures(const MethodResult& r)
-{
-    ClosingFigures f;
-    const MethodRow& row = *r.method;
-    const LabelModel& l = r.labels;
-    if (r.passes > 0) {
-        f.psnr = captionOf(l, qualityMean(0));
-        f.psnrZero = captionOf(l, qualityMean(1));
-        f.gain = captionOf(l, qualityMean(2));
-        f.epe = captionOf(l, qualityMean(3));
-        f.outliers = captionOf(l, qualityMean(4));
-    }
-    if (row.keepsStatistics) {
-        f.frequency = captionOf(l, LabelId::label14);
-        f.length = captionOf(l, LabelId::label12);
-    }
-    if (row.keepsCounts) {
-        f.center = captionOf(l, LabelId::label17);
-        f.noncenter = captionOf(l, LabelId::label18);
-    }
-    return f;
+    append(out, "{:<12} pass {}:", run.method().caption, p.k);
+    if (m.points) append(out, " {} points,", text("points", m));
+    append(out, " length {} px, PSNR {} dB (zero motion {})", text("mean_length", m), text("psnr", m),
+           text("psnr_zero", m));
+    if (m.epe) append(out, ", EPE {} px, {} % outliers", text("epe", m), text("outliers", m));
+    append(out, ", {} ms\n", text("ms", m));
 }
 
 // "3 passes", "1 pass at 1/4 pixel": how many passes, and the precision of refined ones.
 std::string passesText(const MethodResult& r)
 {
     std::string s = std::to_string(r.passes) + (r.passes == 1 ? " pass" : " passes");
-    if (const int precision = runMeans(r.metrics).precision; precision > 1)
-        s += " at " + precisionText(precision) + " pixel";
+    if (const RunMeans means = runMeans(r.metrics); means.finestPrecision() > 1)
+        s += " at " + text("precision", means) + " pixel";
     return s;
 }
 
-// The long form of the summary (--verbose): the closing labels' own texts.
+// The long form of the summary (--verbose): the figures as the closing
+// labels show them.
 void printSummaryVerbose(std::string& out, const MethodResult& r)
 {
     const MethodRow& m = *r.method;
-    const ClosingFigures f = closingFigures(r);
-    append(out, "%-12s %s", m.caption, passesText(r).c_str());
-    if (m.keepsStatistics)
-        append(out, ", average search frequency %s, average distance %s", f.frequency.c_str(), f.length.c_str());
-    if (m.keepsCounts) append(out, ", center %s, noncenter %s", f.center.c_str(), f.noncenter.c_str());
-    if (r.passes > 0) append(out, ", mean PSNR %s (zero motion %s)", f.psnr.c_str(), f.psnrZero.c_str());
-    if (f.epe != "-") append(out, ", mean EPE %s, outliers %s", f.epe.c_str(), f.outliers.c_str());
-    if (r.passes > 0) append(out, ", %.2f ms per pass", r.msPerPass());
+    const RunFigures& f = r.figures;
+    append(out, "{:<12} {}", m.caption, passesText(r));
+    if (m.keepsStatistics) {
+        auto average = [&](long double RunFigures::Averages::*a) {
+            return averageCaption(f.averages ? std::optional<long double>(*f.averages.*a) : std::nullopt);
+        };
+        append(out, ", average search frequency {}, average distance {}", average(&RunFigures::Averages::frequency),
+               average(&RunFigures::Averages::distance));
+    }
+    if (f.counts) append(out, ", center {}, noncenter {}", f.counts->center, f.counts->noncenter);
+    if (r.passes > 0)
+        append(out, ", mean PSNR {} (zero motion {})", caption("psnr", f.means), caption("psnr_zero", f.means));
+    if (f.means.epe)
+        append(out, ", mean EPE {}, outliers {}", caption("epe", f.means), caption("outliers", f.means));
+    if (r.passes > 0) append(out, ", {} per pass", caption("ms", f.means));
     out += '\n';
 }
 
@@ -167,16 +152,13 @@ void printSummaryVerbose(std::string& out, const MethodResult& r)
 void printSummary(std::string& out, const MethodResult& r)
 {
     const RunMeans means = runMeans(r.metrics);
-    append(out, "%-12s %s", r.method->caption, passesText(r).c_str());
+    append(out, "{:<12} {}", r.method->caption, passesText(r));
     if (r.passes > 0) {
-        if (means.points) append(out, ", %s points", roundedPoints(means.points).c_str());
-        append(out, ", length %s px, PSNR %s dB (zero motion %s, gain %s)", roundedPixels(means.meanLength).c_str(),
-               roundedDecibels(means.psnr).c_str(), roundedDecibels(means.psnrZero).c_str(),
-               roundedDecibels(means.gain).c_str());
-        if (means.epe)
-            append(out, ", EPE %s px, %s %% outliers", roundedPixels(means.epe).c_str(),
-                   roundedPercent(means.outliers).c_str());
-        append(out, ", %s ms per pass", roundedMilliseconds(means.ms).c_str());
+        if (means.points) append(out, ", {} points", text("points", means));
+        append(out, ", length {} px, PSNR {} dB (zero motion {}, gain {})", text("mean_length", means),
+               text("psnr", means), text("psnr_zero", means), text("gain", means));
+        if (means.epe) append(out, ", EPE {} px, {} % outliers", text("epe", means), text("outliers", means));
+        append(out, ", {} ms per pass", text("ms", means));
     }
     out += '\n';
 }
@@ -240,18 +222,20 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
                          o.subpel};
         options.pictures = false; // the runner shows no frame: luma is all it reads
         Run run(m, makeSource(), options, &memory);
+        RunCaptions captions(m);
         for (int tick = 1;; ++tick) {
-            const Run::Tick outcome = run.tick(countText);
+            // The count, read at every tick as the window reads its box.
+            const Run::Tick outcome = run.tick(StrToInt(countText));
             if (!o.labels.empty()) {
+                captions.show(run, outcome);
                 if (live)
-                    labels.write(labelLine(tick, run.frameIndex(), run.labels(), startup));
+                    labels.write(labelLine(tick, run.frameIndex(), captions.labels(), startup));
                 else
-                    r.ticks.emplace_back(run.frameIndex(), run.labels());
+                    r.ticks.emplace_back(run.frameIndex(), captions.labels());
             }
             if (outcome == Run::Tick::summary) break;
             const PassResult& p = *run.lastPass();
             ++r.passes;
-            r.passMilliseconds += p.ms;
             vectors.writePass(*p.field);
             r.metrics.push_back(p.metrics);
             metrics.writePass(p.metrics);
@@ -287,7 +271,8 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
                 progress.show(r.passes);
             }
         }
-        r.labels = run.labels();
+        r.figures = run.figures();
+        r.labels = captions.labels();
     } catch (const Exception& e) {
         // The passes made are summed up before the message.
         progress.clear();
@@ -334,24 +319,66 @@ bool writeLabels(const RunnerOptions& o, const MethodResult& r, LabelModel& befo
     return true;
 }
 
+namespace {
+
+// A column of the comparison table: a measure's, or one of the run's own
+// (its method, passes and counts) at the places the measures leave free.
+struct ComparisonColumn {
+    int place;
+    const char* heading;
+    int width;
+    std::string (*cell)(const MethodResult&, const Measure*);
+    const Measure* measure = nullptr;
+};
+
+std::string countCell(const std::optional<RunFigures::Counts>& c, int32_t RunFigures::Counts::*n)
+{
+    return c ? std::to_string(*c.*n) : "-";
+}
+
+const std::vector<ComparisonColumn>& comparisonColumns()
+{
+    static const std::vector<ComparisonColumn> columns = [] {
+        std::vector<ComparisonColumn> c = {
+            {0, "method", -13, [](const MethodResult& r, const Measure*) { return std::string(r.method->caption); }},
+            {1, "passes", 7, [](const MethodResult& r, const Measure*) { return std::to_string(r.passes); }},
+            {4, "center", 8,
+             [](const MethodResult& r, const Measure*) {
+                 return countCell(r.figures.counts, &RunFigures::Counts::center);
+             }},
+            {5, "noncenter", 10,
+             [](const MethodResult& r, const Measure*) {
+                 return countCell(r.figures.counts, &RunFigures::Counts::noncenter);
+             }},
+        };
+        for (const Measure& m : measures())
+            if (m.heading)
+                c.push_back({m.place, m.heading, m.width,
+                             [](const MethodResult& r, const Measure* m) { return m->text(m->of(r.figures.means)); },
+                             &m});
+        std::ranges::stable_sort(c, {}, &ComparisonColumn::place);
+        return c;
+    }();
+    return columns;
+}
+
+} // namespace
+
 const std::vector<std::string>& comparisonHeader()
 {
-    static const std::vector<std::string> header = {"method",   "passes", "search points/sample", "vector length px",
-                                                    "center",   "noncenter", "PSNR",              "zero PSNR",
-                                                    "gain",     "EPE",       "outliers",          "precision",
-                                                    "search ms", "ms/pass"};
+    static const std::vector<std::string> header = [] {
+        std::vector<std::string> h;
+        for (const ComparisonColumn& c : comparisonColumns()) h.push_back(c.heading);
+        return h;
+    }();
     return header;
 }
 
 std::vector<std::string> comparisonRow(const MethodResult& r)
 {
-    const ClosingFigures f = closingFigures(r);
-    const RunMeans m = runMeans(r.metrics);
-    return {r.method->caption,          std::to_string(r.passes),    roundedPoints(m.points),
-            roundedPixels(m.meanLength), f.center,                    f.noncenter,
-            roundedDecibels(m.psnr),     roundedDecibels(m.psnrZero), roundedDecibels(m.gain),
-            roundedPixels(m.epe),        roundedPercent(m.outliers),  precisionText(m.precision),
-            roundedMilliseconds(m.searchMs), roundedMilliseconds(m.ms)};
+    std::vector<std::string> cells;
+    for (const ComparisonColumn& c : comparisonColumns()) cells.push_back(c.cell(r, c.measure));
+    return cells;
 }
 
 void printTableLine(const std::vector<std::string>& cells, std::span<const int> widths)
@@ -364,12 +391,14 @@ void printTableLine(const std::vector<std::string>& cells, std::span<const int> 
         if (i) line += ' ';
         line += width < 0 ? cells[i] + pad : pad + cells[i];
     }
-    std::printf("%s\n", line.c_str());
+    line += '\n';
+    std::fputs(line.c_str(), stdout);
 }
 
 void printComparisonTable(const std::vector<MethodResult>& results)
 {
-    static constexpr int widths[] = {-13, 7, 21, 18, 8, 10, 10, 10, 10, 9, 9, 10, 10, 9};
+    std::vector<int> widths;
+    for (const ComparisonColumn& c : comparisonColumns()) widths.push_back(c.width);
     printTableLine(comparisonHeader(), widths);
     for (const MethodResult& r : results) printTableLine(comparisonRow(r), widths);
     std::printf("PSNR, zero PSNR and gain in dB, EPE in pixels, outliers in %%: run means over the passes; search\n"

@@ -7,6 +7,7 @@
 #include "core/pass_metrics.h"
 #include "core/vector_field.h"
 #include "engine/run.h"
+#include "presentation/labels.h"
 #include "report/report_writer.h"
 #include "runner/options.h"
 
@@ -20,11 +21,13 @@
 struct MethodResult {
     const MethodRow* method = nullptr;
     int passes = 0;
-    double passMilliseconds = 0; // time spent in passes, all together
     bool failed = false;
     std::string message; // what the window would have shown
     bool countError = false; // the count text is not a number
-    // The captions the run set, as its closing labels show them.
+    // The run's figures at its end.
+    RunFigures figures;
+    // The captions the run set, as its closing labels show them: only for
+    // --labels, which writes what the form shows after each run.
     LabelModel labels;
     // Every tick's captions, for --labels: written once the captions the
     // earlier methods left are known.
@@ -47,8 +50,6 @@ struct MethodResult {
         VectorField field;
         LumaPlane lumaT, lumaT1;
     } reportPass;
-
-    double msPerPass() const { return passes > 0 ? passMilliseconds / passes : 0; }
 };
 
 // Makes a fresh source of the input for a run (each run reads its own).

@@ -3,6 +3,8 @@
 #include "core/exceptions.h"
 #include "report/report_pictures.h"
 
+#include <fmt/format.h>
+
 OutputFile::~OutputFile()
 {
     if (ownsFile_)
@@ -37,19 +39,17 @@ bool VectorRecorder::open(const std::string& path)
 void VectorRecorder::writePass(const VectorField& field)
 {
     if (!file_.isOpen()) return;
-    char row[96];
     std::string rows;
     rows.reserve(field.samples.size() * 24);
+    auto out = std::back_inserter(rows);
     // Refined vectors: q with its fraction, the shortest exact text (12.25, 12.5, 12).
     const bool fractional = field.subpel > 1;
     for (const FieldSample& s : field.samples) {
         if (fractional)
-            std::snprintf(row, sizeof row, "%d,%d,%d,%s,%s,%d\n", field.pass, s.x, s.y,
-                          formatMetric(VectorField::matchX(s)).c_str(), formatMetric(VectorField::matchY(s)).c_str(),
-                          s.drawn ? 1 : 0);
+            fmt::format_to(out, "{},{},{},{},{},{}\n", field.pass, s.x, s.y, formatMetric(VectorField::matchX(s)),
+                           formatMetric(VectorField::matchY(s)), s.drawn ? 1 : 0);
         else
-            std::snprintf(row, sizeof row, "%d,%d,%d,%d,%d,%d\n", field.pass, s.x, s.y, s.mx, s.my, s.drawn ? 1 : 0);
-        rows += row;
+            fmt::format_to(out, "{},{},{},{},{},{}\n", field.pass, s.x, s.y, s.mx, s.my, s.drawn ? 1 : 0);
     }
     file_.write(rows);
 }
@@ -71,9 +71,7 @@ std::string jsonString(const std::string& text)
             out += '\\';
             out += char(c);
         } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
+            out += fmt::format("\\u{:04x}", c);
         } else {
             out += char(c);
         }

@@ -5,7 +5,7 @@
 
 #include "core/pass_metrics.h"
 #include "core/vector_field.h"
-#include "engine/label_model.h"
+#include "presentation/labels.h"
 
 #include <QImage>
 

@@ -1,6 +1,5 @@
 #include "runner/run_report.h"
 
-#include "panel/vector_panel.h"
 #include "report/report_pictures.h"
 #include "views/view_scale.h"
 
@@ -33,8 +32,10 @@ ReportPictures reportPictures(const std::string& dir, const std::string& key, co
 {
     const MethodResult::Snapshot& s = r.reportPass;
     if (s.pass < 0) return {};
-    return writePassPictures(dir, key, renderVectorPanel(s.field, r.method->drawing), s.field, s.lumaT.view(),
-                             s.lumaT1.view(), s.field.frameWidth, s.field.frameHeight, s.pass, scale);
+    return writePassPictures(dir, key,
+                             {s.field, s.lumaT.view(), s.lumaT1.view(), s.field.frameWidth, s.field.frameHeight, scale,
+                              r.method->drawing},
+                             s.pass);
 }
 
 } // namespace

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libfmt-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libavfilter-dev
   clang libclang-rt-14-dev
   fonts-noto-cjk fonts-liberation2

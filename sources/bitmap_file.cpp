@@ -4,7 +4,6 @@
 #include "core/picture_luma.h"
 #include "sources/bitmap_decode.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,8 +12,7 @@
 
 std::string describeBitmapFile(const std::string& fileName)
 {
-    const QString abs = QDir::current().absoluteFilePath(QString::fromStdString(fileName));
-    return "\"" + abs.toStdString() + "\"";
+    return "\"" + QFileInfo(QString::fromStdString(fileName)).absoluteFilePath().toStdString() + "\"";
 }
 
 Frame BitmapFileReader::read(const std::string& fileName)
@@ -39,7 +37,7 @@ Frame BitmapFileReader::read(const std::string& fileName)
     if (identity && *identity == lastFile_) return lastFrame_;
     Frame frame;
     std::optional<Frame> ahead;
-    if (identity) ahead = ahead_.take(QDir::current().absoluteFilePath(name), *identity, spare_);
+    if (identity) ahead = ahead_.take(info.absoluteFilePath(), *identity, spare_);
     if (ahead) {
         frame = std::move(*ahead);
     } else {
@@ -61,7 +59,7 @@ Frame BitmapFileReader::read(const std::string& fileName)
 
 void BitmapFileReader::readAhead(const std::string& fileName)
 {
-    ahead_.request(QDir::current().absoluteFilePath(QString::fromStdString(fileName)));
+    ahead_.request(QFileInfo(QString::fromStdString(fileName)).absoluteFilePath());
 }
 
 void BitmapFileReader::recycle(QImage&& picture)

@@ -18,8 +18,8 @@ std::string describeBitmapFile(const std::string& fileName);
 // threads of their own share nothing.
 class BitmapFileReader {
 public:
-    // The picture in the bitmap file fileName (relative to the current
-    // folder), with its luma. Raises EFOpenError when the file cannot be
+    // The picture in the bitmap file fileName (a path: the program's own
+    // sources give absolute ones), with its luma. Raises EFOpenError when the file cannot be
     // opened (missing, a folder, not a regular file) and EInvalidGraphic when
     // it holds no bitmap we can decode, each naming the file by its absolute
     // path. A file decoded last and unchanged since is not decoded again.

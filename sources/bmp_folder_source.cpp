@@ -2,15 +2,11 @@
 
 #include "sources/bitmap_file.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 std::string frameFileName(int32_t n) { return "I (" + std::to_string(n) + ").bmp"; }
 
-std::string BmpFolderSource::name() const
-{
-    return "\"" + (folder_.empty() ? QDir::currentPath().toStdString() : folder_) + "\"";
-}
+std::string BmpFolderSource::name() const { return "\"" + folder_ + "\""; }
 
 int32_t bitmapFramesIn(const QDir& folder)
 {
@@ -19,30 +15,18 @@ int32_t bitmapFramesIn(const QDir& folder)
     return n;
 }
 
-int32_t BmpFolderSource::framesPresent()
-{
-    return bitmapFramesIn(folder_.empty() ? QDir::current() : QDir(QString::fromStdString(folder_)));
-}
+int32_t BmpFolderSource::framesPresent() { return bitmapFramesIn(QDir(QString::fromStdString(folder_))); }
 
 Frame BmpFolderSource::frame(int32_t n, FrameNeeds /*needs*/)
 {
-    Frame f = reader_.read(fileName(frameFileName(n)));
+    Frame f = reader_.read(path(frameFileName(n)));
     // Passes read the frames in order: frame n + 1 is the next one asked for.
-    if (n < INT32_MAX) reader_.readAhead(fileName(frameFileName(n + 1)));
+    if (n < INT32_MAX) reader_.readAhead(path(frameFileName(n + 1)));
     return f;
 }
 
-std::string BmpFolderSource::describeFrame(int32_t n) const
-{
-    return describeBitmapFile(fileName(frameFileName(n)));
-}
+std::string BmpFolderSource::describeFrame(int32_t n) const { return describeBitmapFile(path(frameFileName(n))); }
 
-void BmpFolderSource::recycle(QImage&& picture)
-{
-    reader_.recycle(std::move(picture));
-}
+void BmpFolderSource::recycle(QImage&& picture) { reader_.recycle(std::move(picture)); }
 
-std::string BmpFolderSource::truthFileName(int32_t k) const
-{
-    return fileName("I (" + std::to_string(k) + ").flo");
-}
+std::string BmpFolderSource::truthFileName(int32_t k) const { return path("I (" + std::to_string(k) + ").flo"); }

@@ -1,7 +1,7 @@
-// The frames "I (0).bmp", "I (1).bmp", ... of the current folder, opened by
-// their relative names, as the window has always read them; or of a folder
-// given by its path (runs over several sequences at once, which cannot
-// share the current folder).
+// The frames "I (0).bmp", "I (1).bmp", ... of a folder given by its path.
+// Messages name each file by the folder's path as given, so a front end
+// that wants the names the system gives (the window's current folder) passes
+// that path.
 #pragma once
 
 #include "core/frame_source.h"
@@ -11,7 +11,8 @@
 
 class BmpFolderSource : public FrameSource {
 public:
-    explicit BmpFolderSource(std::string folder = {}) : folder_(std::move(folder)) {}
+    explicit BmpFolderSource(std::string folder) : folder_(std::move(folder)) {}
+    const std::string& folder() const { return folder_; }
     std::string name() const override;
     int32_t framesPresent() override;
     using FrameSource::frame;
@@ -24,12 +25,12 @@ public:
     std::string truthFileName(int32_t k) const override;
 
 private:
-    std::string fileName(const std::string& name) const { return folder_.empty() ? name : folder_ + "/" + name; }
-    std::string folder_; // empty: the current folder
+    std::string path(const std::string& name) const { return folder_ + "/" + name; }
+    std::string folder_;
     BitmapFileReader reader_;
 };
 
-// "I (n).bmp", relative to the current folder.
+// "I (n).bmp", the name of frame n in its folder.
 std::string frameFileName(int32_t n);
 
 // How many frames "I (0).bmp", "I (1).bmp", ... folder holds, up to the first missing.

@@ -5,21 +5,11 @@
 
 #include <QFile>
 
-#include <condition_variable>
 #include <fcntl.h>
-#include <mutex>
-#include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-struct Job {
-    QString path;             // empty: nothing asked
-    uint64_t generation = 0;  // which request the result belongs to
-    bool done = false;
-    std::optional<Frame> frame; // set when decoded cleanly
-    FileIdentity identity;    // of the file as it was read
-};
 
 // Reads a regular file into bytes; its identity, or nothing. Opened without
 // blocking, and looked at before reading: a pipe or device named like a
@@ -50,110 +40,27 @@ std::optional<FileIdentity> readRegularFile(const QString& path, QByteArray& byt
 
 } // namespace
 
-class DecodeAhead::Reader {
-public:
-    ~Reader()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-            wake_.notify_all();
-        }
-        if (thread_.joinable()) thread_.join();
-    }
-
-    void request(const QString& path)
-    {
-        std::lock_guard lock(mutex_);
-        if (job_.path == path) return;
-        renew(path);
-        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
-        wake_.notify_all();
-    }
-
-    std::optional<Frame> take(const QString& path, const FileIdentity& identity, QImage& spare)
-    {
-        std::unique_lock lock(mutex_);
-        if (job_.path != path) return std::nullopt; // (a path asked for means the thread runs)
-        done_.wait(lock, [&] { return job_.done; });
-        std::optional<Frame> frame;
-        if (job_.frame && job_.identity == identity) {
-            frame = std::move(job_.frame);
-            // Only memory nobody else holds: decoding into a shared picture
-            // would copy it first.
-            if (spare.isDetached()) recycled_ = std::move(spare);
-        }
-        renew(QString());
-        return frame;
-    }
-
-private:
-    // A new job (or none, for an empty path); a result still being made
-    // for the old one is dropped when it comes.
-    void renew(const QString& path)
-    {
-        Job fresh;
-        fresh.path = path;
-        fresh.generation = job_.generation + 1;
-        job_ = std::move(fresh);
-    }
-
-    void run()
-    {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || (!job_.path.isEmpty() && !job_.done); });
-            if (stopping_) return;
-            const QString path = job_.path;
-            const uint64_t generation = job_.generation;
-
-            QImage decoded = std::move(recycled_);
-            recycled_ = QImage();
-            lock.unlock();
-
-            std::optional<Frame> frame;
-            FileIdentity identity;
-            try {
-                if (auto read = readRegularFile(path, bytes_)) {
-                    identity = *read;
-                    if (!decodeBitmap(bytes_, decoded)) {
-                        // The luma too, while the pass works on the other core.
-                        auto luma = std::make_shared<LumaPlane>();
-                        fillPictureLuma(decoded, *luma);
-                        frame = Frame{std::move(decoded), std::move(luma)};
-                    }
-                }
-            } catch (...) {
-                // Out of memory, say: the load decodes the file itself and
-                // reports what goes wrong there.
-                frame.reset();
-            }
-
-            lock.lock();
-            if (job_.generation == generation) {
-                job_.done = true;
-                job_.frame = std::move(frame);
-                job_.identity = identity;
-                done_.notify_all();
-            }
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    Job job_;
-    QImage recycled_;  // given back by take, decoded into next
-    QByteArray bytes_; // the file's bytes; only the thread touches it
-    bool stopping_ = false;
-    std::thread thread_;
-};
-
-DecodeAhead::DecodeAhead() : reader_(std::make_unique<Reader>()) {}
-DecodeAhead::~DecodeAhead() = default;
-
-void DecodeAhead::request(const QString& absolutePath) { reader_->request(absolutePath); }
+void DecodeAhead::request(const QString& absolutePath)
+{
+    if (ahead_.asked(absolutePath)) return;
+    // The memory to decode into goes with the job; only the job touches bytes_.
+    ahead_.request(absolutePath, [this, path = absolutePath, into = std::move(recycled_)]() mutable -> std::optional<Decoded> {
+        const std::optional<FileIdentity> identity = readRegularFile(path, bytes_);
+        if (!identity || decodeBitmap(bytes_, into)) return std::nullopt;
+        // The luma too, while the pass works on the other core.
+        auto luma = std::make_shared<LumaPlane>();
+        fillPictureLuma(into, *luma);
+        return Decoded{Frame{std::move(into), std::move(luma)}, *identity};
+    });
+    recycled_ = QImage();
+}
 
 std::optional<Frame> DecodeAhead::take(const QString& absolutePath, const FileIdentity& identity, QImage& spare)
 {
-    return reader_->take(absolutePath, identity, spare);
+    std::optional<Decoded> decoded = ahead_.take(absolutePath);
+    if (!decoded || !(decoded->identity == identity)) return std::nullopt;
+    // Only memory nobody else holds: decoding into a shared picture would
+    // copy it first.
+    if (spare.isDetached()) recycled_ = std::move(spare);
+    return std::move(decoded->frame);
 }

@@ -1,30 +1,22 @@
-// Reading ahead: frames are read in order, and decoding one costs more than
-// the rest of a pass, so while a pass works on the frames it has, the next
-// file is read and decoded on a second thread. A load asks for it by path and
-// gets the picture only if the decode succeeded and the file is still the one
-// that was read (same identity); anything else is decoded in the load itself,
-// which also raises any error, so what a load shows or raises never depends
-// on the reading ahead.
+// The reading ahead of a folder of bitmaps (core/read_ahead.h): the next
+// file is read and decoded, with its luma, on a second thread. A load asks
+// for it by path and gets the picture only if the decode succeeded and the
+// file is still the one that was read (same identity); anything else is
+// decoded in the load itself, which also raises any error.
 #pragma once
 
 #include "core/frame.h"
+#include "core/read_ahead.h"
 #include "sources/file_identity.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
-#include <memory>
 #include <optional>
 
-// The reading ahead of one sequence: one thread, made on the first request
-// and stopped with its owner (after the file in hand).
 class DecodeAhead {
 public:
-    DecodeAhead();
-    ~DecodeAhead();
-    DecodeAhead(const DecodeAhead&) = delete;
-    DecodeAhead& operator=(const DecodeAhead&) = delete;
-
     // Starts reading and decoding the file at absolutePath unless it is
     // already the file being read ahead; a file not yet started is replaced.
     void request(const QString& absolutePath);
@@ -37,6 +29,11 @@ public:
     std::optional<Frame> take(const QString& absolutePath, const FileIdentity& identity, QImage& spare);
 
 private:
-    class Reader;
-    std::unique_ptr<Reader> reader_;
+    struct Decoded {
+        Frame frame;
+        FileIdentity identity; // of the file as it was read
+    };
+    QImage recycled_;  // given back by take, decoded into next
+    QByteArray bytes_; // the file's bytes; only the jobs touch it
+    ReadAhead<QString, Decoded> ahead_; // last: stopped before what its jobs use
 };

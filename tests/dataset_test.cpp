@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -169,6 +170,88 @@ print(f.shape[1], f.shape[0], int(f[..., 0].sum()), int(f[..., 1].sum()))
 )",
                                         {o + "/es-0.flo"});
         EXPECT_EQ(sums, "160 128 " + std::to_string(int(uSum)) + " " + std::to_string(int(vSum)));
+    }
+}
+
+// Optical Flow's windows cover the top-left 352 x 288 view of a frame, and
+// its .flo is the frame's size all the same: each window's 7 x 7 step square,
+// cut at the frame's edge, holds its motion, and a larger frame's pixels
+// beyond the windows are unknown.
+TEST_F(DataSet, FlowFloIsTheFramesSize)
+{
+    struct Size {
+        int width, height;
+        int64_t known; // pixels under a window
+    };
+    for (const Size size : {Size{400, 300, 350 * 287}, Size{176, 144, 176 * 144}}) {
+        const QString frames = out(QString("%1x%2").arg(size.width).arg(size.height));
+        SCOPED_TRACE(frames.toStdString());
+        ASSERT_TRUE(QDir().mkpath(frames));
+        for (int k = 0; k < 2; ++k) { // a smooth pattern moving 2 px right
+            QImage picture(size.width, size.height, QImage::Format_RGB32);
+            for (int y = 0; y < size.height; ++y)
+                for (int x = 0; x < size.width; ++x) {
+                    const int v = 128 + int(60 * std::sin((x - 2 * k) / 9.0) + 40 * std::cos(y / 7.0));
+                    picture.setPixel(x, y, qRgb(v, v, v));
+                }
+            ASSERT_TRUE(picture.save(frames + QString("/I (%1).bmp").arg(k)));
+        }
+        const RunnerResult r = runner({"--method", "flow", "--quiet", "--count", "1", "--vectors", frames + "/v.csv",
+                                       "--flo", frames + "/flo", frames});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const FlowTruth flow = readFlowFile((frames + "/flo/flow-0.flo").toStdString(), size.width, size.height);
+
+        const std::vector<std::string> windows = lines(frames + "/v.csv");
+        ASSERT_EQ(windows.size(), 1 + 50 * 41u);
+        std::vector<float> expected(2 * size_t(size.width) * size_t(size.height), 1e10f);
+        int moving = 0;
+        for (size_t i = 1; i < windows.size(); ++i) {
+            int pass, x, y, mx, my, drawn;
+            ASSERT_EQ(std::sscanf(windows[i].c_str(), "%d,%d,%d,%d,%d,%d", &pass, &x, &y, &mx, &my, &drawn), 6);
+            moving += mx != x;
+            for (int py = y; py < std::min(y + 7, size.height); ++py)
+                for (int px = x; px < std::min(x + 7, size.width); ++px) {
+                    expected[2 * (size_t(py) * size_t(size.width) + size_t(px))] = float(mx - x);
+                    expected[2 * (size_t(py) * size_t(size.width) + size_t(px)) + 1] = float(my - y);
+                }
+        }
+        EXPECT_GT(moving, 100);
+        int64_t known = 0;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                double u, v;
+                const size_t at = 2 * (size_t(y) * size_t(size.width) + size_t(x));
+                if (flow.at(x, y, u, v)) {
+                    ++known;
+                    ASSERT_EQ(u, expected[at]) << x << "," << y;
+                    ASSERT_EQ(v, expected[at + 1]) << x << "," << y;
+                } else {
+                    ASSERT_EQ(expected[at], 1e10f) << x << "," << y << " has no vector";
+                }
+            }
+        EXPECT_EQ(known, size.known);
+    }
+}
+
+// Every pixel method searches the top-left 352 x 288 view of a frame, and
+// every one writes its .flo at the frame's own size, larger or smaller.
+TEST_F(DataSet, PixelMethodsWriteTheirFloAtTheFramesSize)
+{
+    for (const QSize size : {QSize(400, 300), QSize(176, 144)}) {
+        const QString frames = out(QString("px%1x%2").arg(size.width()).arg(size.height()));
+        ASSERT_TRUE(QDir().mkpath(frames));
+        for (int k = 0; k < 2; ++k) {
+            QImage picture(size, QImage::Format_RGB32);
+            picture.fill(qRgb(40 * k, 90, 160));
+            ASSERT_TRUE(picture.save(frames + QString("/I (%1).bmp").arg(k)));
+        }
+        for (const char* method : {"ntss", "tss", "full", "flow"}) {
+            SCOPED_TRACE(frames.toStdString() + " " + method);
+            const RunnerResult r = runner({"--method", method, "--quiet", "--count", "1", "--flo", frames + "/flo", frames});
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            const std::string flo = (frames + "/flo/" + method + "-0.flo").toStdString();
+            EXPECT_NO_THROW(readFlowFile(flo, size.width(), size.height()));
+        }
     }
 }
 

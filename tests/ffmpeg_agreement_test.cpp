@@ -2,8 +2,10 @@
 // runner search the same .y4m, and every block of every pair must have the
 // same vector. The sequence is a textured background whose motion changes
 // from frame to frame (so EPZS's temporal and accelerated predictors
-// matter) with a box moving its own way, and noise, at sizes that are
-// whole numbers of blocks (where both tools have the same bounds).
+// matter) with a box moving its own way, and noise. The sizes are a whole
+// number of blocks and also not: there FFmpeg searches only the whole
+// blocks, and their candidates stay within the part of the frame those
+// blocks tile, while the background moves towards the partial column and row.
 #include "tests/support.h"
 
 #include "video/tests/ffmpeg_mestimate.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr int width = 192, height = 128, frames = 9;
+constexpr int frames = 9;
 
 // Smooth texture: random values on an 8-pixel grid, bilinear between.
 std::vector<uint8_t> smoothTexture(int w, int h, unsigned seed)
@@ -39,7 +41,7 @@ std::vector<uint8_t> smoothTexture(int w, int h, unsigned seed)
     return t;
 }
 
-std::vector<YuvPicture> sequence()
+std::vector<YuvPicture> sequence(int width, int height)
 {
     const int margin = 40;
     const int tw = width + 2 * margin, th = height + 2 * margin;
@@ -91,43 +93,57 @@ struct Case {
     int block, range;
 };
 
-const Case cases[] = {
-    {"tdls", "tdls", 16, 7}, {"epzs", "epzs", 16, 7}, {"umh", "umh", 16, 7},
-    {"tdls", "tdls", 8, 4},  {"epzs", "epzs", 8, 4},  {"umh", "umh", 8, 4},
-    {"tdls", "tdls", 32, 12}, {"epzs", "epzs", 32, 12}, {"umh", "umh", 32, 12},
-    {"epzs", "epzs", 8, 16}, {"umh", "umh", 8, 16},
+struct Size {
+    int width, height;
+    std::vector<Case> cases;
+};
+
+const Size sizes[] = {
+    {192, 128, {{"tdls", "tdls", 16, 7}, {"epzs", "epzs", 16, 7}, {"umh", "umh", 16, 7},
+                {"tdls", "tdls", 8, 4},  {"epzs", "epzs", 8, 4},  {"umh", "umh", 8, 4},
+                {"tdls", "tdls", 32, 12}, {"epzs", "epzs", 32, 12}, {"umh", "umh", 32, 12},
+                {"epzs", "epzs", 8, 16}, {"umh", "umh", 8, 16}}},
+    // 22.5 x 15.6 blocks of 16, 11.25 x 7.8 of 32.
+    {360, 250, {{"tdls", "tdls", 16, 7}, {"epzs", "epzs", 16, 7}, {"umh", "umh", 16, 7},
+                {"tdls", "tdls", 32, 16}, {"epzs", "epzs", 32, 16}, {"umh", "umh", 32, 16}}},
 };
 
 TEST(FfmpegAgreement, EncoderSearchesGiveFfmpegsVectors)
 {
     QTemporaryDir dir;
-    const QString input = dir.path() + "/moving.y4m";
-    writeFile(input.toStdString(), y4mBytes(sequence()));
-    for (const Case& c : cases) {
-        const std::string label =
-            std::string(c.key) + " " + std::to_string(c.block) + "x" + std::to_string(c.block) + " p " + std::to_string(c.range);
-        const auto ours = runnerBlocks(input, dir.path() + "/v.csv", c.key, c.block, c.range);
-        const auto theirs = ffmpegMestimate(input.toStdString(), c.ffmpeg, c.block, c.range);
-        // FFmpeg never sends the last frame on: one pair fewer.
-        ASSERT_EQ(ours.size(), size_t(frames - 1)) << label;
-        ASSERT_EQ(theirs.size(), size_t(frames - 2)) << label;
-        int moved = 0, differing = 0;
-        for (size_t k = 0; k < theirs.size(); ++k) {
-            ASSERT_EQ(ours[k].size(), size_t((width / c.block) * (height / c.block))) << label;
-            ASSERT_EQ(theirs[k].size(), ours[k].size()) << label;
-            for (size_t i = 0; i < ours[k].size(); ++i) {
-                const MestimateBlock& a = ours[k][i];
-                const MestimateBlock& b = theirs[k][i];
-                moved += a.mx != a.x || a.my != a.y;
-                if (a == b) continue;
-                if (++differing <= 5)
-                    ADD_FAILURE() << label << " pair " << k << " block (" << a.x << "," << a.y << "): ours (" << a.mx - a.x
-                                  << "," << a.my - a.y << "), FFmpeg's (" << b.mx - b.x << "," << b.my - b.y << ")";
+    for (const Size& size : sizes) {
+        const int width = size.width, height = size.height;
+        const QString input = dir.path() + "/moving.y4m";
+        writeFile(input.toStdString(), y4mBytes(sequence(width, height)));
+        for (const Case& c : size.cases) {
+            const std::string label = std::to_string(width) + "x" + std::to_string(height) + " " + c.key + " " +
+                                      std::to_string(c.block) + "x" + std::to_string(c.block) + " p " +
+                                      std::to_string(c.range);
+            const auto ours = runnerBlocks(input, dir.path() + "/v.csv", c.key, c.block, c.range);
+            const auto theirs = ffmpegMestimate(input.toStdString(), c.ffmpeg, c.block, c.range);
+            // FFmpeg never sends the last frame on: one pair fewer.
+            ASSERT_EQ(ours.size(), size_t(frames - 1)) << label;
+            ASSERT_EQ(theirs.size(), size_t(frames - 2)) << label;
+            int moved = 0, differing = 0;
+            for (size_t k = 0; k < theirs.size(); ++k) {
+                // Both search the whole blocks alone.
+                ASSERT_EQ(ours[k].size(), size_t((width / c.block) * (height / c.block))) << label;
+                ASSERT_EQ(theirs[k].size(), ours[k].size()) << label;
+                for (size_t i = 0; i < ours[k].size(); ++i) {
+                    const MestimateBlock& a = ours[k][i];
+                    const MestimateBlock& b = theirs[k][i];
+                    moved += a.mx != a.x || a.my != a.y;
+                    if (a == b) continue;
+                    if (++differing <= 5)
+                        ADD_FAILURE() << label << " pair " << k << " block (" << a.x << "," << a.y << "): ours ("
+                                      << a.mx - a.x << "," << a.my - a.y << "), FFmpeg's (" << b.mx - b.x << ","
+                                      << b.my - b.y << ")";
+                }
             }
+            EXPECT_EQ(differing, 0) << label;
+            // The motion is real: most blocks move.
+            EXPECT_GT(moved, int(theirs.size() * ours[0].size()) / 2) << label;
         }
-        EXPECT_EQ(differing, 0) << label;
-        // The motion is real: most blocks move.
-        EXPECT_GT(moved, int(theirs.size() * ours[0].size()) / 2) << label;
     }
 }
 

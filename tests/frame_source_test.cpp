@@ -58,17 +58,15 @@ TEST(FrameSource, FillsPlanesFromBothImagesWithMinusOneBeyondASmallFrame)
     QDir::setCurrent(QString::fromStdString(folder.path()));
     loadFrame(Form1->Image1, 0);
     loadFrame(Form1->Image2, 1);
-    WorkStore w;
-    fillColourPlanes(w.state, Form1->Image1->Picture()->Bitmap()->Image(), Form1->Image2->Picture()->Bitmap()->Image(),
-                     *w.planes.current, *w.planes.next);
-    EXPECT_EQ(w.planes.current->at(99, 49), 0x030201);
-    EXPECT_EQ(w.planes.current->at(100, 49), -1);
-    EXPECT_EQ(w.planes.current->at(99, 50), -1);
-    EXPECT_EQ(w.planes.current->at(351, 287), -1);
+    ColourPlanes p;
+    fillColourPlanes(Form1->Image1->Picture()->Bitmap()->Image(), Form1->Image2->Picture()->Bitmap()->Image(),
+                     *p.current, *p.next);
+    EXPECT_EQ(p.current->at(99, 49), 0x030201);
+    EXPECT_EQ(p.current->at(100, 49), -1);
+    EXPECT_EQ(p.current->at(99, 50), -1);
+    EXPECT_EQ(p.current->at(351, 287), -1);
     for (int y : {0, 150, 287})
-        for (int x : {0, 200, 351}) EXPECT_EQ(w.planes.next->at(x, y), fromQRgb(big.pixel(x, y)));
-    EXPECT_EQ(w.state.sampleX, 352);
-    EXPECT_EQ(w.state.sampleY, 288);
+        for (int x : {0, 200, 351}) EXPECT_EQ(p.next->at(x, y), fromQRgb(big.pixel(x, y)));
 }
 
 TEST(FrameSource, FailedLoadsNameTheFileAndKeepThePicture)

@@ -2,7 +2,7 @@
 
 #include "methods/methods.h"
 
-#include "core/conversions.h"
+#include "presentation/float_text.h"
 
 #include <cmath>
 

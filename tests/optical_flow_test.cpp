@@ -2,6 +2,8 @@
 
 #include "methods/methods.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,7 +22,8 @@ TEST(OpticalFlow, ThePassFormsTheSameLuminanceForEveryColourComponent)
     for (int y = 0; y < 288; y += 41)
         for (int x = 0; x < 352; ++x) {
             const QRgb p = next.pixel(x, y);
-            ASSERT_EQ(workStore().planes.next->at(x, y), pixelLuminance(qRed(p), qGreen(p), qBlue(p))) << x << "," << y;
+            ASSERT_EQ(workStore().planes.flow().next->at(x, y), pixelLuminance(qRed(p), qGreen(p), qBlue(p)))
+                << x << "," << y;
         }
 }
 
@@ -49,34 +52,42 @@ TEST(OpticalFlow, IdenticalFramesDrawDotsOnlyAndUniformFramesNothing)
     }
 }
 
-TEST(OpticalFlow, DifferencePlanesReadZeroBeyondWhatTheSweepsWrite)
+// The second differences from the first ones (dT = T - T+1, dX = an entry
+// of T+1 minus its right neighbour), where the first differences of column
+// 351 and of row 287, never formed, read 0, and rows 0 and 287 and columns 0
+// and 351 of the second differences are never written.
+TEST(OpticalFlow, DifferencesReadZeroBeyondWhatTheSweepsWrite)
 {
     FrameFolder folder;
     folder.write(0, distinctFrame(1));
     folder.write(1, distinctFrame(2));
     runOnePass(folder, &TForm1::OpticalFlow1Click, &TForm1::Timer4Timer);
     EXPECT_EQ(runState().frameIndex, 1);
-    const WorkPlanes& s = workStore().planes;
+    const FlowPlanes& s = workStore().planes.flow();
     EXPECT_EQ(s.current->at(0, 0), pixelLuminance(distinctFrame(1).pixel(0, 0) >> 16 & 0xFF,
                                                         distinctFrame(1).pixel(0, 0) >> 8 & 0xFF,
                                                         distinctFrame(1).pixel(0, 0) & 0xFF));
-    for (int x : {0, 1, 200, 350}) {
-        EXPECT_EQ(s.diffT->at(x, 287), 0);
-        EXPECT_EQ(s.diffX->at(x, 287), 0);
-        EXPECT_EQ(s.diffXX->at(x, 0), 0);
+    auto next = [&](int x, int y) { return s.next->at(x, y); };
+    auto dT = [&](int x, int y) { return x == 351 || y == 287 ? 0 : s.current->at(x, y) - next(x, y); };
+    auto dX = [&](int x, int y) { return x == 351 || y == 287 ? 0 : next(x, y) - next(x + 1, y); };
+    for (const Plane* p : {s.diffXX.get(), s.diffYY.get(), s.diffXY.get(), s.diffTX.get(), s.diffTY.get()}) {
+        for (int x : {0, 1, 200, 351}) EXPECT_EQ(p->at(x, 0) | p->at(x, 287), 0);
+        for (int y : {0, 100, 287}) EXPECT_EQ(p->at(0, y) | p->at(351, y), 0);
     }
-    for (int y : {0, 100, 287}) EXPECT_EQ(s.diffT->at(351, y), 0);
-    for (int x : {1, 200, 350}) {
-        EXPECT_EQ(s.diffTY->at(x, 286), s.diffT->at(x, 286));
-        EXPECT_EQ(s.diffXY->at(x, 286), s.diffX->at(x, 286));
-    }
-    for (int y : {1, 100, 286}) EXPECT_EQ(s.diffTX->at(350, y), s.diffT->at(350, y));
-    EXPECT_EQ(s.diffX->at(10, 20), s.next->at(10, 20) - s.next->at(11, 20));
-    EXPECT_EQ(s.diffT->at(10, 20), s.current->at(10, 20) - s.next->at(10, 20));
+    for (int y : {1, 20, 286})
+        for (int x : {1, 10, 350}) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            EXPECT_EQ(s.diffXX->at(x, y), next(x - 1, y) - 2 * next(x, y) + next(x + 1, y));
+            EXPECT_EQ(s.diffYY->at(x, y), next(x, y - 1) - 2 * next(x, y) + next(x, y + 1));
+            EXPECT_EQ(s.diffTY->at(x, y), dT(x, y) - dT(x, y + 1));
+            EXPECT_EQ(s.diffTX->at(x, y), dT(x, y) - dT(x + 1, y));
+            EXPECT_EQ(s.diffXY->at(x, y), dX(x, y) - dX(x, y + 1));
+        }
 }
 
-// Frame T+1 of a pass is frame T of the next: its luminance is formed once.
-// A frame rewritten in between must be read as it is now.
+// Frame T+1 of a pass is frame T of the next: its luminance is formed once,
+// and the pass after takes its plane as frame T's. A frame rewritten in
+// between must be read as it is now.
 TEST(OpticalFlow, FrameTOfAPassIsTheFileAsItIsAtThatPass)
 {
     const QImage smaller = distinctFrame(9).copy(0, 0, 300, 200);
@@ -88,15 +99,18 @@ TEST(OpticalFlow, FrameTOfAPassIsTheFileAsItIsAtThatPass)
         Form1->Edit1->SetText("2");
         Form1->OpticalFlow1Click(nullptr);
         Form1->Timer4Timer(nullptr);
+        const Plane* frame1Plane = workStore().planes.flow().next.get();
         if (rewrite) folder.write(1, smaller);
         Form1->Timer4Timer(nullptr);
         ASSERT_EQ(runState().frameIndex, 2);
+        EXPECT_EQ(workStore().planes.flow().current.get() == frame1Plane, !rewrite);
         const QImage frame1 = rewrite ? smaller : distinctFrame(2);
         for (int y = 0; y < 288; ++y)
             for (int x = 0; x < 352; ++x) {
                 const bool inside = x < frame1.width() && y < frame1.height();
                 const QRgb p = inside ? frame1.pixel(x, y) : 0xFFFFFFFF;
-                ASSERT_EQ(workStore().planes.current->at(x, y), pixelLuminance(qRed(p), qGreen(p), qBlue(p))) << x << "," << y;
+                ASSERT_EQ(workStore().planes.flow().current->at(x, y), pixelLuminance(qRed(p), qGreen(p), qBlue(p)))
+                    << x << "," << y;
             }
     }
 }

@@ -46,7 +46,7 @@ TEST(Commands, ResetWhatTheyOwnBeforeTheDialogAndStartOnlyOnConfirmation)
         click(m);
         ASSERT_NE(windowRun(), nullptr);
         EXPECT_EQ(&windowRun()->method(), m.row);
-        const TRunState& s = runState();
+        const RunTotals& s = runState();
         EXPECT_EQ(s.frameIndex, 0);
         EXPECT_EQ(s.centerCount + s.noncenterCount, 0);
         EXPECT_EQ(s.distanceTotal + s.frequencyTotal, 0.0f);
@@ -58,6 +58,30 @@ TEST(Commands, ResetWhatTheyOwnBeforeTheDialogAndStartOnlyOnConfirmation)
             }
         }
     }
+}
+
+// The dialog makes the confirmed folder current, and the run reads the
+// frames of that folder by its path: a current folder changed later (by
+// anything) leaves the run on its own frames, and the next confirmation
+// picks the new folder's.
+TEST(Commands, ARunReadsTheFolderConfirmedForItWhereverTheCurrentFolderGoes)
+{
+    FrameFolder first, second;
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_TRUE(first.write(n, distinctFrame(uint32_t(n + 1))));
+        ASSERT_TRUE(second.write(n, distinctFrame(uint32_t(n + 10))));
+    }
+    const MethodEntry& ntss = methodTable().front();
+    Form1->Edit1->SetText("2");
+    first.confirmDialogs();
+    click(ntss);
+    QDir::setCurrent(QString::fromStdString(second.path()));
+    EXPECT_EQ(runToEnd(timerOf(ntss)), 3);
+    EXPECT_EQ(Form1->Image2->Picture()->Bitmap()->Image(), distinctFrame(3)); // the first folder's frame 2
+    second.confirmDialogs();
+    click(ntss);
+    EXPECT_EQ(runToEnd(timerOf(ntss)), 3);
+    EXPECT_EQ(Form1->Image2->Picture()->Bitmap()->Image(), distinctFrame(12));
 }
 
 TEST(Ticks, CountZeroEndsEveryRunAtItsFirstTick)
@@ -230,7 +254,7 @@ TEST(Ticks, AMissingFrameFailsThePassWithoutAdvancingAndTheRunResumesOnceItAppea
     Form1->NTSSClick(nullptr);
     Form1->Timer1->Fire();
     ASSERT_EQ(runState().frameIndex, 1);
-    const int32_t planeBefore = workStore().planes.next->at(10, 10);
+    const int32_t planeBefore = workStore().planes.colour().next->at(10, 10);
 
     Form1->Timer1->Fire(); // frame 2 is missing; frame 1 did load into Image1
     ASSERT_EQ(shownErrors().size(), 1u);
@@ -238,7 +262,7 @@ TEST(Ticks, AMissingFrameFailsThePassWithoutAdvancingAndTheRunResumesOnceItAppea
     EXPECT_EQ(runState().frameIndex, 1);
     EXPECT_TRUE(Form1->Timer1->Enabled());
     EXPECT_EQ(readPixel(Form1->Image1, 10, 10), fromQRgb(distinctFrame(2).pixel(10, 10)));
-    EXPECT_EQ(workStore().planes.next->at(10, 10), planeBefore);
+    EXPECT_EQ(workStore().planes.colour().next->at(10, 10), planeBefore);
     EXPECT_EQ(Form1->Label5->Caption(), " T (0) Image ");
     EXPECT_EQ(Form1->Label6->Caption(), " T (1) Image ");
 

@@ -153,6 +153,53 @@ TEST_F(Runner, AllMethodsGiveAComparisonTableAndFilesNamedByMethod)
     }
 }
 
+// Side by side the methods read one store of the frames, each decoded once,
+// the fast ones waiting for the slow beyond a window of frames: every vector
+// is what each method alone finds, and every file the same however many
+// methods work at once.
+TEST_F(Runner, MethodsSideBySideWriteWhatEachWritesAlone)
+{
+    FrameFolder longer; // more frames than the store's window
+    ASSERT_TRUE(writeDemoSequence(longer.path(), 70));
+    const QString input = QString::fromStdString(longer.path());
+    auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing " + path.toUtf8());
+    };
+    const QStringList keys = {"tss", "flow", "es", "ds"};
+    for (const char* jobs : {"1", "16"}) {
+        SCOPED_TRACE(jobs);
+        const QString dir = file("j") + jobs;
+        const RunnerResult r = runner({"--method", "all", "--quiet", "-j", jobs, "--vectors", dir + "v.csv", "--labels",
+                                       dir + "l.jsonl", input});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        for (const QString& key : keys) {
+            EXPECT_EQ(bytes(dir + "l-" + key + ".jsonl"), bytes(file("j1l-") + key + ".jsonl")) << key.toStdString();
+            EXPECT_EQ(bytes(dir + "v-" + key + ".csv"), bytes(file("j1v-") + key + ".csv")) << key.toStdString();
+        }
+    }
+    for (const QString& key : keys) {
+        const RunnerResult r = runner({"--method", key, "--quiet", "--vectors", file("alone.csv"), input});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(bytes(file("alone.csv")), bytes(file("j1v-") + key + ".csv")) << key.toStdString();
+    }
+}
+
+// A frame that cannot be read stops every method at it, named, and the
+// methods waiting for a slower one are not left waiting.
+TEST_F(Runner, ABadFrameStopsMethodsSideBySideNamingIt)
+{
+    FrameFolder longer;
+    ASSERT_TRUE(writeDemoSequence(longer.path(), 70));
+    longer.writeBytes(67, "BM not a bitmap");
+    for (const char* jobs : {"1", "15"}) {
+        const RunnerResult r = runner({"--method", "all", "--quiet", "-j", jobs, QString::fromStdString(longer.path())});
+        EXPECT_EQ(r.exitCode, 1) << jobs;
+        EXPECT_NE(r.err.find(longer.path() + "/I (67).bmp"), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find("NTSS         66 passes"), std::string::npos) << r.out;
+    }
+}
+
 // The demo's known motion is exact: Full Search, which finds the background
 // and box motion at nearly every sample, comes close to it, and beats zero
 // motion by far.

@@ -91,27 +91,15 @@ TEST(StartUp, ClientAreaScrollsVerticallyToTheBottomOfTheLowestControl)
     EXPECT_EQ(Form1->Image1->Top(), 72 - 100);
 }
 
-TEST(StartUp, NoRunBeforeACommandAndARunsWorkStoreStartsZero)
+TEST(StartUp, NoRunBeforeACommandAndARunsWorkStoreStartsZeroWithoutPlanes)
 {
     EXPECT_EQ(windowRun(), nullptr);
     const WorkStore store;
-    const TRunState& s = store.state;
+    const RunTotals& s = store.state;
     EXPECT_EQ(s.frameIndex, 0);
     EXPECT_EQ(s.centerCount + s.noncenterCount, 0);
     EXPECT_EQ(s.distanceTotal + s.frequencyTotal, 0.0f);
-    const WorkPlanes& w = store.planes;
-    for (const Plane* p : {w.fullNext.get(), w.fullCurrent.get(), w.diffT.get(), w.diffX.get(), w.diffTY.get(),
-                           w.diffTX.get(), w.diffXX.get(), w.diffYY.get(), w.diffXY.get(), w.current.get(),
-                           w.next.get()}) {
-        ASSERT_NE(p, nullptr);
-        for (int32_t v : p->cell) ASSERT_EQ(v, 0);
-    }
-    for (const TssPlane* p : {w.tssA.get(), w.tssB.get()}) {
-        ASSERT_NE(p, nullptr);
-        for (int32_t v : p->cell) ASSERT_EQ(v, 0);
-    }
-    for (int i = 0; i < 17; ++i) EXPECT_EQ(s.costs[i], 0);
-    for (int i = 0; i < 49; ++i) EXPECT_EQ(s.candidateSums[i], 0);
+    EXPECT_EQ(store.planes.bytes(), 0u); // made by the first pass that needs them
 }
 
 // Labels are measured and the box is made only when needed (a form nobody

@@ -7,6 +7,7 @@
 #include "demo/demo_sequence.h"
 #include "platform/application.h"
 
+#include <QDir>
 #include <QFile>
 #include <functional>
 #include <QProcess>
@@ -84,15 +85,18 @@ QImage uniformFrame(QRgb colour, int w, int h)
 
 void loadFrame(TImage* image, int32_t n)
 {
-    static BmpFolderSource source; // one reader, as a run keeps it
-    image->Show(source.frame(n).picture);
+    // One reader per folder, as a run keeps it.
+    static std::unique_ptr<BmpFolderSource> source;
+    const std::string folder = QDir::currentPath().toStdString();
+    if (!source || source->folder() != folder) source = std::make_unique<BmpFolderSource>(folder);
+    image->Show(source->frame(n).picture);
 }
 
 Run* windowRun() { return Form1->Session->run.get(); }
 
-const TRunState& runState()
+const RunTotals& runState()
 {
-    static const TRunState none{};
+    static const RunTotals none{};
     return windowRun() ? windowRun()->state() : none;
 }
 

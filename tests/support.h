@@ -43,7 +43,7 @@ QImage uniformFrame(QRgb colour, int w = 352, int h = 288);
 // The window's current run (null before a confirmed command), its state and
 // working memory, and the samples of its last pass.
 Run* windowRun();
-const TRunState& runState();
+const RunTotals& runState();
 WorkStore& workStore();
 const VectorField& lastField();
 

@@ -39,15 +39,14 @@ TEST(Tss, LoadsOneNewFramePerPassIntoAlternatingControlsAndPlanes)
     auto frameIn = [&](const TssPlane& p) { return whichFrame(p.at(0, 0)); };
     auto shown = [&](TImage* image) { return whichFrame(readPixel(image, 0, 0)); };
     struct Row {
-        int mode, a, b;
+        int a, b;
     };
-    const Row rows[] = {{3, 0, 1}, {1, 2, 1}, {0, 2, 3}, {1, 4, 3}, {0, 4, 5}};
+    const Row rows[] = {{0, 1}, {2, 1}, {2, 3}, {4, 3}, {4, 5}};
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
         Form1->Timer2Timer(nullptr);
-        EXPECT_EQ(runState().tssLoadMode, rows[k].mode);
-        EXPECT_EQ(frameIn(*workStore().planes.tssA), rows[k].a);
-        EXPECT_EQ(frameIn(*workStore().planes.tssB), rows[k].b);
+        EXPECT_EQ(frameIn(*workStore().planes.tss().a), rows[k].a);
+        EXPECT_EQ(frameIn(*workStore().planes.tss().b), rows[k].b);
         EXPECT_EQ(shown(Form1->Image1), rows[k].a);
         EXPECT_EQ(shown(Form1->Image2), rows[k].b);
         EXPECT_EQ(Form1->Label5->Caption(), frameCaption(rows[k].a));
@@ -57,8 +56,8 @@ TEST(Tss, LoadsOneNewFramePerPassIntoAlternatingControlsAndPlanes)
     // A new run loads both frames again, whatever the planes held.
     Form1->TSSClick(nullptr);
     Form1->Timer2Timer(nullptr);
-    EXPECT_EQ(frameIn(*workStore().planes.tssA), 0);
-    EXPECT_EQ(frameIn(*workStore().planes.tssB), 1);
+    EXPECT_EQ(frameIn(*workStore().planes.tss().a), 0);
+    EXPECT_EQ(frameIn(*workStore().planes.tss().b), 1);
 }
 
 TEST(Tss, FrameTIsReadFromThePlaneThatHoldsTheEarlierFrame)

@@ -28,6 +28,14 @@
 
 namespace {
 
+// A row of the view table.
+const ViewRow& view(const char* key)
+{
+    const ViewRow* row = findView(key);
+    if (!row) ADD_FAILURE() << "no view " << key;
+    return row ? *row : viewTable().front();
+}
+
 // One pass of method on pair (0, 1) of a demo sequence with its truth files.
 class ViewPanel : public testing::Test {
 protected:
@@ -37,7 +45,7 @@ protected:
         Form1->Show(); // the panel is drawn only for a form on screen
         QCoreApplication::processEvents();
     }
-    void TearDown() override { choosePanelView(PanelView::predictionError); }
+    void TearDown() override { choosePanelView(view("prediction-error")); }
     void runPass(const char* key)
     {
         const MethodEntry& m = *findMethod(key);
@@ -49,31 +57,50 @@ protected:
 
 const QImage& secondPanel() { return Form1->Image3->Picture()->Bitmap()->Image(); }
 
-// Each view as its own function draws it from the last pass.
-QImage expectedView(PanelView view)
+// Each view the panel shows, as its own function draws it from the last
+// pass, and how the caption under it starts.
+struct ExpectedView {
+    const char* key;
+    const char* caption;
+    QImage (*picture)(const ::Run& run, double scale);
+};
+const ExpectedView expectedViews[] = {
+    {"prediction-error", "Prediction error",
+     [](const ::Run& run, double) { return predictionErrorView(lastField(), run.lumaT(), run.lumaT1(), 352, 288); }},
+    {"flow-colours", "Flow colours",
+     [](const ::Run&, double scale) { return flowColourView(lastField(), 352, 288, scale); }},
+    {"vectors-on-frame", "Vectors on frame",
+     [](const ::Run& run, double scale) { return vectorsOnFrameView(lastField(), run.lumaT(), 352, 288, scale); }},
+};
+
+TMenuItem* menuItemOf(const char* key)
 {
-    const ::Run& run = *windowRun();
-    const double scale = runViewScale();
-    switch (view) {
-    case PanelView::predictionError: return predictionErrorView(lastField(), run.lumaT(), run.lumaT1(), 352, 288);
-    case PanelView::flowColours: return flowColourView(lastField(), 352, 288, scale);
-    case PanelView::vectorsOnFrame: return vectorsOnFrameView(lastField(), run.lumaT(), 352, 288, scale);
-    }
-    return {};
+    for (const ViewEntry& e : panelViews())
+        if (e.row == &view(key)) return e.menuItem;
+    ADD_FAILURE() << "no menu item for " << key;
+    return nullptr;
 }
 
-// The panel holds view: the view function's picture of the last pass at the
-// run's scale, nothing laid over it; the caption under it names the view.
-void expectPanelHolds(PanelView view)
+// The panel holds view key: the view function's picture of the last pass at
+// the run's scale, nothing laid over it; the caption under it names the view.
+// (A view not listed above: its row's picture and lines.)
+void expectPanelHolds(const char* key)
 {
-    const QImage expected = expectedView(view);
+    const ExpectedView* expect = nullptr;
+    for (const ExpectedView& e : expectedViews)
+        if (std::string_view(e.key) == key) expect = &e;
+    const ::Run& run = *windowRun();
+    const ViewRow& row = view(key);
+    const QImage expected = expect ? expect->picture(run, runViewScale())
+                                   : row.draw({lastField(), run.lumaT(), run.lumaT1(), 352, 288, runViewScale(),
+                                               run.method().drawing});
     const QImage& shown = secondPanel();
     ASSERT_EQ(shown.size(), expected.size());
     EXPECT_EQ(shown, expected);
-    const char* names[] = {"Prediction error", "Flow colours", "Vectors on frame"};
-    EXPECT_EQ(Form1->ViewCaption->Caption().rfind(names[int(view)], 0), 0u) << Form1->ViewCaption->Caption();
+    const std::string caption = expect ? expect->caption : row.panelLines(lastField(), runViewScale()).first;
+    EXPECT_EQ(Form1->ViewCaption->Caption().rfind(caption, 0), 0u) << Form1->ViewCaption->Caption();
     EXPECT_FALSE(Form1->ViewLegend->Caption().empty());
-    if (view == PanelView::vectorsOnFrame) {
+    if (std::string_view(key) == "vectors-on-frame") {
         const std::string factor = "arrows × " + std::to_string(arrowScale(lastField(), runViewScale()));
         EXPECT_NE(Form1->ViewCaption->Caption().find(factor), std::string::npos) << Form1->ViewCaption->Caption();
     }
@@ -102,21 +129,22 @@ TEST_F(ViewPanel, HoldsTheChosenViewOfTheLastPassAndRedrawsOnAChoice)
         if (std::string(key) == "ds") {
             EXPECT_GT(arrowScale(lastField(), runViewScale()), 1); // 2 px motion on 16 px blocks
         }
-        expectPanelHolds(PanelView::predictionError);
-        for (const PanelViewEntry& v : panelViews()) {
-            (Form1->*v.menuItem)->Action()->trigger();
-            EXPECT_EQ(chosenPanelView(), v.view);
-            expectPanelHolds(v.view);
+        expectPanelHolds("prediction-error");
+        ASSERT_GE(panelViews().size(), std::size(expectedViews));
+        for (const ViewEntry& v : panelViews()) {
+            v.menuItem->Action()->trigger();
+            EXPECT_EQ(&chosenPanelView(), v.row);
+            expectPanelHolds(v.row->key);
             const QImage s = surface();
             const TBounds& b = Form1->Image3->SurfaceBounds();
             for (QPoint p : {QPoint(0, 0), QPoint(100, 50), QPoint(351, 287)})
                 EXPECT_EQ(s.pixel(b.left + p.x(), b.top + p.y()), secondPanel().pixel(p));
         }
         // The choice outlives the pass: the next run's first pass shows it.
-        choosePanelView(PanelView::flowColours);
+        choosePanelView(view("flow-colours"));
         runPass(key);
-        expectPanelHolds(PanelView::flowColours);
-        choosePanelView(PanelView::predictionError);
+        expectPanelHolds("flow-colours");
+        choosePanelView(view("prediction-error"));
     }
 }
 
@@ -126,11 +154,11 @@ TEST_F(ViewPanel, IsNotDrawnForAFormNotOnScreen)
     Form1->Window()->hide();
     const qint64 shown = secondPanel().cacheKey();
     runPass("ds");
-    choosePanelView(PanelView::vectorsOnFrame);
+    choosePanelView(view("vectors-on-frame"));
     EXPECT_EQ(secondPanel().cacheKey(), shown); // the picture was not touched
     Form1->Show();
-    choosePanelView(PanelView::flowColours); // on screen again: drawn at once
-    expectPanelHolds(PanelView::flowColours);
+    choosePanelView(view("flow-colours")); // on screen again: drawn at once
+    expectPanelHolds("flow-colours");
 }
 
 TEST(ViewMenu, HoldsTheThreeViewsAndChecksExactlyOne)
@@ -144,21 +172,22 @@ TEST(ViewMenu, HoldsTheThreeViewsAndChecksExactlyOne)
                                                   "Arrow and colour scale…"}));
     const std::vector<TMenuItem*>& views = Form1->N3->Items();
     ASSERT_EQ(views.size(), 5u);
-    EXPECT_TRUE(Form1->PredictionError1->Checked()); // the default
-    EXPECT_TRUE(Form1->PredictionError1->Action()->isChecked());
+    EXPECT_TRUE(menuItemOf("prediction-error")->Checked()); // the default
+    EXPECT_TRUE(menuItemOf("prediction-error")->Action()->isChecked());
 
     // The menu shows the item's own state after every choice, however Qt
     // flips a checkable action on its own (the second choice is the same).
-    for (TMenuItem* chosen : {Form1->VectorsOnFrame1, Form1->VectorsOnFrame1, Form1->FlowColours1}) {
+    for (const char* key : {"vectors-on-frame", "vectors-on-frame", "flow-colours"}) {
+        TMenuItem* chosen = menuItemOf(key);
         chosen->Action()->trigger();
         for (const TMenuItem* item : views) {
             EXPECT_EQ(item->Checked(), item == chosen) << item->Caption();
             EXPECT_EQ(item->Action()->isChecked(), item == chosen) << item->Caption();
         }
     }
-    choosePanelView(PanelView::predictionError);
-    EXPECT_TRUE(Form1->PredictionError1->Action()->isChecked());
-    EXPECT_FALSE(Form1->FlowColours1->Action()->isChecked());
+    choosePanelView(view("prediction-error"));
+    EXPECT_TRUE(menuItemOf("prediction-error")->Action()->isChecked());
+    EXPECT_FALSE(menuItemOf("flow-colours")->Action()->isChecked());
 }
 
 // Either panel, scrolled or not, gives the values of the sample under the

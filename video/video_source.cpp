@@ -138,15 +138,7 @@ VideoSource::VideoSource(const std::string& path, const VideoOptions& options)
     laterConverter_ = std::make_unique<FrameConverter>(options.scale, options.scaleSize);
 }
 
-VideoSource::~VideoSource()
-{
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    if (ahead_.joinable()) ahead_.join();
-}
+VideoSource::~VideoSource() = default;
 
 std::string VideoSource::describeFrame(int32_t n) const { return "frame " + std::to_string(n) + " of " + quotedPath(path_); }
 
@@ -154,13 +146,12 @@ Frame VideoSource::frame(int32_t n, FrameNeeds needs)
 {
     if (n < 0 || n >= count_)
         throw EFOpenError(describeFrame(n) + " does not exist: the video has " + std::to_string(count_) + " frames");
-    std::unique_lock lock(mutex_);
     Cached* c = cached(n);
     if (!c) {
-        changed_.wait(lock, [&] { return !aheadBusy_; });
-        c = cached(n); // the frame the thread was decoding
+        if (std::optional<Cached> ahead = ahead_.take(n)) c = &remember(std::move(*ahead));
     }
     if (!c) {
+        ahead_.settle(); // the decoder to ourselves
         try {
             c = &remember(decodeFrame(n, needs));
         } catch (...) {
@@ -228,41 +219,18 @@ VideoSource::Cached& VideoSource::remember(Cached&& c)
 
 void VideoSource::requestAhead(int32_t n, FrameNeeds needs)
 {
-    if (!options_.decodeAhead || n >= count_) return;
-    if (isCached(n)) return;
-    if (!ahead_.joinable()) ahead_ = std::thread(&VideoSource::aheadLoop, this);
-    aheadWanted_ = n;
-    aheadNeeds_ = needs;
-    changed_.notify_all();
-}
-
-void VideoSource::aheadLoop()
-{
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [&] { return stopping_ || aheadWanted_ >= 0; });
-        if (stopping_) return;
-        const int32_t n = std::exchange(aheadWanted_, -1);
+    if (!options_.decodeAhead || n >= count_ || isCached(n)) return;
+    // needs: as the frame before was asked for.
+    ahead_.request(n, [this, n, needs]() -> std::optional<Cached> {
         // Only the frame right where the decoder stands: anything that needs
         // a reopen or a skip is left to the load itself.
-        if (!decoder_ || decoder_->nextIndex() != n) continue;
-        if (isCached(n)) continue;
-        const FrameNeeds needs = aheadNeeds_; // as the frame before was asked for
-        aheadBusy_ = true;
-        lock.unlock();
-        std::optional<Cached> f;
+        if (!decoder_ || decoder_->nextIndex() != n) return std::nullopt;
         try {
-            f = decodeFrame(n, needs);
+            return decodeFrame(n, needs);
         } catch (...) {
             // The load decodes it again and raises the error itself.
-        }
-        lock.lock();
-        aheadBusy_ = false;
-        if (f) {
-            remember(std::move(*f));
-        } else {
             decoder_.reset();
+            return std::nullopt;
         }
-        changed_.notify_all();
-    }
+    });
 }

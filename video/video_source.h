@@ -12,16 +12,12 @@
 #pragma once
 
 #include "core/frame_source.h"
+#include "core/read_ahead.h"
 #include "video/video_options.h"
 
-#include <condition_variable>
 #include <list>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
-#include <utility>
 #include <vector>
 
 // Opens path; raises EFOpenError (missing, unreadable) or EInvalidGraphic
@@ -60,7 +56,6 @@ private:
     Cached& remember(Cached&& c);
     bool isCached(int32_t n) const;
     void requestAhead(int32_t n, FrameNeeds needs);
-    void aheadLoop();
 
     std::string path_;
     VideoOptions options_;
@@ -68,17 +63,13 @@ private:
     int32_t count_ = 0;
     std::vector<std::string> warnings_;
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    // The decoder and converter_ belong to a job reading ahead while one is
+    // under way, and to the caller once it has settled the reading ahead.
     std::unique_ptr<VideoDecoder> decoder_; // null: reopen on the next use
     std::unique_ptr<FrameConverter> converter_;
-    // The pictures of frames cached luma-only, made by the caller while the
-    // thread may be using converter_.
+    // The pictures of frames cached luma-only, made by the caller while a
+    // job may be using converter_.
     std::unique_ptr<FrameConverter> laterConverter_;
-    std::list<Cached> cache_; // most recently used first
-    int32_t aheadWanted_ = -1;
-    FrameNeeds aheadNeeds_ = FrameNeeds::picture;
-    bool aheadBusy_ = false; // the thread has the decoder and converter
-    bool stopping_ = false;
-    std::thread ahead_;
+    std::list<Cached> cache_; // most recently used first; the caller's alone
+    ReadAhead<int32_t, Cached> ahead_; // last: stopped before what its jobs use
 };

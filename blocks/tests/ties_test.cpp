@@ -48,6 +48,14 @@ const TieCase tieCases[] = {
     // with (3,-2), which comes first in raster order.
     {"arps", "rood before the predicted point", TiePolicy::firstVisited, Displacement{3, -2},
      {{{3, -2}, 100}, {{3, 0}, 100}}, {3, 0}, 10},
+    // The small diamond skips a point costed on the rood: the predicted
+    // point, above or left of the rood's winner at the same cost, would win
+    // the diamond's first minimum if it were compared again; it never is,
+    // and the walk stops at once (3 new points, not 3 more after a move).
+    {"arps", "diamond skips the predicted point above", TiePolicy::firstVisited, Displacement{3, -1},
+     {{{3, -1}, 100}, {{3, 0}, 100}}, {3, 0}, 9},
+    {"arps", "diamond skips the predicted point to the left", TiePolicy::firstVisited, Displacement{-1, -3},
+     {{{-1, -3}, 100}, {{0, -3}, 100}}, {0, -3}, 9},
     // Centre ties: the nearer of equal costs, whatever the order.
     {"block-tss", "centre ties: the nearer of two", TiePolicy::centre, {},
      {{{-4, -4}, 10}, {{4, 0}, 10}}, {4, 0}, 25},

@@ -1,9 +1,14 @@
 #include "core/conversions.h"
 #include "core/exceptions.h"
+#include "core/number_text.h"
+#include "presentation/float_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
 
 namespace {
 
@@ -39,10 +44,9 @@ TEST(FloatToStr, GeneralFormatWithFifteenDigits)
 
 TEST(FloatToStr, UsesTheChosenDecimalSeparator)
 {
-    DecimalSeparator = ',';
-    EXPECT_EQ(FloatToStr(28.5L), "28,5");
-    EXPECT_EQ(FloatToStr(2.5e-7L), "2,5E-7");
-    DecimalSeparator = '.';
+    EXPECT_EQ(FloatToStr(28.5L, ','), "28,5");
+    EXPECT_EQ(FloatToStr(2.5e-7L, ','), "2,5E-7");
+    EXPECT_EQ(FloatToStr(28.5L), "28.5");
 }
 
 TEST(StrToInt, AcceptsOnlyASignAndDecimalDigitsWithin32Bits)
@@ -60,6 +64,38 @@ TEST(StrToInt, AcceptsOnlyASignAndDecimalDigitsWithin32Bits)
             ADD_FAILURE() << "accepted '" << text << "'";
         } catch (const EConvertError& e) {
             EXPECT_NE(e.Message().find(std::string("'") + text + "'"), std::string::npos) << e.Message();
+        }
+    }
+}
+
+// The figures' texts once came from printf: the fixed decimals must round
+// as it does (the exact binary value, ties to even), "-" standing for no value.
+TEST(FixedText, RoundsAsPrintfDoesAndWritesNoValueAsADash)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        int decimals;
+        double factor;
+        const char* text;
+    } cases[] = {
+        {0.125, 2, 1, "0.12"}, {0.375, 2, 1, "0.38"}, {2.5, 0, 1, "2"},     {-0.0, 2, 1, "-0.00"},
+        {-0.001, 2, 1, "-0.00"}, {0.2345, 1, 100, "23.4"}, {inf, 2, 1, "inf"}, {-inf, 3, 1, "-inf"},
+        {std::nan(""), 2, 1, "-"}, {1e20, 1, 1, "100000000000000000000.0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fixedText(c.value, c.decimals, c.factor), c.text) << c.value;
+    EXPECT_EQ(fixedText(std::optional<double>(), 2), "-");
+    EXPECT_EQ(fixedText(31.416, 2, " dB"), "31.42 dB");
+    EXPECT_EQ(fixedText(std::nan(""), 2, " dB"), "-");
+
+    std::mt19937_64 random(28);
+    for (int i = 0; i < 20000; ++i) {
+        // Eighths are exact ties at two decimals; the others are anything.
+        const double v = i % 2 ? double(int64_t(random() % 200001) - 100000) / 8 : double(random() % 100000000) / 4096;
+        for (int decimals = 0; decimals <= 3; ++decimals) {
+            char printed[64];
+            std::snprintf(printed, sizeof printed, "%.*f", decimals, v);
+            ASSERT_EQ(fixedText(v, decimals), printed) << v;
         }
     }
 }

@@ -1,33 +1,45 @@
 // The searches of single samples on planes filled by hand: each method's
-// slots, scan orders and tie rules, on a run's working memory of its own.
+// slots, scan orders and tie rules.
 #include "methods/methods.h"
 
 #include <QPoint>
+
+#include <cstdlib>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// The sample one search appends.
+template <class Search, class... Args>
+FieldSample searched(Search search, const Args&... args)
+{
+    std::vector<FieldSample> samples;
+    search(args..., samples);
+    return samples.at(0);
+}
+
 // One sample at (50, 50) whose reference colour is 1000; every position of
 // frame T+1 costs 4000 unless a case gives it another cost.
 class NtssSample : public testing::Test {
 protected:
-    WorkStore w;
+    ColourPlanes planes;
+    FieldSample found;
     void SetUp() override { reset(); }
     // Every case of a table starts from this.
     void reset()
     {
-        for (int32_t& v : w.planes.current->cell) v = 1000;
-        for (int32_t& v : w.planes.next->cell) v = 5000;
+        for (int32_t& v : planes.current->cell) v = 1000;
+        for (int32_t& v : planes.next->cell) v = 5000;
         setCost(0, 0, 100);
     }
-    void setCost(int dx, int dy, int cost) { w.planes.next->at(50 + dx, 50 + dy) = 1000 + cost; }
-    QPoint search()
+    void setCost(int dx, int dy, int cost) { planes.next->at(50 + dx, 50 + dy) = 1000 + cost; }
+    QPoint search(int x = 50, int y = 50)
     {
-        w.state.sampleX = w.state.sampleY = 50;
-        w.state.searchPointCount = 0;
-        ntssSearchSample(w);
-        return QPoint(w.state.matchPos[0] - 50, w.state.matchPos[1] - 50);
+        found = searched(ntssSearch, *planes.current, *planes.next, x, y);
+        EXPECT_EQ(found.cost, std::abs(1000 - planes.next->at(found.mx, found.my)));
+        return QPoint(found.mx - x, found.my - y);
     }
 };
 
@@ -49,7 +61,7 @@ TEST_F(NtssSample, FirstStepTiesFollowTheScanAndTheEdgeRecheck)
         setCost(c.b.x(), c.b.y(), 10);
         if (c.a == QPoint(0, 0)) setCost(0, 0, 10);
         EXPECT_EQ(search(), c.expected) << c.a.x() << "," << c.a.y() << " vs " << c.b.x() << "," << c.b.y();
-        EXPECT_EQ(w.state.searchPointCount, c.points);
+        EXPECT_EQ(found.points, c.points);
     }
 }
 
@@ -59,7 +71,7 @@ TEST_F(NtssSample, HalfwayStopTakesTheLowestNewSlotAndNeverAnEqualOne)
     setCost(-2, -2, 5);  // slot 11, offset (-1, -1)
     setCost(-1, -2, 5);  // slot 13, offset (0, -1)
     EXPECT_EQ(search(), QPoint(-2, -2));
-    EXPECT_EQ(w.state.searchPointCount, 22);
+    EXPECT_EQ(found.points, 22);
 
     reset();
     setCost(-1, -1, 10);
@@ -73,47 +85,41 @@ TEST_F(NtssSample, RefinementStagesTakeTheLowestSlotOfLeastCost)
     setCost(2, -1, 5);  // first stage: slot 0 ...
     setCost(4, 1, 5);   // ... over slot 7
     EXPECT_EQ(search(), QPoint(2, -1));
-    EXPECT_EQ(w.state.searchPointCount, 33);
+    EXPECT_EQ(found.points, 33);
 }
 
 TEST_F(NtssSample, SamplesAtTheGridEdgesReachTheFirstAndLastCells)
 {
     // Gradients toward the corners: (5, 5) walks to (0, 0), (345, 280) to (350, 285).
     for (int d = 0; d <= 5; ++d) {
-        w.planes.next->at(5 - d, 5 - d) = 1000 + 100 - 10 * d;
-        w.planes.next->at(345 + d, 280 + d) = 1000 + 100 - 10 * d;
+        planes.next->at(5 - d, 5 - d) = 1000 + 100 - 10 * d;
+        planes.next->at(345 + d, 280 + d) = 1000 + 100 - 10 * d;
     }
-    w.state.sampleX = w.state.sampleY = 5;
-    ntssSearchSample(w);
-    EXPECT_EQ(QPoint(w.state.matchPos[0], w.state.matchPos[1]), QPoint(0, 0));
-    w.state.sampleX = 345;
-    w.state.sampleY = 280;
-    ntssSearchSample(w);
-    EXPECT_EQ(QPoint(w.state.matchPos[0], w.state.matchPos[1]), QPoint(350, 285));
+    EXPECT_EQ(search(5, 5), QPoint(-5, -5));
+    EXPECT_EQ(search(345, 280), QPoint(5, 5));
 }
 
-// The search of one sample at (50, 50) on the TSS planes (mode 3: frame T in
-// plane A); the reference colour is 1000 and every position costs 4000
-// unless a case gives it another cost.
+// The search of one sample at (50, 50) on the TSS planes (frame T in plane
+// A); the reference colour is 1000 and every position costs 4000 unless a
+// case gives it another cost.
 class TssSample : public testing::Test {
 protected:
-    WorkStore w;
+    TssPlanes planes;
     void SetUp() override { reset(); }
     // Every case of a table starts from this.
     void reset()
     {
-        for (int32_t& v : w.planes.tssA->cell) v = 1000;
-        for (int32_t& v : w.planes.tssB->cell) v = 5000;
+        for (int32_t& v : planes.a->cell) v = 1000;
+        for (int32_t& v : planes.b->cell) v = 5000;
         setCost(0, 0, 100);
     }
-    void setCost(int dx, int dy, int cost) { w.planes.tssB->at(50 + dx, 50 + dy) = 1000 + cost; }
+    void setCost(int dx, int dy, int cost) { planes.b->at(50 + dx, 50 + dy) = 1000 + cost; }
     QPoint search()
     {
-        w.state.sampleX = w.state.sampleY = 50;
-        w.state.searchPointCount = 0;
-        tssSearchSample(w, 3);
-        EXPECT_EQ(w.state.searchPointCount, 25);
-        return QPoint(w.state.matchPos[0] - 50, w.state.matchPos[1] - 50);
+        const FieldSample found = searched(tssSearch, *planes.a, *planes.b, 50, 50);
+        EXPECT_EQ(found.points, 25);
+        EXPECT_EQ(found.cost, std::abs(1000 - planes.b->at(found.mx, found.my)));
+        return QPoint(found.mx - 50, found.my - 50);
     }
 };
 
@@ -140,19 +146,19 @@ TEST_F(TssSample, StagesCompareWithTheZeroDisplacementCostNotWithTheMatch)
 // of the reference block, so that every candidate lies at the same distance.
 class FullSearchSample : public testing::Test {
 protected:
-    WorkStore w;
+    ColourPlanes planes;
     QPoint searchWithReferenceRaisedBy(int32_t d)
     {
-        for (int32_t& v : w.planes.fullCurrent->cell) v = 0;
-        for (int32_t& v : w.planes.fullNext->cell) v = 0;
-        w.planes.fullCurrent->at(52, 53) = d;
+        for (int32_t& v : planes.current->cell) v = 0;
+        for (int32_t& v : planes.next->cell) v = 0;
+        planes.current->at(52, 53) = d;
         return search();
     }
     QPoint search()
     {
-        w.state.sampleX = w.state.sampleY = 50;
-        fullSearchSample(w);
-        return QPoint(w.state.matchPos[0] - 50, w.state.matchPos[1] - 50);
+        const FieldSample found = searched(fullSearch, *planes.current, *planes.next, 50, 50);
+        EXPECT_EQ(found.points, 49);
+        return QPoint(found.mx - 50, found.my - 50);
     }
 };
 
@@ -173,13 +179,13 @@ TEST_F(FullSearchSample, TheEarlierCandidateWinsATie)
 {
     // Impulses that lie in every candidate block except those at (+2, -1)
     // (candidate 19) and (-3, 0) (candidate 21), which keep the reference sum.
-    for (int32_t& v : w.planes.fullCurrent->cell) v = 7;
-    for (int32_t& v : w.planes.fullNext->cell) v = 7;
+    for (int32_t& v : planes.current->cell) v = 7;
+    for (int32_t& v : planes.next->cell) v = 7;
     for (QPoint p : {QPoint(50, 57), QPoint(56, 57), QPoint(50, 48), QPoint(56, 48), QPoint(51, 49), QPoint(59, 49),
                      QPoint(54, 56)})
-        w.planes.fullNext->at(p.x(), p.y()) = 1000000;
+        planes.next->at(p.x(), p.y()) = 1000000;
     EXPECT_EQ(search(), QPoint(2, -1));
-    w.planes.fullNext->at(55, 52) = 1000000; // now only candidate 21 is left
+    planes.next->at(55, 52) = 1000000; // now only candidate 21 is left
     EXPECT_EQ(search(), QPoint(-3, 0));
 }
 
@@ -198,22 +204,19 @@ TEST(OpticalFlow, LuminanceTruncatesTheExactWeightedSum)
 // The window at (70, 140) with chosen sums: each sum is put in one cell.
 class FlowWindow : public testing::Test {
 protected:
-    WorkStore w;
+    FlowPlanes flow;
     QPoint solve(int sxx, int syy, int sxy, int stx, int sty)
     {
-        Plane* planes[] = {w.planes.diffXX.get(), w.planes.diffYY.get(), w.planes.diffXY.get(), w.planes.diffTX.get(),
-                           w.planes.diffTY.get()};
+        Plane* planes[] = {flow.diffXX.get(), flow.diffYY.get(), flow.diffXY.get(), flow.diffTX.get(),
+                           flow.diffTY.get()};
         const int sums[] = {sxx, syy, sxy, stx, sty};
         for (int i = 0; i < 5; ++i) {
             for (int32_t& v : planes[i]->cell) v = 0;
             planes[i]->at(70 + i, 147) = sums[i];
         }
-        w.state.sampleX = 70;
-        w.state.sampleY = 140;
-        w.field.samples.clear();
-        opticalFlowWindow(w);
-        drawn = w.field.samples.at(0).drawn;
-        return QPoint(w.state.matchPos[0] - 70, w.state.matchPos[1] - 140);
+        const FieldSample found = searched(opticalFlowWindow, flow, 70, 140);
+        drawn = found.drawn;
+        return QPoint(found.mx - 70, found.my - 140);
     }
     bool drawn = false;
 };

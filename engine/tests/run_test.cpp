@@ -1,8 +1,10 @@
 // A run as any front end drives it: its state is its own, its labels follow
 // the window's rules, and its working memory can serve a later run.
 #include "core/exceptions.h"
+#include "core/measures.h"
 #include "demo/demo_sequence.h"
 #include "engine/run.h"
+#include "presentation/run_captions.h"
 #include "sources/bmp_folder_source.h"
 
 #include <QDir>
@@ -10,36 +12,40 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// The demo sequence in a folder that is the current folder.
+// The demo sequence in a folder.
 class RunOverDemo : public testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { ASSERT_TRUE(writeDemoSequence(dir.path().toStdString(), 4)); }
+    std::unique_ptr<::Run> runOf(const char* key, WorkStore* memory = nullptr)
     {
-        ASSERT_TRUE(writeDemoSequence(dir.path().toStdString(), 4));
-        QDir::setCurrent(dir.path());
-    }
-    static std::unique_ptr<::Run> runOf(const char* key, WorkStore* memory = nullptr)
-    {
-        return std::make_unique<::Run>(*findMethodRow(key), std::make_shared<BmpFolderSource>(), RunOptions{}, memory);
+        return std::make_unique<::Run>(*findMethodRow(key), std::make_shared<BmpFolderSource>(dir.path().toStdString()),
+                                       RunOptions{}, memory);
     }
     QTemporaryDir dir;
 };
 
+// The fields of the passes and the captions after each.
 struct Seen {
     std::vector<std::vector<FieldSample>> fields;
     std::vector<std::string> labels;
+    std::unique_ptr<RunCaptions> captions;
 };
 
 void record(Seen& seen, const ::Run& run)
 {
     const std::vector<FieldSample>& s = run.lastPass()->field->samples;
     seen.fields.push_back(s);
-    for (int i = 0; i < int(LabelId::count); ++i) seen.labels.push_back(run.labels().caption(LabelId(i)).value_or("-"));
+    if (!seen.captions) seen.captions = std::make_unique<RunCaptions>(run.method());
+    seen.captions->show(run, ::Run::Tick::pass);
+    const LabelModel& l = seen.captions->labels();
+    for (int i = 0; i < int(LabelId::count); ++i) seen.labels.push_back(l.caption(LabelId(i)).value_or("-"));
 }
 
 // The samples as numbers, to compare fields.
@@ -78,16 +84,17 @@ TEST_F(RunOverDemo, RunsSideBySideGiveWhatEachGivesAlone)
 
 TEST_F(RunOverDemo, MemoryOfAFinishedRunServesTheNextAsFreshMemoryDoes)
 {
-    for (const char* key : {"ntss", "tss", "full", "flow", "ds", "epzs"}) {
+    // Each method after a run that left its planes (or for EPZS, vectors of
+    // earlier passes) dirty: NTSS and Full Search share theirs.
+    const std::pair<const char*, const char*> cases[] = {{"ntss", "full"}, {"tss", "tss"}, {"full", "ntss"},
+                                                         {"flow", "flow"}, {"ds", "flow"}, {"epzs", "umh"}};
+    for (const auto& [key, before] : cases) {
         SCOPED_TRACE(key);
         Seen fresh, reused;
         auto first = runOf(key);
         for (int k = 0; k < 3; ++k) record(fresh, (first->pass(), *first));
-        // Memory another method's run left dirty (for EPZS, vectors of
-        // earlier passes), then this one's.
         WorkStore memory;
-        const std::string k = key;
-        auto dirty = runOf(k == "flow" ? "ntss" : k == "epzs" ? "umh" : "flow", &memory);
+        auto dirty = runOf(before, &memory);
         for (int n = 0; n < 3; ++n) dirty->pass();
         dirty.reset();
         auto second = runOf(key, &memory);
@@ -108,21 +115,25 @@ TEST_F(RunOverDemo, LabelsAreSetByTheCommandThePassesAndTheSummaryOfWhatTheMetho
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         auto run = runOf(c.key);
-        const LabelModel& l = run->labels();
+        RunCaptions captions(run->method());
+        const LabelModel& l = captions.labels();
         auto set = [&](LabelId id) { return l.caption(id).has_value(); };
         EXPECT_EQ(l.caption(LabelId::label12), c.statistics ? std::optional<std::string>("0.0") : std::nullopt);
         EXPECT_EQ(set(LabelId::label5), false);
 
-        EXPECT_THROW(run->tick("x1"), EConvertError); // the count box's text, read at every tick
-        EXPECT_EQ(run->frameIndex(), 0);
-        EXPECT_EQ(run->tick("1"), ::Run::Tick::pass);
+        auto tick = [&](int32_t count) {
+            const ::Run::Tick t = run->tick(count);
+            captions.show(*run, t);
+            return t;
+        };
+        EXPECT_EQ(tick(1), ::Run::Tick::pass);
         EXPECT_EQ(l.caption(LabelId::label5), " T (0) Image ");
         EXPECT_EQ(l.caption(LabelId::label6), " T (1) Image ");
         EXPECT_EQ(set(LabelId::label9), c.statistics);
         EXPECT_EQ(set(LabelId::label17), false); // counts show at the end
         EXPECT_NE(l.caption(qualityLast(0)).value_or("").find(" dB"), std::string::npos);
 
-        EXPECT_EQ(run->tick("1"), ::Run::Tick::summary);
+        EXPECT_EQ(tick(1), ::Run::Tick::summary);
         EXPECT_EQ(run->frameIndex(), 1);
         EXPECT_EQ(set(LabelId::label14) && *l.caption(LabelId::label14) != "0.0", c.statistics);
         EXPECT_EQ(set(LabelId::label17), c.counts);
@@ -130,6 +141,43 @@ TEST_F(RunOverDemo, LabelsAreSetByTheCommandThePassesAndTheSummaryOfWhatTheMetho
         // What the run does not set, the form goes on showing.
         const LabelModel before = startupLabels();
         EXPECT_EQ(l.shown(LabelId::label9, before), c.statistics ? *l.caption(LabelId::label9) : " 0.0 ");
+    }
+}
+
+// The window shows every number of its labels with the user's separator.
+TEST_F(RunOverDemo, CaptionsTakeTheDecimalSeparatorTheyAreGiven)
+{
+    auto run = runOf("ntss");
+    RunCaptions point(run->method()), comma(run->method(), ',');
+    for (int k = 0; k < 2; ++k) {
+        const ::Run::Tick t = run->tick(2);
+        point.show(*run, t);
+        comma.show(*run, t);
+    }
+    point.show(*run, run->tick(2));
+    comma.show(*run, run->tick(2));
+    for (int i = 0; i < int(LabelId::count); ++i) {
+        std::string expected = point.labels().caption(LabelId(i)).value_or("");
+        if (i != int(LabelId::label5) && i != int(LabelId::label6)) std::replace(expected.begin(), expected.end(), '.', ',');
+        EXPECT_EQ(comma.labels().caption(LabelId(i)).value_or(""), expected) << i;
+    }
+    EXPECT_NE(comma.labels().caption(qualityMean(0))->find(','), std::string::npos);
+}
+
+// One definition of the run means: what a run shows as it goes (the
+// window's labels) is what the tables make of its passes afterwards.
+TEST_F(RunOverDemo, TheRunsMeansAreTheRunMeansOfItsPasses)
+{
+    for (const char* key : {"ntss", "flow", "ds"}) {
+        SCOPED_TRACE(key);
+        auto run = runOf(key);
+        std::vector<PassMetrics> passes;
+        for (int k = 0; k < 3; ++k) passes.push_back(run->pass().metrics);
+        const RunMeans live = run->figures().means, after = runMeans(passes);
+        EXPECT_EQ(live.passes, 3);
+        for (const Measure& m : measures()) EXPECT_EQ(m.text(m.of(live)), m.text(m.of(after))) << m.key;
+        EXPECT_EQ(*live.psnr, (passes[0].psnr + passes[1].psnr + passes[2].psnr) / 3);
+        EXPECT_EQ(*live.gain, *live.psnr - *live.psnrZero);
     }
 }
 

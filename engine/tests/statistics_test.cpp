@@ -1,6 +1,6 @@
 // The statistics in the window's exact arithmetic: float storage, extended
 // intermediates, the labels' quotients unrounded.
-#include "core/conversions.h"
+#include "presentation/float_text.h"
 #include "engine/pass_statistics.h"
 
 #include <QPoint>
@@ -16,7 +16,7 @@ TEST(Statistics, ClassifiesByCityBlockLength)
     const std::pair<QPoint, bool> cases[] = {{{0, 0}, true},  {{1, 1}, true},  {{2, 0}, true},    {{0, -2}, true},
                                              {{3, 0}, false}, {{2, 1}, false}, {{-3, -3}, false}, {{-1, -2}, false}};
     for (const auto& [d, center] : cases) {
-        TRunState s{};
+        RunTotals s{};
         classifyVector(s, {50, 60, 50 + d.x(), 60 + d.y()});
         EXPECT_EQ(s.centerCount, center ? 1 : 0) << d.x() << "," << d.y();
         EXPECT_EQ(s.noncenterCount, center ? 0 : 1);
@@ -25,14 +25,14 @@ TEST(Statistics, ClassifiesByCityBlockLength)
 
 TEST(Statistics, LengthsAccumulateInExtendedPrecisionAndAreStoredAsFloat)
 {
-    TRunState s{};
-    addVectorLength(s, {10, 10, 13, 14});
+    RunTotals s{};
+    addDrawnDistance(s, {10, 10, 13, 14});
     EXPECT_EQ(s.frameDistance, 5.0f);
 
     s.frameDistance = 0;
     float expected = 0;
     for (int i = 0; i < 1000; ++i) {
-        addVectorLength(s, {10, 10, 11, 11});
+        addDrawnDistance(s, {10, 10, 11, 11});
         expected = float((long double)expected + sqrtl(2.0L));
     }
     EXPECT_EQ(s.frameDistance, expected);
@@ -41,7 +41,7 @@ TEST(Statistics, LengthsAccumulateInExtendedPrecisionAndAreStoredAsFloat)
 
 TEST(Statistics, FrameStatisticsAreTheQuotientsUnroundedAndAddToTheTotals)
 {
-    TRunState s{};
+    RunTotals s{};
     s.searchPointCount = 96600;
     s.sampleCount = 3864;
     s.frameDistance = 1000.5f;

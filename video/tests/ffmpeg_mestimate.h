@@ -15,7 +15,8 @@ struct MestimateBlock {
 };
 
 // Runs "movie=path,mestimate=method:mb_size=block:search_param=range" and
-// returns the blocks of the pairs (0, 1), (1, 2), ... in raster order. The
+// returns the blocks of the pairs (0, 1), (1, 2), ... in raster order: the
+// whole blocks alone, as the filter searches no partial block. The
 // filter sends frame k on once frame k + 1 has come, with the vectors of its
 // match in frame k - 1 (side data source -1); its first frame is frame 0
 // against itself, which is left out, and the last frame never comes out, so

@@ -36,7 +36,7 @@ TEST(MetricsCsvRow, FollowsTheHeaderWithEmptyFieldsForUnknownFigures)
     m.method = "full";
     m.pass = 3;
     m.samples = 2016;
-    m.meanLength = 1.75;
+    m.meanMotion = 1.75;
     m.psnr = std::numeric_limits<double>::infinity();
     m.psnrZero = 28.125;
     m.ms = 0.5;

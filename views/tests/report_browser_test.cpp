@@ -1,7 +1,6 @@
 // A real browser opens the report: headless Chromium, when it is installed.
 #include "report/report_pictures.h"
 #include "report/report_writer.h"
-#include "views/vectors_on_frame_view.h"
 
 #include "field_builders.h"
 #include "report_input.h"
@@ -57,17 +56,15 @@ std::vector<std::string> consoleLines(const std::string& log)
 }
 
 // A street-like frame and a field moving right by 3 and down by 1, with
-// some misses; the vector panel stands in as the vectors on the frame.
+// some misses: the pictures the page links.
 void writePictures(const fs::path& dir, const ReportMethod& method)
 {
     const LumaPlane t = planeOf(352, 288, [](int x, int y) { return 128 + int(90 * std::sin(x * 0.07) * std::cos(y * 0.05)); });
     const LumaPlane t1 = planeOf(352, 288, [](int x, int y) { return 128 + int(90 * std::sin((x - 3) * 0.07) * std::cos((y - 1) * 0.05)); });
     VectorField field = gridField(44, 36, 8, 3, 1);
     for (size_t i = 0; i < field.samples.size(); i += 7) field.samples[i].mx -= int(i % 5);
-    const ReportPictures names = writeFirstPassPictures(dir.string(), method.key,
-                                                        vectorsOnFrameView(field, t.view(), 352, 288), field,
-                                                        t.view(), t1.view(), 352, 288);
-    ASSERT_EQ(names.flowColours, method.firstPass.flowColours);
+    const ReportPictures names = writePassPictures(dir.string(), method.key, {field, t.view(), t1.view(), 352, 288}, 0);
+    for (const auto& [view, file] : method.firstPass.files) ASSERT_EQ(names.files.at(view), file) << view;
 }
 
 TEST(ReportInBrowser, LoadsWithoutConsoleErrorsAndIsNotBlank)

@@ -12,7 +12,7 @@ PassMetrics pass(const std::string& method, int32_t k, std::optional<double> poi
     m.pass = k;
     m.samples = 2016 + k;
     m.points = points;
-    m.meanLength = 1.0 / 3.0 + k;
+    m.meanMotion = 1.0 / 3.0 + k;
     m.psnr = psnr;
     m.psnrZero = 24.1 + 0.01 * k;
     m.epe = epe;
@@ -38,11 +38,15 @@ ReportInput sampleReportInput()
         {"ntss", "NTSS",
          {pass("ntss", 0, 17.25, 30.1 + 0.2, 0.1 + 0.7), pass("ntss", 1, 1e-7, 31.123456789012345, 0.4),
           pass("ntss", 2, 19.0 / 7.0, 29.5, 2.0 / 3.0)},
-         {"vectors-ntss.png", "prediction-error-ntss.png", "flow-colours-ntss.png", ""}},
+         {{{"vectors", "vectors-ntss.png"},
+           {"prediction-error", "prediction-error-ntss.png"},
+           {"flow-colours", "flow-colours-ntss.png"}}}},
         {"flow", "Optical Flow",
          {pass("flow", 0, std::nullopt, 27.000000000000004, std::nullopt), pass("flow", 1, std::nullopt, inf, std::nullopt),
           pass("flow", 2, std::nullopt, 26.75, std::nullopt)},
-         {"vectors-flow.png", "prediction-error-flow.png", "flow-colours-flow.png", ""}},
+         {{{"vectors", "vectors-flow.png"},
+           {"prediction-error", "prediction-error-flow.png"},
+           {"flow-colours", "flow-colours-flow.png"}}}},
     };
     return in;
 }

@@ -2,6 +2,10 @@
 #include "report/report_pictures.h"
 #include "core/run_means.h"
 #include "report/report_writer.h"
+#include "panel/vector_panel.h"
+#include "views/flow_colour.h"
+#include "views/prediction_error_view.h"
+#include "views/vectors_on_frame_view.h"
 
 #include "core/exceptions.h"
 #include "field_builders.h"
@@ -169,7 +173,7 @@ TEST(Report, EscapesEveryTextItIsGiven)
     in.tableHeader[0] = in.tableRows[0][0] = hostile;
     in.methods[0].caption = hostile;
     in.methods[0].key = hostile;
-    in.methods[0].firstPass.flowColours = "a\"b <c>.png";
+    in.methods[0].firstPass.files["flow-colours"] = "a\"b <c>.png";
     const std::string html = reportHtml(in);
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_EQ(html.find("'q'"), std::string::npos);
@@ -198,26 +202,50 @@ TEST(Report, WritesIndexHtmlAndNamesTheFileItCannotWrite)
     std::filesystem::remove_all(dir);
 }
 
-TEST(ReportPictures, FirstPassPicturesAreWrittenUnderTheNamesThePageLinks)
+// Every picture the report shows of a pass, under the name the page links,
+// in the view table's order: each as the view's own function draws it, the
+// vector panel as the window does, the others at the frames' size and the
+// scale given.
+TEST(ReportPictures, PassPicturesAreWrittenUnderTheNamesThePageLinks)
 {
     const auto dir = std::filesystem::path(::testing::TempDir()) / ("pictures-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    const LumaPlane t = planeOf(32, 24, [](int x, int y) { return x + y; });
-    QImage panel(32, 24, QImage::Format_RGB32);
-    panel.fill(qRgb(0, 0, 255));
+    const LumaPlane t = planeOf(32, 24, [](int x, int y) { return 4 * x + y; });
+    const LumaPlane t1 = planeOf(32, 24, [](int x, int y) { return 4 * x + 2 * y; });
+    const VectorField field = gridField(4, 3, 8, 3, 1, 32, 24);
+    const double scale = 6;
+    const VectorDrawing drawing = VectorDrawing::fromMatchToSample;
     const ReportPictures names =
-        writeFirstPassPictures((dir / "out").string(), "tss", panel, gridField(4, 3, 8, 1, 0), t.view(), t.view(), 32, 24);
-    EXPECT_EQ(names.vectorPanel, "vectors-tss.png");
-    EXPECT_EQ(names.predictionError, "prediction-error-tss.png");
-    EXPECT_EQ(names.flowColours, "flow-colours-tss.png");
-    for (const std::string& name : {names.vectorPanel, names.predictionError, names.flowColours}) {
+        writePassPictures((dir / "out").string(), "tss", {field, t.view(), t1.view(), 32, 24, scale, drawing}, 2);
+    EXPECT_EQ(names.pass, 2);
+    EXPECT_EQ(names.scale, scale);
+    const std::pair<std::string, QImage> expected[] = {
+        {"vectors-tss.png", renderVectorPanel(field, drawing)},
+        {"prediction-error-tss.png", predictionErrorView(field, t.view(), t1.view(), 32, 24)},
+        {"flow-colours-tss.png", flowColourView(field, 32, 24, scale)},
+        {"vectors-on-frame-tss.png", vectorsOnFrameView(field, t.view(), 32, 24, scale)},
+    };
+    for (const auto& [name, picture] : expected) {
+        const auto named = [&](const auto& file) { return file.second == name; };
+        EXPECT_TRUE(std::any_of(names.files.begin(), names.files.end(), named)) << name;
         const QImage back(QString::fromStdString((dir / "out" / name).string()));
-        EXPECT_EQ(back.size(), QSize(32, 24)) << name;
+        EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), picture.convertToFormat(QImage::Format_RGB32)) << name;
     }
-    EXPECT_EQ(QImage(QString::fromStdString((dir / "out" / names.vectorPanel).string())).pixel(5, 5), qRgb(0, 0, 255));
+    ReportInput in = sampleReportInput();
+    in.methods[0].firstPass = names;
+    const std::string html = reportHtml(in);
+    size_t at = 0;
+    for (const ViewRow& view : viewTable()) {
+        if (!view.inReport) continue;
+        ASSERT_TRUE(names.files.contains(view.key)) << view.key;
+        const std::string& name = names.files.at(view.key);
+        EXPECT_TRUE(std::filesystem::exists(dir / "out" / name)) << name;
+        at = html.find("<img src=\"" + name + "\"", at);
+        EXPECT_NE(at, std::string::npos) << name;
+    }
 
     std::ofstream(dir / "plain-file") << "not a folder";
-    EXPECT_THROW(writePicture((dir / "plain-file").string(), "x.png", panel), EFOpenError);
+    EXPECT_THROW(writePicture((dir / "plain-file").string(), "x.png", expected[0].second), EFOpenError);
     std::filesystem::remove_all(dir);
 }
 

@@ -5,6 +5,8 @@
 // into its labels; the runner's --labels writes the first eight.
 #pragma once
 
+#include "core/measures.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -18,15 +20,16 @@ enum class LabelId {
     label15, // "Distance per frame" of the last pass
     label17, // center
     label18, // noncenter
-    // The quality labels: last pass and run mean of prediction PSNR,
-    // zero-motion PSNR, gain, end-point error (sampled), outliers, and the
-    // dense end-point error and Fl-all over every pixel with truth.
+    // The quality labels: last pass and run mean of each measure the window
+    // shows (core/measures.h: prediction PSNR, zero-motion PSNR, gain,
+    // end-point error (sampled), outliers, and the dense end-point error and
+    // Fl-all over every pixel with truth).
     qualityLast0,
-    qualityMean0 = qualityLast0 + 7,
-    count = qualityMean0 + 7,
+    qualityMean0 = qualityLast0 + windowMeasures,
+    count = qualityMean0 + windowMeasures,
 };
 constexpr int statisticLabels = int(LabelId::qualityLast0);
-constexpr int qualityRows = 7;
+constexpr int qualityRows = windowMeasures;
 
 // The form's names of the statistic labels, in LabelId order.
 extern const char* const statisticLabelNames[statisticLabels];

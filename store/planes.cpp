@@ -1,4 +1,4 @@
-#include "store/work_store.h"
+#include "store/planes.h"
 
 #include <cstdlib>
 #include <new>
@@ -17,11 +17,3 @@ PlanePtr<P> zeroPlane()
 
 PlanePtr<Plane> newZeroPlane() { return zeroPlane<Plane>(); }
 PlanePtr<TssPlane> newZeroTssPlane() { return zeroPlane<TssPlane>(); }
-
-WorkPlanes::WorkPlanes()
-    : current(newZeroPlane()), next(newZeroPlane()), fullCurrent(newZeroPlane()), fullNext(newZeroPlane()),
-      diffT(newZeroPlane()), diffX(newZeroPlane()), diffTY(newZeroPlane()), diffTX(newZeroPlane()),
-      diffXX(newZeroPlane()), diffYY(newZeroPlane()), diffXY(newZeroPlane()), tssA(newZeroTssPlane()),
-      tssB(newZeroTssPlane()), lastLuminance(newZeroPlane())
-{
-}

@@ -1,4 +1,4 @@
-#include "engine/label_model.h"
+#include "presentation/labels.h"
 
 #include <utility>
 

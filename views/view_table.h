@@ -1,0 +1,54 @@
+// Every picture of a pass the program draws, one row each. The window's 檢視
+// menu and its second panel, and the report's pictures, find views only here:
+// a new view is its drawing file and its row.
+#pragma once
+
+#include "core/luma_plane.h"
+#include "core/vector_drawing.h"
+#include "core/vector_field.h"
+
+#include <QImage>
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// What a view is drawn from: a pass's field on frames T and T + 1, drawn
+// width x height with frame pixel (x, y) at (x, y).
+struct ViewInput {
+    const VectorField& field;
+    LumaView lumaT;
+    LumaView lumaT1;
+    int width = 0;
+    int height = 0;
+    // The length the colours and arrows scale to, px (the run's or the
+    // report's; 0: the field's own robust scale).
+    double scale = 0;
+    // How the method's vectors are drawn on the vector panel.
+    VectorDrawing drawing = VectorDrawing::fromSampleToMatch;
+};
+
+struct ViewRow {
+    // Names its pictures: KEY-METHOD.png beside a report.
+    const char* key;
+    // The item of the 檢視 menu and the caption of the report's figure.
+    const char* title;
+    // Chosen in the 檢視 menu to fill the window's second panel.
+    bool onPanel;
+    // Pictured for every method in the report.
+    bool inReport;
+    QImage (*draw)(const ViewInput& input);
+    // The two lines under the second panel: what it shows, and the key to it.
+    std::pair<std::string, std::string> (*panelLines)(const VectorField& field, double scale);
+    // How to read it, a sentence of HTML before the report's pictures ("" for none).
+    const char* reportKey;
+};
+
+// In the menu's order and the order of a report's pictures.
+std::span<const ViewRow> viewTable();
+const ViewRow* findView(std::string_view key);
+
+// The file of methodKey's picture of view beside a report, e.g.
+// "flow-colours-ds.png".
+std::string pictureFileName(const ViewRow& view, const std::string& methodKey);
