@@ -12,7 +12,7 @@ constexpr int neighbourOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1,
 void SubpelRefiner::startPass(const LumaView& reference, const LumaView& current, const BlockParams& params,
                               SadFunction sad, HalfSamplePlanes& planes)
 {
-    planes.build(reference);
+    planes.setFrame(reference);
     planes_ = &planes;
     current_ = current.pixels;
     currentStride_ = current.stride;
@@ -28,6 +28,10 @@ QuarterMatch SubpelRefiner::refine(int x, int y, const BlockMatch& best, int& po
 {
     QuarterMatch m{4 * best.d.dx, 4 * best.d.dy, best.cost};
     currentBlock_ = current_ + ptrdiff_t(y) * currentStride_ + x;
+    // The candidates' samples lie within a pixel of the integer match (none
+    // is costed when it is exact).
+    const int mx = x + best.d.dx, my = y + best.d.dy;
+    if (best.cost > 0) planes_->make(mx - 1, my - 1, mx + block_ + 1, my + block_ + 1);
     neighbours(x, y, 2, m, points);
     if (subpel_ == 4) neighbours(x, y, 1, m, points);
     return m;
@@ -54,9 +58,9 @@ uint32_t SubpelRefiner::cost(int qx, int qy, uint32_t limit)
     const QuarterSources& q = quarterSources[qy & 3][qx & 3];
     if (q.single()) {
         ptrdiff_t stride;
-        const uint8_t* block = sourceBlock(*planes_, q.first, qx >> 2, qy >> 2, stride);
+        const uint8_t* block = planes_->block(q.first, qx >> 2, qy >> 2, stride);
         return sad_(currentBlock_, currentStride_, block, stride, limit);
     }
-    interpolateBlock(*planes_, qx, qy, block_, block_, predicted_.data(), block_);
+    interpolateMadeBlock(*planes_, qx, qy, block_, block_, predicted_.data(), block_);
     return sad_(currentBlock_, currentStride_, predicted_.data(), block_, limit);
 }
