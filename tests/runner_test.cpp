@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
 
 class Runner : public testing::Test {
@@ -78,8 +80,11 @@ TEST_F(Runner, CountTextsAndUsage)
         {{"--count", "9"}, 1, "--count 9 asks for more frame pairs than the 3 the input holds"},
         {{"--count", "abc"}, 1, "--count abc: 'abc'"},
         {{"--count", " 2"}, 1, "' 2'"},
-        {{"--method", "nope"}, 2, "unknown method"},
-        {{"--bogus"}, 2, "usage:"},
+        {{"--method", "nope"}, 2, "mecompare-run: unknown method 'nope'; try --help\n"},
+        {{"--method", "ds,nope"}, 2, "unknown method 'nope'"},
+        {{"--method", "ds,"}, 2, "--method 'ds,' has an empty name"},
+        {{"--bogus"}, 2, "mecompare-run: unknown option --bogus; try --help\n"},
+        {{"--method", "ds,es", "--vectors", "-"}, 2, "cannot be combined with --method ds,es"},
         {{"--method", "ds", "--ties", "centre"}, 0, ""},
         {{"--method", "ds", "--ties", "center"}, 2, "--ties needs first or centre, not 'center'"},
         {{"--direction", "sideways"}, 2, "--direction needs forward or backward"},
@@ -96,8 +101,55 @@ TEST_F(Runner, CountTextsAndUsage)
         EXPECT_EQ(r.exitCode, c.exitCode) << args.join(' ').toStdString() << "\n" << r.err;
         EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
         EXPECT_NE(r.out.find(c.inOutput), std::string::npos) << r.out;
+        // A usage error is its one line, not the usage after it.
+        if (c.exitCode == 2) EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     EXPECT_EQ(runner({"--method", "ntss", "--quiet"}).exitCode, 2); // no folder
+}
+
+// A --method list runs each method it names once, in the order named, groups
+// among them.
+TEST_F(Runner, AMethodListRunsEachMethodOnceInTheOrderNamed)
+{
+    // The registry's keys that pass a test, in its order.
+    auto keys = [](auto in) {
+        std::vector<std::string> k;
+        for (const MethodRow& m : methodRegistry())
+            if (in(m)) k.push_back(m.key);
+        return k;
+    };
+    auto joined = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        for (const std::string& key : b)
+            if (std::find(a.begin(), a.end(), key) == a.end()) a.push_back(key);
+        return a;
+    };
+    struct Case {
+        const char* list;
+        std::vector<std::string> keys; // the methods the summary lines give, in order
+    };
+    const Case cases[] = {
+        {"ds", {"ds"}},
+        {"ds,ds", {"ds"}},
+        {"es,ds", {"es", "ds"}},
+        {"ds,es,ds", {"ds", "es"}},
+        {"tdls,classic,epzs", joined(joined({"tdls"}, keys([](const MethodRow& m) { return m.classic; })), {"epzs"})},
+        {"flow,all,ntss", joined({"flow"}, keys([](const MethodRow&) { return true; }))},
+    };
+    for (const Case& c : cases) {
+        const RunnerResult r = runner({"--method", c.list, "--quiet", "--count", "1", dir()});
+        ASSERT_EQ(r.exitCode, 0) << c.list << "\n" << r.err;
+        std::vector<std::string> names;
+        std::istringstream out(r.out);
+        for (std::string line; std::getline(out, line);) {
+            const size_t at = line.find(" 1 pass, ");
+            if (at != std::string::npos) names.push_back(line.substr(0, line.find_last_not_of(' ', at) + 1));
+        }
+        std::vector<std::string> expected;
+        for (const std::string& key : c.keys) expected.push_back(findMethodRow(key)->caption);
+        EXPECT_EQ(names, expected) << c.list << "\n" << r.out;
+        // One method keeps the one run's outputs: no comparison table.
+        EXPECT_EQ(r.out.find("\nmethod ") != std::string::npos, c.keys.size() > 1) << c.list << "\n" << r.out;
+    }
 }
 
 // Refined vectors carry their fraction in --vectors and the precision in
