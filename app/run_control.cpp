@@ -116,6 +116,8 @@ void startRun(const MethodEntry& method)
     if (Form1->Session->phase == RunPhase::running || Form1->Session->phase == RunPhase::waiting)
         setPhase(RunPhase::stopped);
     allTimersOff();
+    // The run about to start meets its problems anew.
+    if (ErrorReporter* reporter = Application->Reporter()) reporter->StartOver();
     startRunOnConfirmation(method);
 }
 

@@ -8,7 +8,11 @@
 #include "core/conversions.h"
 #include "platform/application.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QDir>
 #include <QEventLoop>
 #include <QTimer>
@@ -404,6 +408,29 @@ TEST(ErrorReporter, AReportClosesWhenTheHandlerThatRaisedItNextRunsToItsEnd)
     EXPECT_EQ(closes, 2);
 }
 
+TEST(ErrorReporter, ADismissedReportComesBackOnlyWhenItsCauseChanges)
+{
+    std::vector<std::string> shown;
+    bool visible = false;
+    ErrorReporter r({[&](const std::string& m) { shown.push_back(m); visible = true; }, [&] { return visible; }});
+    const int tick = 0, mouse = 0;
+    r.Report("a", &tick);
+    visible = false; // dismissed
+    r.HandlerSucceeded(&mouse); // a mouse move or a hover says nothing of the cause
+    r.Report("a", &tick);
+    EXPECT_EQ(shown.size(), 1u);
+    r.Report("b", &tick); // another problem
+    EXPECT_EQ(shown.size(), 2u);
+    visible = false;
+    r.StartOver(); // a new run meets it anew
+    r.Report("b", &tick);
+    EXPECT_EQ(shown.size(), 3u);
+    visible = false;
+    r.HandlerSucceeded(&tick); // the cause went away, and came back
+    r.Report("b", &tick);
+    EXPECT_EQ(shown.size(), 4u);
+}
+
 // Runs f inside the event loop, where errors go to the non-modal box.
 void inEventLoop(const std::function<void()>& f)
 {
@@ -467,6 +494,49 @@ TEST(Ticks, TheMessageBoxClosesAsSoonAsTheTickThatRaisedItRunsCleanly)
     inEventLoop([] { Form1->Timer1->Fire(); });
     EXPECT_EQ(runState().frameIndex, 2);
     EXPECT_FALSE(Application->ErrorBoxShown());
+}
+
+// The box of a run past its last frame, once dismissed, stays away while the
+// pointer moves over the form and the form repaints; choosing the method again
+// brings it back.
+TEST(Ticks, ADismissedBoxStaysAwayWhileThePointerMovesAndTheFormRepaints)
+{
+    FrameFolder folder;
+    folder.write(0, distinctFrame(1));
+    folder.write(1, distinctFrame(2));
+    folder.confirmDialogs();
+    Form1->Edit1->SetText("5");
+    Form1->NTSSClick(nullptr);
+    inEventLoop([] {
+        Form1->Timer1->Fire();
+        Form1->Timer1->Fire();
+    });
+    ASSERT_TRUE(Application->ErrorBoxShown());
+    auto dismiss = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->button(QMessageBox::Ok)->click();
+    };
+    dismiss();
+    ASSERT_FALSE(Application->ErrorBoxShown());
+    for (int step = 0; step < 3; ++step) {
+        const QPoint at(Form1->Image1->Left() + 20 + 30 * step, Form1->Image1->Top() + 320);
+        QMouseEvent move(QEvent::MouseMove, at, Form1->Surface()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        inEventLoop([&] {
+            QCoreApplication::sendEvent(Form1->Surface(), &move);
+            Form1->Surface()->repaint();
+            Form1->Timer1->Fire();
+        });
+        EXPECT_FALSE(Application->ErrorBoxShown()) << "after move " << step;
+    }
+    EXPECT_EQ(runState().frameIndex, 1); // still waiting for frame 2
+    Form1->NTSSClick(nullptr);
+    inEventLoop([] {
+        Form1->Timer1->Fire();
+        Form1->Timer1->Fire();
+    });
+    EXPECT_TRUE(Application->ErrorBoxShown());
+    dismiss();
 }
 
 TEST(Commands, AChoiceDuringARunStopsItAndConfirmingRestartsAtTheFirstPair)
