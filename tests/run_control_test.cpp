@@ -10,7 +10,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QDir>
@@ -161,6 +164,35 @@ TEST(StatusBar, SaysWhatRunsHowFarAndWhetherItEnded)
     cancelDialogs();
     Form1->NTSSClick(nullptr); // another command stops the run; the dialog is cancelled
     EXPECT_TRUE(status().endsWith("· stopped")) << status().toStdString();
+}
+
+// A status text longer than the window is wide shows its start and its end,
+// cut in the middle, and whole as its tooltip; it does not widen the window.
+TEST(StatusBar, ALongTextIsCutInTheMiddleWithTheWholeAsItsTooltip)
+{
+    QMainWindow* window = Form1->Window();
+    const bool wasShown = window->isVisible();
+    window->show();
+    window->resize(774, 630);
+    const std::string whole = "DS · /data/" + std::string(300, 'd') + " · pass 30 of 40 · waiting: Cannot open file \"I (31).bmp\".";
+    Form1->SetStatusText(whole);
+    QCoreApplication::processEvents();
+    const QLabel* shown = window->statusBar()->findChild<QLabel*>();
+    ASSERT_NE(shown, nullptr);
+    const QString text = shown->text();
+    EXPECT_TRUE(text.startsWith("DS · /data/ddd")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("\"I (31).bmp\".")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString(); // …
+    EXPECT_LE(shown->fontMetrics().horizontalAdvance(text), shown->width());
+    EXPECT_EQ(shown->toolTip().toStdString(), whole);
+    EXPECT_EQ(Form1->StatusText(), whole);
+    EXPECT_EQ(window->width(), 774);
+    // Wider, it shows more of it.
+    window->resize(1200, 630);
+    QCoreApplication::processEvents();
+    EXPECT_GT(shown->text().size(), text.size());
+    window->resize(774, 630);
+    if (!wasShown) window->hide();
 }
 
 // The status text for the states a run goes through; a frame larger than
