@@ -51,6 +51,7 @@ void showStatus()
     f.phase = w.phase;
     f.message = w.waitingFor;
     f.decimalSeparator = w.decimalSeparator;
+    f.earlierRunShown = w.earlierRunShown;
     Form1->SetStatusText(statusLine(f));
 }
 
@@ -67,6 +68,8 @@ void startRunOnConfirmation(const MethodEntry& method)
     if (!Form1->OpenDialog1->Execute()) return;
     WindowSession& w = *Form1->Session;
     w.frames.choose(Form1->OpenDialog1->FileName());
+    // What the last run drew stays on screen until this one's first pass.
+    w.earlierRunShown = w.earlierRunShown || (w.run && w.run->lastPass());
     w.run = std::make_unique<Run>(*method.row, w.frames.source(), w.runOptions);
     w.captions = std::make_unique<RunCaptions>(*method.row, w.decimalSeparator);
     w.shown = {};
@@ -91,6 +94,7 @@ TLabel* labelOf(LabelId id)
 void showPass(Run& run, const PassResult& pass)
 {
     WindowSession& w = *Form1->Session;
+    w.earlierRunShown = false;
     showFrameSlots(run, w.shown, Form1->Image1, Form1->Image2);
     copyLabels(w.captions->labels());
     Form1->Refresh(); // wipes the last pass's vectors

@@ -36,5 +36,7 @@ std::string statusLine(const StatusFacts& f)
         s += std::string(" · ") + phaseName(f.phase);
         if (f.phase == RunPhase::waiting && !f.message.empty()) s += ": " + f.message;
     }
+    // Last, where a narrow window still shows it.
+    if (f.earlierRunShown) s += " · the frames and figures shown are the previous run's";
     return s;
 }

@@ -18,10 +18,14 @@ struct StatusFacts {
     std::optional<double> meanPsnr, meanGain, meanEpe; // the run's, once ended
     RunPhase phase = RunPhase::none;
     std::string message; // why the run waits
+    // The run has made no pass yet and the frames, panels and figures on
+    // screen are an earlier run's (over another input, or the same).
+    bool earlierRunShown = false;
     char decimalSeparator = '.'; // the user's, as the labels show numbers
 };
 
 // "NTSS · /data/street · pass 3 of 30 · PSNR 25.16 dB, gain 1.41 dB · running";
 // the input gets "(top-left 352 × 288 of 704 × 576)" when the panels show a
-// part of it.
+// part of it; "· the frames and figures shown are the previous run's" ends it
+// while they are.
 std::string statusLine(const StatusFacts& facts);

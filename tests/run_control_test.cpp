@@ -166,10 +166,53 @@ TEST(StatusBar, SaysWhatRunsHowFarAndWhetherItEnded)
     EXPECT_TRUE(status().endsWith("· stopped")) << status().toStdString();
 }
 
+// Until a run over a new input makes its first pass, the frames, panels and
+// figures on screen are the previous run's, and the status bar says so.
+TEST(StatusBar, SaysTheFramesShownAreThePreviousRunsUntilTheNewRunsFirstPass)
+{
+    captureErrors();
+    const std::string earlier = " · the frames and figures shown are the previous run's";
+    auto saysEarlier = [&] { return QString::fromStdString(Form1->StatusText()).endsWith(QString::fromStdString(earlier)); };
+    FrameFolder empty;
+    empty.confirmDialogs();
+    Form1->Edit1->SetText("1");
+    const bool firstRun = !windowRun(); // in a process of its own
+    Form1->TSSClick(nullptr);
+    Form1->Timer2->Fire(); // fails: no frames
+    if (firstRun) EXPECT_FALSE(saysEarlier()) << Form1->StatusText(); // and nothing shown before
+
+    FrameFolder first;
+    for (int k = 0; k < 2; ++k) first.write(k, distinctFrame(uint32_t(k + 1)));
+    first.confirmDialogs();
+    Form1->TSSClick(nullptr);
+    runToEnd(Form1->Timer2);
+    EXPECT_FALSE(saysEarlier()) << Form1->StatusText();
+
+    FrameFolder later;
+    later.confirmDialogs();
+    Form1->NTSSClick(nullptr);
+    EXPECT_TRUE(saysEarlier()) << Form1->StatusText(); // running, no pass yet
+    Form1->Timer1->Fire();
+    Form1->Timer1->Fire();
+    EXPECT_TRUE(QString::fromStdString(Form1->StatusText()).contains("waiting: Cannot open file")) << Form1->StatusText();
+    EXPECT_TRUE(saysEarlier()) << Form1->StatusText();
+    cancelDialogs();
+    Form1->TSSClick(nullptr); // no new run: the same state, stopped
+    EXPECT_TRUE(saysEarlier()) << Form1->StatusText();
+    later.confirmDialogs();
+    Form1->TSSClick(nullptr); // another run that has made no pass: still the one before
+    EXPECT_TRUE(saysEarlier()) << Form1->StatusText();
+    for (int k = 0; k < 2; ++k) later.write(k, distinctFrame(uint32_t(k + 7)));
+    Form1->Timer2->Fire();
+    EXPECT_EQ(runState().frameIndex, 1);
+    EXPECT_FALSE(saysEarlier()) << Form1->StatusText();
+}
+
 // A status text longer than the window is wide shows its start and its end,
 // cut in the middle, and whole as its tooltip; it does not widen the window.
 TEST(StatusBar, ALongTextIsCutInTheMiddleWithTheWholeAsItsTooltip)
 {
+    for (const MethodEntry& m : Form1->Methods) m.timer->SetEnabled(false); // no tick sets the text meanwhile
     QMainWindow* window = Form1->Window();
     const bool wasShown = window->isVisible();
     window->show();
