@@ -7,6 +7,8 @@
 #include "frames/frame_steps.h"
 #include "core/conversions.h"
 #include "platform/application.h"
+#include "platform/dialogs.h"
+#include "app/window_session.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -405,6 +407,60 @@ TEST(Commands, PrecisionItemsRefineTheNextBlockSearchRun)
     EXPECT_EQ(lastField().subpel, 1);
     Form1->QuarterPixel1->Click(); // back to whole pixels for the tests after this one
     EXPECT_FALSE(Form1->QuarterPixel1->Checked());
+}
+
+// Block size, search range and direction in 演算法 hold for the block
+// searches from the next run on, and for the runs after it.
+TEST(Commands, BlockSizeRangeAndDirectionItemsSetTheNextBlockSearchRuns)
+{
+    FrameFolder folder;
+    ASSERT_TRUE(writeDemoSequence(folder.path(), 2));
+    const MethodEntry& es = *findMethod("es");
+    std::optional<double> rangeAnswer;
+    SetNumberAnswerHook([&](double) { return rangeAnswer; });
+    // The largest vector component of the last pass.
+    auto longest = [] {
+        int most = 0;
+        for (const FieldSample& s : lastField().samples)
+            most = std::max({most, std::abs(s.mx - s.x), std::abs(s.my - s.y)});
+        return most;
+    };
+    struct Step {
+        std::function<void()> choose;
+        size_t samples;   // blocks of the 352 x 288 frame
+        int maxLength;    // at most the range; the demo moves about 2 px
+        bool forward;
+    };
+    const Step steps[] = {
+        {[] {}, 22 * 18, 7, false},                                  // the defaults
+        {[] { Form1->BlockSizes[0]->Click(); }, 44 * 36, 7, false},  // 8 x 8
+        {[&] { rangeAnswer = 1; Form1->SearchRange1->Click(); }, 44 * 36, 1, false},
+        {[&] { rangeAnswer.reset(); Form1->SearchRange1->Click(); }, 44 * 36, 1, false}, // cancelled
+        {[] { Form1->Forward1->Click(); }, 44 * 36, 1, true},
+        {[] { Form1->BlockSizes[2]->Click(); }, 11 * 9, 1, true},    // 32 x 32
+        {[&] { rangeAnswer = 7; Form1->SearchRange1->Click(); }, 11 * 9, 7, true},
+        {[] { Form1->Forward1->Click(); Form1->BlockSizes[1]->Click(); }, 22 * 18, 7, false},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        const Step& step = steps[i];
+        step.choose();
+        for (size_t b = 0; b < Form1->BlockSizes.size(); ++b)
+            EXPECT_EQ(Form1->BlockSizes[b]->Checked(), Form1->Session->runOptions.block.block == 8 << b);
+        EXPECT_EQ(Form1->Forward1->Checked(), step.forward);
+        const int side = Form1->Session->runOptions.block.block;
+        EXPECT_EQ(es.menuItem->Caption(), "ES " + std::to_string(side) + "×" + std::to_string(side));
+        runOnePass(folder, es);
+        EXPECT_EQ(lastField().samples.size(), step.samples);
+        if (step.maxLength == 1) EXPECT_EQ(longest(), 1);
+        else EXPECT_GT(longest(), 1);
+        EXPECT_LE(longest(), step.maxLength);
+        EXPECT_EQ(lastField().direction == MatchDirection::forward, step.forward);
+    }
+    SetNumberAnswerHook({});
+    // The pixel methods keep their own grid and direction.
+    runOnePass(folder, *findMethod("ntss"));
+    EXPECT_EQ(lastField().direction, MatchDirection::forward);
 }
 
 TEST(Ticks, QualityLabelsShowEveryPassAndABadTruthFileHoldsTheRun)
