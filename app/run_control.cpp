@@ -6,6 +6,7 @@
 #include "app/window_session.h"
 #include "core/conversions.h"
 #include "core/exceptions.h"
+#include "core/measures.h"
 #include "panel/vector_panel.h"
 
 #include <algorithm>
@@ -42,11 +43,12 @@ void showStatus()
         f.frameHeight = std::max(f.frameHeight, p->field->frameHeight);
         f.psnr = p->metrics.psnr;
         f.gain = p->metrics.psnr - p->metrics.psnrZero;
-        f.epe = p->metrics.epe;
+        const Measure& denseEpe = measureNamed("dense_epe");
+        f.denseEpe = denseEpe.of(p->metrics);
         const RunMeans m = run->figures().means;
         f.meanPsnr = m.psnr;
         f.meanGain = m.gain;
-        if (p->metrics.epe) f.meanEpe = m.epe;
+        if (f.denseEpe) f.meanDenseEpe = denseEpe.of(m);
     }
     f.phase = w.phase;
     f.message = w.waitingFor;

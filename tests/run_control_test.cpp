@@ -6,6 +6,7 @@
 #include "demo/subpixel_sequence.h"
 #include "frames/frame_steps.h"
 #include "core/conversions.h"
+#include "core/measures.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "app/window_session.h"
@@ -168,6 +169,22 @@ TEST(StatusBar, SaysWhatRunsHowFarAndWhetherItEnded)
     EXPECT_TRUE(status().endsWith("· stopped")) << status().toStdString();
 }
 
+// With the truth known the status bar gives the dense EPE, over every pixel
+// with a vector, as the quality row " Dense EPE " does.
+TEST(StatusBar, GivesTheDenseEpeWhereTheTruthIsKnown)
+{
+    FrameFolder folder;
+    ASSERT_TRUE(writeDemoSequence(folder.path(), 2));
+    runOnePass(folder, *findMethod("ds"));
+    const PassMetrics& m = windowRun()->lastPass()->metrics;
+    ASSERT_TRUE(m.dense && m.epe);
+    const std::string dense = measureNamed("dense_epe").text(measureNamed("dense_epe").of(m));
+    EXPECT_NE(Form1->StatusText().find("gain " + measureNamed("gain").text(m.psnr - m.psnrZero) + " dB, dense EPE " +
+                                       dense + " px · "),
+              std::string::npos)
+        << Form1->StatusText();
+}
+
 // Until a run over a new input makes its first pass, the frames, panels and
 // figures on screen are the previous run's, and the status bar says so.
 TEST(StatusBar, SaysTheFramesShownAreThePreviousRunsUntilTheNewRunsFirstPass)
@@ -255,7 +272,7 @@ TEST(StatusBar, TextsForEachState)
     f.gain = 4.5;
     f.meanPsnr = 30.0;
     f.meanGain = 4.0;
-    f.meanEpe = 0.25;
+    f.meanDenseEpe = 0.25;
     struct Case {
         RunPhase phase;
         const char* message;
@@ -267,7 +284,7 @@ TEST(StatusBar, TextsForEachState)
         {RunPhase::waiting, "Cannot open file \"I (4).bmp\".",
          "last pass PSNR 31.46 dB, gain 4.50 dB · waiting: Cannot open file \"I (4).bmp\"."},
         {RunPhase::stopped, "", "last pass PSNR 31.46 dB, gain 4.50 dB · stopped"},
-        {RunPhase::ended, "", "ended; run means PSNR 30.00 dB, gain 4.00 dB, EPE 0.250 px"},
+        {RunPhase::ended, "", "ended; run means PSNR 30.00 dB, gain 4.00 dB, dense EPE 0.250 px"},
     };
     for (const Case& c : cases) {
         f.phase = c.phase;
