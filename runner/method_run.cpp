@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -104,6 +105,28 @@ void printPassVerbose(std::string& out, const Run& run, const PassResult& p)
     append(out, " {} drawn, {}\n", p.drawn, caption("ms", m));
 }
 
+// The figures against the truth in the pass and summary lines, in this order:
+// the dense ones over every pixel with a vector first, as the benchmarks
+// report them, then those at the samples.
+struct TruthFigure {
+    const char* name;
+    const char* measure; // its row in core/measures.h, which rounds it and gives its unit
+};
+constexpr TruthFigure truthFigures[] = {
+    {"dense EPE", "dense_epe"}, {"Fl-all", "fl_all"}, {"sampled EPE", "epe"}, {"outliers", "outliers"}};
+
+// ", dense EPE 0.312 px, Fl-all 2.1 %, sampled EPE 0.200 px, outliers 1.0 %";
+// a figure the truth does not give is left out.
+template <typename Figures>
+void appendTruthFigures(std::string& out, const Figures& f)
+{
+    for (const TruthFigure& t : truthFigures) {
+        const Measure& m = measureNamed(t.measure);
+        const std::optional<double> value = m.of(f);
+        if (value && !std::isnan(*value)) append(out, ", {} {}", t.name, m.caption(value));
+    }
+}
+
 // A pass line short enough to read: the pass's --metrics figures, rounded.
 void printPass(std::string& out, const Run& run, const PassResult& p)
 {
@@ -112,7 +135,7 @@ void printPass(std::string& out, const Run& run, const PassResult& p)
     if (m.points) append(out, " {} points,", text("points", m));
     append(out, " length {} px, PSNR {} dB (zero motion {})", text("mean_length", m), text("psnr", m),
            text("psnr_zero", m));
-    if (m.epe) append(out, ", EPE {} px, {} % outliers", text("epe", m), text("outliers", m));
+    appendTruthFigures(out, m);
     append(out, ", {} ms\n", text("ms", m));
 }
 
@@ -157,7 +180,7 @@ void printSummary(std::string& out, const MethodResult& r)
         if (means.points) append(out, ", {} points", text("points", means));
         append(out, ", length {} px, PSNR {} dB (zero motion {}, gain {})", text("mean_length", means),
                text("psnr", means), text("psnr_zero", means), text("gain", means));
-        if (means.epe) append(out, ", EPE {} px, {} % outliers", text("epe", means), text("outliers", means));
+        appendTruthFigures(out, means);
         append(out, ", {} ms per pass", text("ms", means));
     }
     out += '\n';

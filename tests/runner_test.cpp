@@ -287,6 +287,35 @@ TEST_F(Runner, MetricsGiveEveryPassItsQualityAgainstTheKnownMotion)
     EXPECT_NE(r.out.find("EPE"), std::string::npos) << r.out;
 }
 
+// With the truth known, the pass and summary lines give the dense EPE and
+// Fl-all first, the figures at the samples after; without it, none of them.
+TEST_F(Runner, PassAndSummaryLinesGiveTheDenseMeasuresFirst)
+{
+    const RunnerResult r = runner({"--method", "ds", "--count", "1", "--metrics", file("m.csv"), dir()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const QRegularExpression truth(", dense EPE ([0-9.]+) px, Fl-all ([0-9.]+) %, sampled EPE ([0-9.]+) px, "
+                                   "outliers ([0-9.]+) %, [0-9.]+ ms");
+    const QStringList out = QString::fromStdString(r.out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(out.size(), 2) << r.out; // the pass, the summary
+    const std::vector<std::string> csv = lines(file("m.csv"));
+    const QStringList header = QString::fromStdString(csv[0]).split(',');
+    const QStringList row = QString::fromStdString(csv[1]).split(',');
+    for (const QString& line : out) {
+        const QRegularExpressionMatch m = truth.match(line);
+        ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+        // One pass: its figures are the run's, rounded as --metrics' rows say.
+        EXPECT_EQ(m.captured(1), QString::number(row[header.indexOf("dense_epe")].toDouble(), 'f', 3));
+        EXPECT_EQ(m.captured(2), QString::number(100 * row[header.indexOf("fl_all")].toDouble(), 'f', 1));
+        EXPECT_EQ(m.captured(3), QString::number(row[header.indexOf("epe")].toDouble(), 'f', 3));
+    }
+    FrameFolder still;
+    for (int k = 0; k < 2; ++k) still.write(k, distinctFrame(uint32_t(k + 1)));
+    const RunnerResult none = runner({"--method", "ds", QString::fromStdString(still.path())});
+    ASSERT_EQ(none.exitCode, 0) << none.err;
+    EXPECT_EQ(none.out.find("EPE"), std::string::npos) << none.out;
+    EXPECT_EQ(none.out.find("Fl-all"), std::string::npos) << none.out;
+}
+
 // The report's figures are the figures of --metrics: every pass's row in the
 // page is the CSV row, and its pictures are beside it.
 TEST_F(Runner, TheReportHoldsTheMetricsOfEveryPassAndTheFirstPassPictures)
