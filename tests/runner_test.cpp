@@ -314,6 +314,18 @@ TEST_F(Runner, PassAndSummaryLinesGiveTheDenseMeasuresFirst)
     ASSERT_EQ(none.exitCode, 0) << none.err;
     EXPECT_EQ(none.out.find("EPE"), std::string::npos) << none.out;
     EXPECT_EQ(none.out.find("Fl-all"), std::string::npos) << none.out;
+
+    // The comparison table: the dense columns before the sampled EPE, only
+    // where the truth is known.
+    const QRegularExpression denseFirst(" gain +dense EPE +Fl-all +sampled EPE +outliers ");
+    const QRegularExpression plain(" gain +EPE +outliers ");
+    const RunnerResult table = runner({"--method", "ds,full", "--quiet", "--count", "1", dir()});
+    ASSERT_EQ(table.exitCode, 0) << table.err;
+    EXPECT_TRUE(QString::fromStdString(table.out).contains(denseFirst)) << table.out;
+    const RunnerResult plainTable = runner({"--method", "ds,full", "--quiet", QString::fromStdString(still.path())});
+    ASSERT_EQ(plainTable.exitCode, 0) << plainTable.err;
+    EXPECT_TRUE(QString::fromStdString(plainTable.out).contains(plain)) << plainTable.out;
+    EXPECT_EQ(plainTable.out.find("dense EPE"), std::string::npos) << plainTable.out;
 }
 
 // The report's figures are the figures of --metrics: every pass's row in the
