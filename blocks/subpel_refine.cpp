@@ -14,7 +14,7 @@ constexpr int neighbourOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1,
 void SubpelRefiner::startPass(const LumaView& reference, const LumaView& current, const BlockParams& params,
                               SadFunction sad, HalfSamplePlanes& planes)
 {
-    planes.build(reference);
+    planes.setFrame(reference);
     planes_ = &planes;
     current_ = current.pixels;
     currentStride_ = current.stride;
@@ -33,6 +33,10 @@ QuarterMatch SubpelRefiner::refine(int x, int y, const QuarterMatch& start, Quar
     QuarterMatch m = start;
     predictor_ = predictor;
     currentBlock_ = current_ + ptrdiff_t(y) * currentStride_ + x;
+    // The candidates' samples lie within a pixel of the integer match (none
+    // is costed when its cost is exactly 0; SATD costs the match itself again).
+    const int mx = x + m.qx / 4, my = y + m.qy / 4;
+    if (m.cost > 0 || satd_) planes_->make(mx - 1, my - 1, mx + block_ + 1, my + block_ + 1);
     if (satd_) {
         m.distortion = distortion(4 * x + m.qx, 4 * y + m.qy, noSadLimit);
         m.cost = double(m.distortion) + rate(m.qx, m.qy);
@@ -70,9 +74,9 @@ uint32_t SubpelRefiner::distortion(int qx, int qy, uint32_t limit)
     const uint8_t* block = predicted_.data();
     ptrdiff_t stride = block_;
     if (q.single())
-        block = sourceBlock(*planes_, q.first, qx >> 2, qy >> 2, stride);
+        block = planes_->block(q.first, qx >> 2, qy >> 2, stride);
     else
-        interpolateBlock(*planes_, qx, qy, block_, block_, predicted_.data(), block_);
+        interpolateMadeBlock(*planes_, qx, qy, block_, block_, predicted_.data(), block_);
     if (satd_) return satd(currentBlock_, currentStride_, block, stride, block_, block_);
     return sad_(currentBlock_, currentStride_, block, stride, limit);
 }

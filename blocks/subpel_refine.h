@@ -10,8 +10,8 @@
 // is valid when the block moved by it lies within the frame
 // (0 <= x + vx <= W - B, the same for y) and |vx|, |vy| <= p; every valid
 // candidate is costed and counted as a search point. Samples between pixels
-// are H.264's (core/luma_interpolation.h), made once a pass for the whole
-// reference frame.
+// are H.264's (core/luma_interpolation.h), made in the reference frame as
+// the candidates first read them.
 #pragma once
 
 #include "blocks/block_search.h"
@@ -29,7 +29,8 @@ struct QuarterMatch {
 
 class SubpelRefiner {
 public:
-    // planes: where the reference's half samples are made (its memory reused).
+    // planes: where the reference's half samples are made (its memory reused;
+    // it then holds those the pass read).
     void startPass(const LumaView& reference, const LumaView& current, const BlockParams& params, SadFunction sad,
                    HalfSamplePlanes& planes);
     // The refined match of the block at (x, y) whose integer best is start
@@ -42,7 +43,7 @@ private:
     uint32_t distortion(int qx, int qy, uint32_t limit);
     double rate(int vx, int vy) const { return lambda_ == 0 ? 0.0 : lambda_ * mvdBits({vx, vy}, predictor_); }
 
-    const HalfSamplePlanes* planes_ = nullptr;
+    HalfSamplePlanes* planes_ = nullptr;
     const uint8_t* current_ = nullptr;      // frame T + 1
     const uint8_t* currentBlock_ = nullptr; // the block being refined
     ptrdiff_t currentStride_ = 0;

@@ -1,7 +1,7 @@
 // A run: one method over the frame pairs (0, 1), (1, 2), ... of a source.
 // Frames in, a vector field and numbers out; any front end drives it:
 //
-//     Run run(*findMethodRow("ds"), std::make_shared<BmpFolderSource>());
+//     Run run(*findMethodRow("ds"), openSequence("frames/"));
 //     while (run.tick(count) == Run::Tick::pass) use(*run.lastPass());
 //     use(run.figures());
 //
@@ -11,8 +11,8 @@
 // A run owns everything its passes need (the method's working memory, unless
 // a front end lends it some, the two frames, their luma, the known motion),
 // so runs are independent and several may work at once on threads of their
-// own. A source is read by one
-// run at a time; the run keeps it alive.
+// own. A source is read by one run at a time (runs side by side each read
+// their own view of one frame store); the run keeps it alive.
 #pragma once
 
 #include "core/dense_quality.h"

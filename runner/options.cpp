@@ -39,7 +39,7 @@ std::string wrapped(const std::string& text, const std::string& indent, size_t w
 }
 
 // The --method lines, from the registry: the pixel methods, then the block
-// searches and the groups.
+// searches, the groups and lists of them.
 std::string methodLines()
 {
     std::string pixel, classic, encoders;
@@ -53,7 +53,8 @@ std::string methodLines()
     const std::string text = classic + " (the classic macroblock searches); " + encoders +
                              " (the encoders' block searches); classic (those " + countWord(classics) +
                              "), blocks (all " + countWord(blocks) + " block searches) or all (all " +
-                             countWord(methodRegistry().size()) + ")";
+                             countWord(methodRegistry().size()) +
+                             "); or a list of these, such as ds,es or classic,epzs: each method once, in the order named";
     return "  --method METHOD  " + pixel + " (the pixel methods);\n" + wrapped(text, std::string(19, ' '), 86);
 }
 
@@ -115,7 +116,7 @@ const std::string& runnerUsage()
         "  --verbose        the long pass and summary lines, with the window's label texts\n"
         "  -j N             run N methods (and sequences) side by side (0, the default: one per core);\n"
         "                   the output is the same whatever N\n"
-        "With --method all the files get the method's name (vectors-ntss.csv, panel-ntss-K.png); with\n"
+        "With several methods the files get the method's name (vectors-ntss.csv, panel-ntss-K.png); with\n"
         "several sequences also the sequence's (vectors-SEQ-ntss.csv, DIR/SEQ/ntss-K.flo), and the\n"
         "table has a row per sequence and method and a mean row per method.\n";
     return usage;
@@ -181,15 +182,36 @@ std::optional<int> wholeNumber(const std::string& text)
     return n;
 }
 
-// Keys of the methods a --method value names.
-std::optional<std::vector<std::string>> methodsNamed(const std::string& name)
+// Keys of the methods one name of a --method list names: a key or a group.
+std::vector<std::string> methodsNamed(const std::string& name)
 {
     std::vector<std::string> keys;
     for (const MethodRow& m : methodRegistry())
         if (name == "all" || (name == "classic" && m.classic) || (name == "blocks" && m.blockMethod) || name == m.key)
             keys.push_back(m.key);
-    if (keys.empty()) return std::nullopt;
     return keys;
+}
+
+// Keys of the methods a --method list ("ds,es", "classic,epzs") names, in the
+// order given, each once (where it first appears); on an unknown name sets
+// error.
+std::vector<std::string> methodsListed(const std::string& list, std::string& error)
+{
+    std::vector<std::string> keys;
+    size_t from = 0;
+    for (;;) {
+        const size_t comma = std::min(list.find(',', from), list.size());
+        const std::string name = list.substr(from, comma - from);
+        const std::vector<std::string> named = methodsNamed(name);
+        if (named.empty()) {
+            error = name.empty() ? "--method '" + list + "' has an empty name" : "unknown method '" + name + "'";
+            return {};
+        }
+        for (const std::string& key : named)
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+        if (comma == list.size()) return keys;
+        from = comma + 1;
+    }
 }
 
 } // namespace
@@ -278,9 +300,9 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
     if (o.inputs.empty() && o.dataset.empty())
         return fail("INPUT (a frame folder or a video file) or --dataset DIR is required");
     if (!o.inputs.empty()) o.input = o.inputs.front();
-    const auto keys = methodsNamed(*method);
-    if (!keys) return fail("unknown method '" + *method + "'");
-    o.methods = *keys;
+    std::string unknown;
+    o.methods = methodsListed(*method, unknown);
+    if (o.methods.empty()) return fail(unknown);
     // The frame size is checked when the frames are there.
     const std::string problem = blockSearchProblem(BlockParams{.block = o.block, .range = o.range, .subpel = o.subpel}, o.block, o.block);
     if (!problem.empty()) return fail(problem);
@@ -288,7 +310,7 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
     if (o.quiet && o.verbose) return fail("--quiet and --verbose cannot be combined");
     if (o.reportPass < -1) return fail("--report-pass needs a pass number of at least 0");
     if (o.jobs < 0) return fail("-j needs a whole number of at least 0, not " + std::to_string(o.jobs));
-    o.all = keys->size() > 1;
+    o.all = o.methods.size() > 1;
     if (o.all && (o.vectors == "-" || o.metrics == "-"))
         return fail("'-' (standard output) cannot be combined with --method " + *method + " (give a file name)");
     if (manySequences(o) && (o.vectors == "-" || o.metrics == "-"))

@@ -131,12 +131,17 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("rate/" + std::string(method.key)).c_str(), methodBenchmark, &method,
                                      fastestSadPath(),
                                      BlockParams{.block = 16, .range = 7, .cost = {CostKind::sadRate, lambdaMotion(28)}});
+    // Every half sample of the frame: what a pass whose blocks read
+    // everywhere makes (a pass makes only what its blocks read).
     benchmark::RegisterBenchmark("subpel/half-sample-planes", [](benchmark::State& state) {
         HalfSamplePlanes planes;
-        planes.build(reference.view());
+        planes.setFrame(reference.view());
+        planes.makeAll();
         timed(state, [&] {
-            planes.build(reference.view());
-            benchmark::DoNotOptimize(planes.plane(3).pixels);
+            planes.setFrame(reference.view());
+            planes.makeAll();
+            ptrdiff_t stride;
+            benchmark::DoNotOptimize(planes.block({3, 0, 0}, 0, 0, stride));
         });
     });
     for (const SadPath path : {SadPath::scalar, SadPath::sse2, SadPath::avx2}) {
