@@ -242,7 +242,7 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
     try {
         RunOptions options;
         options.block = {o.block, o.range, o.ties, o.forward ? MatchDirection::forward : MatchDirection::backward,
-                         o.subpel};
+                         o.subpel, blockCost(o)};
         options.pictures = false; // the runner shows no frame: luma is all it reads
         Run run(m, makeSource(), options, &memory);
         RunCaptions captions(m);
@@ -456,6 +456,8 @@ void printComparisonTable(const std::vector<MethodResult>& results)
                     "EPE > 3 px and > 5 %% of the true motion, in %%); sampled EPE and outliers: at the samples.\n");
     std::printf("PSNR, zero PSNR and gain in dB, EPE in pixels, outliers in %%: run means over the passes; search\n"
                 "points and vector length: means over the samples of every pass (the figures of --metrics);\n"
-                "precision: of the vectors, in pixels (1/4 after quarter-pixel refinement); search ms: the\n"
-                "method's search alone, ms/pass: the whole pass (loading the frames, searching, measuring).\n");
+                "bits/block: the same of the bits a block search's vectors cost an encoder (their differences\n"
+                "from the H.264 predictor, whatever --cost); precision: of the vectors, in pixels (1/4 after\n"
+                "quarter-pixel refinement); search ms: the method's search alone, ms/pass: the whole pass\n"
+                "(loading the frames, searching, measuring).\n");
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -64,6 +65,7 @@ const std::string& runnerUsage()
     static const std::string usage = std::string(
         "usage: mecompare-run --method METHOD [--count TEXT] [--block N] [--range P] [--ties RULE]\n"
         "                     [--subpel N] [--size WxH] [--pix-fmt NAME] [--scale] [--vectors FILE]\n"
+        "                     [--cost RULE] [--qp N] [--lambda X]\n"
         "                     [--metrics FILE] [--labels FILE] [--panel DIR] [--report DIR] [--report-pass K]\n"
         "                     [--flo DIR] [--direction forward|backward] [--quiet | --verbose] [-j N]\n"
         "                     INPUT... | --dataset DIR\n"
@@ -78,6 +80,12 @@ const std::string& runnerUsage()
         "                   the search visits; centre, the one nearest (0, 0), then the first\n"
         "  --subpel N       their vectors' precision: 1 whole pixels (default), 2 half or 4 quarter\n"
         "                   pixels (H.264's interpolation)\n"
+        "  --cost RULE      what they minimise: sad (default), the SAD alone; sad-rate or satd-rate, an\n"
+        "                   encoder's D + lambda x the bits of the vector's difference from the H.264\n"
+        "                   predictor, D the SAD (at sub-pixel steps the SAD, or the SATD)\n"
+        "  --qp N           the quantiser that sets lambda = sqrt(0.85 x 2^((N - 12) / 3)): 0 to 51\n"
+        "                   (default 28)\n"
+        "  --lambda X       lambda itself, a number of at least 0 (instead of the one of --qp)\n"
         "  --size WxH       the picture size of a raw .yuv (else taken from its name: _cif, _qcif,\n"
         "                   _4cif or WxH, as in foreman_352x288.yuv)\n"
         "  --pix-fmt NAME   the layout of a raw .yuv, FFmpeg's name (default yuv420p)\n"
@@ -140,6 +148,7 @@ const NumberOption numberOptions[] = {
     {"--block", &RunnerOptions::block},
     {"--range", &RunnerOptions::range},
     {"--subpel", &RunnerOptions::subpel},
+    {"--qp", &RunnerOptions::qp},
     {"-j", &RunnerOptions::jobs},
     {"--report-pass", &RunnerOptions::reportPass},
 };
@@ -149,6 +158,21 @@ struct TieRule {
     TiePolicy policy;
 };
 const TieRule tieRules[] = {{"first", TiePolicy::firstVisited}, {"centre", TiePolicy::centre}};
+
+struct CostRule {
+    const char* name;
+    CostKind kind;
+};
+const CostRule costRules[] = {{"sad", CostKind::sad}, {"sad-rate", CostKind::sadRate}, {"satd-rate", CostKind::satdRate}};
+
+// A finite decimal number of at least 0, the whole text.
+std::optional<double> lambdaNumber(const std::string& text)
+{
+    double x = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), x);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(x) || x < 0) return std::nullopt;
+    return x;
+}
 
 std::optional<int> wholeNumber(const std::string& text)
 {
@@ -238,6 +262,19 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
                                            [&](const TieRule& r) { return *v == r.name; });
             if (rule == std::end(tieRules)) return fail("--ties needs first or centre, not '" + *v + "'");
             o.ties = rule->policy;
+        } else if (arg == "--cost") {
+            const std::optional<std::string> v = value();
+            if (!v) return fail(arg + " needs a value");
+            const auto rule = std::find_if(std::begin(costRules), std::end(costRules),
+                                           [&](const CostRule& r) { return *v == r.name; });
+            if (rule == std::end(costRules))
+                return fail("--cost needs sad, sad-rate or satd-rate, not '" + *v + "'");
+            o.cost = rule->kind;
+        } else if (arg == "--lambda") {
+            const std::optional<std::string> v = value();
+            if (!v) return fail(arg + " needs a value");
+            o.lambda = lambdaNumber(*v);
+            if (!o.lambda) return fail("--lambda needs a number of at least 0, not '" + *v + "'");
         } else if (arg == "--direction") {
             const std::optional<std::string> v = value();
             if (!v || (*v != "forward" && *v != "backward")) return fail("--direction needs forward or backward");
@@ -269,6 +306,7 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
     // The frame size is checked when the frames are there.
     const std::string problem = blockSearchProblem(BlockParams{.block = o.block, .range = o.range, .subpel = o.subpel}, o.block, o.block);
     if (!problem.empty()) return fail(problem);
+    if (o.qp < minQp || o.qp > maxQp) return fail("--qp needs 0 to 51, not " + std::to_string(o.qp));
     if (o.quiet && o.verbose) return fail("--quiet and --verbose cannot be combined");
     if (o.reportPass < -1) return fail("--report-pass needs a pass number of at least 0");
     if (o.jobs < 0) return fail("-j needs a whole number of at least 0, not " + std::to_string(o.jobs));
@@ -279,6 +317,8 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
         return fail("'-' (standard output) cannot be combined with several sequences (give a file name)");
     return o;
 }
+
+BlockCost blockCost(const RunnerOptions& o) { return {o.cost, o.lambda ? *o.lambda : lambdaMotion(o.qp)}; }
 
 std::string withMethodName(const std::string& path, const std::string& method)
 {

@@ -92,6 +92,13 @@ TEST_F(Runner, CountTextsAndUsage)
         {{"--vectors", "-", "--dataset", "/tmp"}, 2, "several sequences"},
         {{"--verbose"}, 2, "cannot be combined"},
         {{"--subpel", "3"}, 2, "sub-pixel precision 3 is not one of 1, 2 and 4"},
+        {{"--method", "ds", "--cost", "sad-rate", "--qp", "22"}, 0, ""},
+        {{"--method", "ds", "--cost", "satd-rate", "--lambda", "2.5", "--subpel", "2"}, 0, ""},
+        {{"--cost", "rate"}, 2, "--cost needs sad, sad-rate or satd-rate, not 'rate'"},
+        {{"--qp", "52"}, 2, "--qp needs 0 to 51, not 52"},
+        {{"--qp", "-1"}, 2, "--qp needs 0 to 51, not -1"},
+        {{"--lambda", "-1"}, 2, "--lambda needs a number of at least 0, not '-1'"},
+        {{"--lambda", "1x"}, 2, "--lambda needs a number of at least 0, not '1x'"},
     };
     for (const Case& c : cases) {
         QStringList args = c.args;
@@ -194,10 +201,12 @@ TEST_F(Runner, AllMethodsGiveAComparisonTableAndFilesNamedByMethod)
     // The table has every figure --metrics has, rounded: Full Search's 49
     // points and mean length, the flow's mean length.
     const QString out = QString::fromStdString(r.out);
-    EXPECT_TRUE(out.contains(QRegularExpression("\\nFull Search +3 +49\\.0 +\\d+\\.\\d{3} "))) << r.out;
+    // No bits per block for a pixel method; a block search's beside its points.
+    EXPECT_TRUE(out.contains(QRegularExpression("\\nFull Search +3 +49\\.0 +- +\\d+\\.\\d{3} "))) << r.out;
+    EXPECT_TRUE(out.contains(QRegularExpression("\\nES +3 +204\\.3 +\\d+\\.\\d{2} +\\d+\\.\\d{3} "))) << r.out;
     // Whole-pixel vectors, said in the column before the times (the search's, the pass's).
     EXPECT_TRUE(out.contains(QRegularExpression("\\nES +3 .* 1 +\\d+\\.\\d{2} +\\d+\\.\\d{2}\\n"))) << r.out;
-    EXPECT_TRUE(out.contains(QRegularExpression("\\nOptical Flow +3 +- +\\d+\\.\\d{3} "))) << r.out;
+    EXPECT_TRUE(out.contains(QRegularExpression("\\nOptical Flow +3 +- +- +\\d+\\.\\d{3} "))) << r.out;
     EXPECT_TRUE(out.contains(QRegularExpression("\\nNTSS +3 +\\d+\\.\\d "))) << r.out;
     for (const char* key : {"ntss", "tss", "full", "flow"}) {
         EXPECT_EQ(lines(file("labels-") + key + ".jsonl").size(), 4u) << key;
@@ -272,8 +281,9 @@ TEST_F(Runner, MetricsGiveEveryPassItsQualityAgainstTheKnownMotion)
             EXPECT_FALSE(cells[header.indexOf("density")].isEmpty());
             EXPECT_EQ(cells[header.indexOf("precision")].toStdString(), "1"); // whole pixels
             // The search alone is part of the pass.
-            EXPECT_LT(cells.back().toDouble(), cells[header.indexOf("ms")].toDouble());
-            EXPECT_EQ(header.back(), "search_ms");
+            EXPECT_LT(cells[header.indexOf("search_ms")].toDouble(), cells[header.indexOf("ms")].toDouble());
+            EXPECT_EQ(header.back(), "bits");
+            EXPECT_TRUE(cells.back().isEmpty()); // a pixel method codes no vectors
             EXPECT_EQ(cells[0].toStdString(), key);
             EXPECT_EQ(cells[1].toInt(), pass);
             EXPECT_EQ(cells[3].isEmpty(), std::string(key) == "flow"); // it counts no search points

@@ -157,7 +157,7 @@ Plain plainRefine(const Reference& ref, const LumaPlane& cur, int x, int y, int 
             for (int c = 0; c < block; ++c) s += uint32_t(std::abs(cur.at(x + c, y + r) - ref.at(qx + 4 * c, qy + 4 * r)));
         return s;
     };
-    Plain best{4 * integer.d.dx, 4 * integer.d.dy, integer.cost, points};
+    Plain best{4 * integer.d.dx, 4 * integer.d.dy, uint32_t(integer.cost), points};
     for (int step = 2; step >= (subpel == 4 ? 1 : 2); --step) {
         const Plain centre = best;
         for (int oy = -1; oy <= 1; ++oy)
@@ -213,7 +213,7 @@ TEST(SubpelRefinement, MatchesThePlainLoopForEveryMethodAndPath)
                     for (size_t i = 0; i < whole.samples.size(); ++i) {
                         const FieldSample& w = whole.samples[i];
                         const FieldSample& s = refined.samples[i];
-                        const BlockMatch integer{{w.mx - w.x, w.my - w.y}, uint32_t(w.cost)};
+                        const BlockMatch integer{{w.mx - w.x, w.my - w.y}, double(w.cost)};
                         const Plain p = plainRefine(interpolated, cur, w.x, w.y, 8, 3, subpel, integer, w.points);
                         const auto where = ::testing::Message() << method.key << " subpel " << subpel << " "
                                                                 << sadPathName(path) << " block " << w.x << "," << w.y;
