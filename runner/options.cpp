@@ -38,20 +38,25 @@ std::string wrapped(const std::string& text, const std::string& indent, size_t w
 }
 
 // The --method lines, from the registry: the pixel methods, then the block
-// searches and the groups.
+// searches, the dense flow methods and the groups.
 std::string methodLines()
 {
-    std::string pixel, classic, encoders;
-    size_t classics = 0, blocks = 0;
+    std::string pixel, classic, encoders, dense;
+    size_t classics = 0, blocks = 0, denses = 0;
     for (const MethodRow& m : methodRegistry()) {
-        std::string& list = m.classic ? classic : m.blockMethod ? encoders : pixel;
+        std::string& list = m.classic                               ? classic
+                            : m.family == MethodFamily::block       ? encoders
+                            : m.family == MethodFamily::dense       ? dense
+                                                                    : pixel;
         list += (list.empty() ? "" : ", ") + std::string(m.key);
         classics += m.classic;
-        blocks += m.blockMethod != nullptr;
+        blocks += m.family == MethodFamily::block;
+        denses += m.family == MethodFamily::dense;
     }
     const std::string text = classic + " (the classic macroblock searches); " + encoders +
-                             " (the encoders' block searches); classic (those " + countWord(classics) +
-                             "), blocks (all " + countWord(blocks) + " block searches) or all (all " +
+                             " (the encoders' block searches); " + dense + " (dense optical flow); classic (those " +
+                             countWord(classics) + "), blocks (all " + countWord(blocks) + " block searches), dense (the " +
+                             countWord(denses) + " dense flow methods) or all (all " +
                              countWord(methodRegistry().size()) + ")";
     return "  --method METHOD  " + pixel + " (the pixel methods);\n" + wrapped(text, std::string(19, ' '), 86);
 }
@@ -162,7 +167,8 @@ std::optional<std::vector<std::string>> methodsNamed(const std::string& name)
 {
     std::vector<std::string> keys;
     for (const MethodRow& m : methodRegistry())
-        if (name == "all" || (name == "classic" && m.classic) || (name == "blocks" && m.blockMethod) || name == m.key)
+        if (name == "all" || (name == "classic" && m.classic) || (name == "blocks" && m.family == MethodFamily::block) ||
+            (name == "dense" && m.family == MethodFamily::dense) || name == m.key)
             keys.push_back(m.key);
     if (keys.empty()) return std::nullopt;
     return keys;

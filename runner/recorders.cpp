@@ -43,7 +43,7 @@ void VectorRecorder::writePass(const VectorField& field)
     rows.reserve(field.samples.size() * 24);
     auto out = std::back_inserter(rows);
     // Refined vectors: q with its fraction, the shortest exact text (12.25, 12.5, 12).
-    const bool fractional = field.subpel > 1;
+    const bool fractional = field.subpel != 1; // quarter, half or continuous
     for (const FieldSample& s : field.samples) {
         if (fractional)
             fmt::format_to(out, "{},{},{},{},{},{}\n", field.pass, s.x, s.y, formatMetric(VectorField::matchX(s)),

@@ -49,7 +49,7 @@ void writeRunReport(const std::string& dir, const RunnerOptions& options, const 
     for (const MethodResult& r : results) {
         in.tableRows.push_back(comparisonRow(r));
         in.methods.push_back({r.method->key, r.method->caption, r.metrics, reportPictures(dir, r.method->key, r, scale),
-                              r.method->blockMethod == nullptr});
+                              r.method->family == MethodFamily::pixel});
     }
     writeReport(dir, in);
 }
@@ -66,7 +66,7 @@ void writeDataSetReport(const std::string& dir, const RunnerOptions& options, co
         const MethodResult& r = results[i];
         const std::string key = rows[i].sequence + "-" + r.method->key;
         in.methods.push_back({key, std::string(r.method->caption) + " (" + rows[i].sequence + ")", r.metrics,
-                              reportPictures(dir, key, r, scale), r.method->blockMethod == nullptr});
+                              reportPictures(dir, key, r, scale), r.method->family == MethodFamily::pixel});
     }
     writeReport(dir, in);
 }
