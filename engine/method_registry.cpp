@@ -1,5 +1,6 @@
 #include "engine/method_registry.h"
 
+#include "dense/opencv_flow.h"
 #include "methods/block_passes.h"
 #include "methods/horn_schunck.h"
 #include "methods/methods.h"
@@ -21,12 +22,18 @@ constexpr MethodRow pixelMethods[] = {
     {"flow", "Optical Flow", "Optical Flow", pixel, &opticalFlowGrid, nullptr, false, false, false, pair,        fromSampleToMatch, opticalFlowPass},
 };
 
-// Dense optical flow on luma at the frame's own size: a vector per pixel,
-// no statistics or counts (methods/dense_field.h).
+// Dense optical flow on luma at the frame's own size: a vector per pixel
+// (pyrlk: per window of Optical Flow's grid), no statistics or counts
+// (methods/dense_field.h): our own Horn-Schunck, then OpenCV's baselines.
 constexpr MethodRow denseMethods[] = {
     // key           caption                menu caption                     family grid     block    classic stats  counts loading drawing            pass
     {"hs",         "Horn-Schunck",         "Horn-Schunck",                  dense, nullptr, nullptr, false, false, false, pair,   fromSampleToMatch, hornSchunckPass},
     {"hs-pyramid", "Horn-Schunck pyramid", "Horn-Schunck (coarse to fine)", dense, nullptr, nullptr, false, false, false, pair,   fromSampleToMatch, hornSchunckPyramidPass},
+    {"dis-ultrafast", "DIS ultrafast",     "DIS ultrafast (OpenCV)",        dense, nullptr, nullptr, false, false, false, pair,   fromSampleToMatch, disUltrafastPass},
+    {"dis-fast",   "DIS fast",             "DIS fast (OpenCV)",             dense, nullptr, nullptr, false, false, false, pair,   fromSampleToMatch, disFastPass},
+    {"dis-medium", "DIS medium",           "DIS medium (OpenCV)",           dense, nullptr, nullptr, false, false, false, pair,   fromSampleToMatch, disMediumPass},
+    {"farneback",  "Farneback",            "Farneback (OpenCV)",            dense, nullptr, nullptr, false, false, false, pair,   fromSampleToMatch, farnebackPass},
+    {"pyrlk",      "PyrLK",                "Pyramidal Lucas-Kanade (OpenCV)", dense, nullptr, nullptr, false, false, false, pair, fromSampleToMatch, pyrlkPass},
 };
 // clang-format on
 

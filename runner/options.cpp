@@ -14,7 +14,8 @@ std::string countWord(size_t n)
 {
     static const char* const words[] = {"no",     "one",    "two",      "three",    "four",     "five",    "six",
                                         "seven",  "eight",  "nine",     "ten",      "eleven",   "twelve",  "thirteen",
-                                        "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+                                        "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty",
+                                        "twenty-one", "twenty-two", "twenty-three", "twenty-four", "twenty-five"};
     return n < std::size(words) ? words[n] : std::to_string(n);
 }
 

@@ -1,5 +1,6 @@
 #include "runner/run_report.h"
 
+#include "dense/opencv_flow.h"
 #include "report/report_pictures.h"
 #include "views/view_scale.h"
 
@@ -15,6 +16,7 @@ ReportInput reportFacts(const std::string& input, const std::string& count, cons
     in.options = commandLine;
     in.date = QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH:mm 'UTC'").toStdString();
     in.version = MECOMPARE_VERSION;
+    in.libraries = "OpenCV " + openCvVersion() + " (the dense-flow baselines, one thread per run)";
     return in;
 }
 

@@ -1,5 +1,6 @@
 // The dense flow methods: Horn-Schunck against a plain loop of the paper's
-// equations in NumPy, and every dense method on a shifted texture.
+// equations in NumPy, OpenCV's baselines against OpenCV's own calls, and
+// every dense method on a shifted texture.
 #include "engine/method_registry.h"
 #include "methods/dense_field.h"
 #include "methods/horn_schunck.h"
@@ -32,11 +33,11 @@ LumaPlane texture(int width, int height, double du = 0, double dv = 0)
     return p;
 }
 
-QString pythonWithNumpy()
+QString pythonWith(const char* module)
 {
     for (const char* candidate : {"python3", "/usr/bin/python3"}) {
         QProcess p;
-        p.start(candidate, {"-c", "import numpy"});
+        p.start(candidate, {"-c", QString("import ") + module});
         if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return candidate;
     }
     return {};
@@ -110,17 +111,17 @@ for n in range(len(p0) - 1, -1, -1):
 print(' '.join(repr(x) for x in np.concatenate([u.ravel(), v.ravel()])))
 )";
 
-std::vector<double> numpyFlow(const QString& python, const LumaPlane& t, const LumaPlane& t1,
-                              const HornSchunckParams& p)
+// The numbers script prints for the two frames, written as raw bytes and
+// passed after args.
+std::vector<double> pythonNumbers(const QString& python, const char* script, QStringList args, const LumaPlane& t,
+                                  const LumaPlane& t1)
 {
     QTemporaryDir dir;
     const std::string a = dir.filePath("t.raw").toStdString(), b = dir.filePath("t1.raw").toStdString();
     std::ofstream(a, std::ios::binary).write(reinterpret_cast<const char*>(t.pixels.data()), std::streamsize(t.pixels.size()));
     std::ofstream(b, std::ios::binary).write(reinterpret_cast<const char*>(t1.pixels.data()), std::streamsize(t1.pixels.size()));
     QProcess run;
-    run.start(python, {"-c", paperLoop, QString::number(t.width), QString::number(t.height),
-                       QString::number(p.alpha, 'g', 17), QString::number(p.iterations), QString::number(p.levels),
-                       QString::fromStdString(a), QString::fromStdString(b)});
+    run.start(python, QStringList{"-c", script} + args << QString::fromStdString(a) << QString::fromStdString(b));
     run.waitForFinished(120000);
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     std::istringstream in(run.readAllStandardOutput().toStdString());
@@ -131,7 +132,7 @@ std::vector<double> numpyFlow(const QString& python, const LumaPlane& t, const L
 
 TEST(HornSchunck, EqualsThePapersEquationsInNumPy)
 {
-    const QString python = pythonWithNumpy();
+    const QString python = pythonWith("numpy");
     if (python.isEmpty()) GTEST_SKIP() << "no python3 with numpy";
     // Odd sizes, so that the pyramid's halves round up and its borders clamp.
     const LumaPlane t = texture(37, 33), t1 = texture(37, 33, 1.6, -0.7);
@@ -149,7 +150,11 @@ TEST(HornSchunck, EqualsThePapersEquationsInNumPy)
         SCOPED_TRACE(c.name);
         HornSchunckWork work;
         c.solve(t.view(), t1.view(), c.params, work);
-        const std::vector<double> expected = numpyFlow(python, t, t1, c.params);
+        const std::vector<double> expected =
+            pythonNumbers(python, paperLoop,
+                          {QString::number(t.width), QString::number(t.height), QString::number(c.params.alpha, 'g', 17),
+                           QString::number(c.params.iterations), QString::number(c.params.levels)},
+                          t, t1);
         const size_t n = t.pixels.size();
         ASSERT_EQ(expected.size(), 2 * n);
         double worst = 0;
@@ -164,35 +169,106 @@ TEST(HornSchunck, EqualsThePapersEquationsInNumPy)
 }
 
 // Every dense method on a smooth texture moved by a whole and a fractional
-// motion: one sample per pixel of the frame, each its own 1 x 1 cell, and a
+// motion: one sample per pixel of the frame, each its own 1 x 1 cell (pyrlk:
+// one per window of Optical Flow's grid, its 7 x 7 step square), and a
 // small error away from the borders (which the frame's edge cuts).
 TEST(DenseFlow, EveryDenseMethodFindsAShiftedTexture)
 {
     const int width = 96, height = 80;
     for (const MethodRow& m : methodRegistry()) {
         if (m.family != MethodFamily::dense) continue;
-        for (const auto [du, dv] : {std::pair{1.0, 0.0}, std::pair{0.75, -0.5}}) {
+        for (const auto& [du, dv] : {std::pair{1.0, 0.0}, std::pair{0.75, -0.5}}) {
             SCOPED_TRACE(std::string(m.key) + " " + std::to_string(du) + ", " + std::to_string(dv));
             const LumaPlane t = texture(width, height), t1 = texture(width, height, du, dv);
             WorkStore w;
             const QImage none;
             m.pass(w, {0, none, none, t.view(), t1.view(), nullptr, BlockParams{}});
             const VectorField& f = w.field;
-            ASSERT_EQ(f.samples.size(), size_t(width) * size_t(height));
+            const bool windows = std::string(m.key) == "pyrlk";
+            ASSERT_EQ(f.samples.size(), windows ? size_t(13 * 11) : size_t(width) * size_t(height));
             EXPECT_EQ(f.frameWidth, width);
             EXPECT_EQ(f.direction, MatchDirection::forward);
             double error = 0;
             int inner = 0, drawn = 0;
             for (const FieldSample& s : f.samples) {
-                EXPECT_EQ(s.cell.width * s.cell.height, 1);
+                EXPECT_EQ(s.cell.width * s.cell.height, windows ? 49 : 1);
                 drawn += s.drawn;
                 if (s.x < 12 || s.y < 12 || s.x >= width - 12 || s.y >= height - 12) continue;
                 error += std::hypot(f.motionX(s) - du, f.motionY(s) - dv);
                 ++inner;
             }
-            EXPECT_LT(error / inner, 0.1);
-            EXPECT_EQ(drawn, (width / denseDrawStep) * (height / denseDrawStep));
+            EXPECT_LT(error / inner, 0.15); // DIS ultrafast, the coarsest, is near 0.1 here
+            EXPECT_EQ(drawn, windows ? 13 * 11 : (width / denseDrawStep) * (height / denseDrawStep));
         }
+    }
+}
+
+// OpenCV's own calls through its Python module (the same library), one
+// thread: the dense methods print u then v of every pixel, pyrlk each
+// window's top-left corner, whether it was found, and its motion.
+const char* const openCvCall = R"(
+import sys, numpy as np, cv2
+cv2.setNumThreads(1)
+method, w, h = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+t = np.fromfile(sys.argv[4], dtype=np.uint8).reshape(h, w)
+t1 = np.fromfile(sys.argv[5], dtype=np.uint8).reshape(h, w)
+presets = {'dis-ultrafast': cv2.DISOPTICAL_FLOW_PRESET_ULTRAFAST, 'dis-fast': cv2.DISOPTICAL_FLOW_PRESET_FAST,
+           'dis-medium': cv2.DISOPTICAL_FLOW_PRESET_MEDIUM}
+if method in presets:
+    f = cv2.DISOpticalFlow_create(presets[method]).calc(t, t1, None)
+elif method == 'farneback':
+    f = cv2.calcOpticalFlowFarneback(t, t1, None, 0.5, 3, 15, 3, 5, 1.2, 0)
+if method != 'pyrlk':
+    print(' '.join(repr(float(x)) for x in np.concatenate([f[..., 0].ravel(), f[..., 1].ravel()])))
+else:
+    corners = [(x, y) for y in range(0, h - 7, 7) for x in range(0, w - 7, 7)]
+    p = np.array([[x + 3.5, y + 3.5] for x, y in corners], dtype=np.float32).reshape(-1, 1, 2)
+    q, status, err = cv2.calcOpticalFlowPyrLK(t, t1, p, None)
+    d = (q - p).reshape(-1, 2)
+    print(' '.join('%d %d %d %r %r' % (x, y, s, float(u), float(v)) for (x, y), s, (u, v) in zip(corners, status.ravel(), d)))
+)";
+
+// Each OpenCV method gives exactly the flow of OpenCV's own call on the
+// same frames (the field keeps a float flow exactly).
+TEST(OpenCvFlow, EqualsOpenCvsOwnCall)
+{
+    const QString python = pythonWith("cv2");
+    if (python.isEmpty()) GTEST_SKIP() << "no python3 with OpenCV";
+    const int width = 96, height = 80;
+    const LumaPlane t = texture(width, height), t1 = texture(width, height, 1.7, -0.6);
+    for (const char* key : {"dis-ultrafast", "dis-fast", "dis-medium", "farneback", "pyrlk"}) {
+        SCOPED_TRACE(key);
+        WorkStore w;
+        const QImage none;
+        findMethodRow(key)->pass(w, {0, none, none, t.view(), t1.view(), nullptr, BlockParams{}});
+        const VectorField& f = w.field;
+        const std::vector<double> expected =
+            pythonNumbers(python, openCvCall, {key, QString::number(width), QString::number(height)}, t, t1);
+        if (std::string(key) != "pyrlk") {
+            const size_t n = size_t(width) * size_t(height);
+            ASSERT_EQ(expected.size(), 2 * n);
+            ASSERT_EQ(f.samples.size(), n);
+            int differ = 0;
+            for (size_t i = 0; i < n; ++i)
+                differ += f.motionX(f.samples[i]) != expected[i] || f.motionY(f.samples[i]) != expected[n + i];
+            EXPECT_EQ(differ, 0);
+            continue;
+        }
+        // 13 x 11 windows; the found ones, in order, are the field's samples.
+        ASSERT_EQ(expected.size(), 5u * 13 * 11);
+        size_t at = 0;
+        for (size_t i = 0; i < expected.size(); i += 5) {
+            if (expected[i + 2] == 0) continue;
+            ASSERT_LT(at, f.samples.size());
+            const FieldSample& s = f.samples[at++];
+            EXPECT_EQ(s.x, int(expected[i]));
+            EXPECT_EQ(s.y, int(expected[i + 1]));
+            EXPECT_EQ(f.motionX(s), expected[i + 3]);
+            EXPECT_EQ(f.motionY(s), expected[i + 4]);
+            EXPECT_EQ(s.cell.width, 7);
+        }
+        EXPECT_EQ(at, f.samples.size());
+        EXPECT_GT(at, 100u);
     }
 }
 

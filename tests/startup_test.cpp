@@ -73,7 +73,9 @@ TEST(StartUp, MenuHoldsTheFourMethodsThenTheBlockSearchesThenDenseFlowAfterSepar
     for (QAction* a : top[0]->menu()->actions()) commands.push_back(a->isSeparator() ? "-" : a->text().toStdString());
     EXPECT_EQ(commands, (std::vector<std::string>{"NTSS", "TSS", "Full Search", "Optical Flow", "-", "ES 16×16",
                                                   "TSS 16×16", "NTSS 16×16", "SES", "4SS", "DS", "HEXBS", "ARPS", "TDLS",
-                                                  "EPZS", "UMH", "-", "Horn-Schunck", "Horn-Schunck (coarse to fine)", "-",
+                                                  "EPZS", "UMH", "-", "Horn-Schunck", "Horn-Schunck (coarse to fine)",
+                                                  "DIS ultrafast (OpenCV)", "DIS fast (OpenCV)", "DIS medium (OpenCV)",
+                                                  "Farneback (OpenCV)", "Pyramidal Lucas-Kanade (OpenCV)", "-",
                                                   "Fit videos to 352×288", "Ties to the centre", "-", "½ pixel", "¼ pixel"}));
 }
 
