@@ -62,10 +62,14 @@ void denseFieldOf(const cv::Mat& flow, WorkStore& w, const PassInput& in)
 void disPass(WorkStore& w, const PassInput& in, int preset)
 {
     OpenCvWork& work = workOf<OpenCvWork>(w.methodWork);
-    if (work.disPreset != preset) {
+    // A run's first pass makes its DIS object, so no run inherits another's.
+    if (work.disPreset != preset || in.k == 0) {
         work.dis = cv::DISOpticalFlow::create(preset);
         work.disPreset = preset;
     }
+    // DIS starts from the flow it is handed when that has the frames' size:
+    // handed none, every pair is found afresh, as OpenCV's own call finds it.
+    work.flow.release();
     withOpenCv(in, [&](const cv::Mat& t, const cv::Mat& t1) { work.dis->calc(t, t1, work.flow); });
     denseFieldOf(work.flow, w, in);
 }

@@ -33,6 +33,22 @@ LumaPlane texture(int width, int height, double du = 0, double dv = 0)
     return p;
 }
 
+// Noise moved by a whole (dx, dy): a texture DIS's result depends on where
+// its search starts, unlike a smooth one.
+LumaPlane noise(int width, int height, int dx, int dy)
+{
+    LumaPlane p;
+    p.resize(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint32_t h = uint32_t(x - dx) * 73856093u ^ uint32_t(y - dy) * 19349663u;
+            h ^= h >> 13;
+            h *= 0x5bd1e995u;
+            p.at(x, y) = uint8_t(h >> 24);
+        }
+    return p;
+}
+
 QString pythonWith(const char* module)
 {
     for (const char* candidate : {"python3", "/usr/bin/python3"}) {
@@ -229,18 +245,23 @@ else:
 )";
 
 // Each OpenCV method gives exactly the flow of OpenCV's own call on the
-// same frames (the field keeps a float flow exactly).
+// same frames (the field keeps a float flow exactly), whatever the store's
+// passes before.
 TEST(OpenCvFlow, EqualsOpenCvsOwnCall)
 {
     const QString python = pythonWith("cv2");
     if (python.isEmpty()) GTEST_SKIP() << "no python3 with OpenCV";
     const int width = 96, height = 80;
-    const LumaPlane t = texture(width, height), t1 = texture(width, height, 1.7, -0.6);
+    const LumaPlane t = noise(width, height, 0, 0), t1 = noise(width, height, 2, 1);
     for (const char* key : {"dis-ultrafast", "dis-fast", "dis-medium", "farneback", "pyrlk"}) {
         SCOPED_TRACE(key);
+        // The store's second pass, after a pass over another pair, and a
+        // store that served another method: each pair is found afresh.
         WorkStore w;
         const QImage none;
-        findMethodRow(key)->pass(w, {0, none, none, t.view(), t1.view(), nullptr, BlockParams{}});
+        findMethodRow("dis-fast")->pass(w, {0, none, none, t1.view(), t.view(), nullptr, BlockParams{}});
+        findMethodRow(key)->pass(w, {0, none, none, t1.view(), t.view(), nullptr, BlockParams{}});
+        findMethodRow(key)->pass(w, {1, none, none, t.view(), t1.view(), nullptr, BlockParams{}});
         const VectorField& f = w.field;
         const std::vector<double> expected =
             pythonNumbers(python, openCvCall, {key, QString::number(width), QString::number(height)}, t, t1);
