@@ -1,6 +1,8 @@
 // Horn & Schunck's scheme, in double throughout (planes and arithmetic), no
 // fused or reordered operations (no -ffast-math), so that a plain loop of
-// the paper's equations in any language gives the same figures to rounding.
+// the paper's equations in any language gives the same figures to rounding
+// (the weights 1/6, 1/12 and 1 / (α² + Ex² + Ey²) are multiplied by, not
+// divided by: the last is formed once per level).
 // E is luma 0..255; i the row (y), j the column (x), k the frame (T, T + 1).
 //
 // Derivatives (the paper's (7)): each the average of the four first
@@ -75,18 +77,22 @@ void derivatives(HornSchunckLevel& l)
     }
 }
 
+// The weights as products: a division costs what ten multiplications do,
+// and the iterations are the method's whole time.
+constexpr double sixth = 1.0 / 6.0, twelfth = 1.0 / 12.0;
+
 // ū of one row: up, row and down the rows i - 1, i, i + 1 (clamped).
 void averageRow(const double* __restrict up, const double* __restrict row, const double* __restrict down, int w,
                 double* __restrict out)
 {
     auto at = [&](int j) {
         const int l = std::max(j - 1, 0), r = std::min(j + 1, w - 1);
-        return (up[j] + row[r] + down[j] + row[l]) / 6.0 + (up[l] + up[r] + down[r] + down[l]) / 12.0;
+        return (up[j] + row[r] + down[j] + row[l]) * sixth + (up[l] + up[r] + down[r] + down[l]) * twelfth;
     };
     out[0] = at(0);
     for (int j = 1; j < w - 1; ++j)
-        out[j] = (up[j] + row[j + 1] + down[j] + row[j - 1]) / 6.0 +
-                 (up[j - 1] + up[j + 1] + down[j + 1] + down[j - 1]) / 12.0;
+        out[j] = (up[j] + row[j + 1] + down[j] + row[j - 1]) * sixth +
+                 (up[j - 1] + up[j + 1] + down[j + 1] + down[j - 1]) * twelfth;
     if (w > 1) out[w - 1] = at(w - 1);
 }
 
@@ -104,18 +110,21 @@ void iterate(HornSchunckLevel& l, const HornSchunckParams& p)
     const size_t n = size_t(w) * size_t(h);
     l.uBar.resize(w, h);
     l.vBar.resize(w, h);
+    // 1 / (α² + Ex² + Ey²), once per level.
+    l.weight.resize(w, h);
     const double alpha2 = p.alpha * p.alpha;
+    for (size_t q = 0; q < n; ++q)
+        l.weight.values[q] = 1.0 / (alpha2 + l.ex.values[q] * l.ex.values[q] + l.ey.values[q] * l.ey.values[q]);
     for (int it = 0; it < p.iterations; ++it) {
         neighbourAverage(l.u, l.uBar);
         neighbourAverage(l.v, l.vBar);
         const double *__restrict ex = l.ex.values.data(), *__restrict ey = l.ey.values.data(),
                                  *__restrict et = l.et.values.data(), *__restrict ub = l.uBar.values.data(),
                                  *__restrict vb = l.vBar.values.data(), *__restrict u0 = l.u0.values.data(),
-                                 *__restrict v0 = l.v0.values.data();
+                                 *__restrict v0 = l.v0.values.data(), *__restrict weight = l.weight.values.data();
         double *__restrict u = l.u.values.data(), *__restrict v = l.v.values.data();
         for (size_t q = 0; q < n; ++q) {
-            const double t = (ex[q] * (ub[q] - u0[q]) + ey[q] * (vb[q] - v0[q]) + et[q]) /
-                             (alpha2 + ex[q] * ex[q] + ey[q] * ey[q]);
+            const double t = (ex[q] * (ub[q] - u0[q]) + ey[q] * (vb[q] - v0[q]) + et[q]) * weight[q];
             u[q] = ub[q] - ex[q] * t;
             v[q] = vb[q] - ey[q] * t;
         }

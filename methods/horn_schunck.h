@@ -29,9 +29,10 @@ struct DoublePlane {
 };
 
 // One level's planes: the two frames (T + 1 warped), the derivatives, the
-// flow, the flow it was linearised at and the neighbour averages.
+// update's weight 1 / (α² + Ex² + Ey²), the flow, the flow it was
+// linearised at and the neighbour averages.
 struct HornSchunckLevel {
-    DoublePlane e1, e2, warped, ex, ey, et, u, v, u0, v0, uBar, vBar;
+    DoublePlane e1, e2, warped, ex, ey, et, weight, u, v, u0, v0, uBar, vBar;
 };
 
 // The working memory of a run of hs or hs-pyramid: the pyramid's levels,
