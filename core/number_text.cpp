@@ -35,4 +35,8 @@ std::string formatMetric(double value)
 
 std::string formatMetric(const std::optional<double>& value) { return value ? formatMetric(*value) : ""; }
 
-std::string precisionText(int precision) { return precision > 1 ? fmt::format("1/{}", precision) : "1"; }
+std::string precisionText(int precision)
+{
+    if (precision == 0) return "float"; // a dense flow's continuous vectors
+    return precision > 1 ? fmt::format("1/{}", precision) : "1";
+}

@@ -20,5 +20,5 @@ std::string fixedText(double value, int decimals, const char* unit, double facto
 std::string formatMetric(double value);
 std::string formatMetric(const std::optional<double>& value);
 
-// A precision as a fraction of a pixel: "1", "1/2", "1/4".
+// A precision as a fraction of a pixel: "1", "1/2", "1/4"; 0: "float" (continuous).
 std::string precisionText(int precision);

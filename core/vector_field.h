@@ -25,6 +25,9 @@ struct FieldSample {
     // codes it against (two signed Exp-Golomb codes, blocks/block_cost.h);
     // -1 where the method does not code vectors.
     int16_t bits = -1;
+    // A dense flow method's q beyond its whole pixels, in pixels (-0.5..0.5):
+    // q = (mx + subX, my + subY). 0 for every other method.
+    float subX = 0, subY = 0;
 };
 
 // Which frame p lies in. forward: p in frame T, q in T + 1, so q - p is the
@@ -41,12 +44,12 @@ struct VectorField {
     // smaller one padded to it); 0 where it is frameWidth x frameHeight.
     int32_t inputWidth = 0, inputHeight = 0;
     MatchDirection direction = MatchDirection::forward;
-    int32_t subpel = 1;            // the vectors' precision: 1 whole, 2 half, 4 quarter pixels
+    int32_t subpel = 1;            // the vectors' precision: 1 whole, 2 half, 4 quarter pixels, 0 continuous (dense flow)
     std::vector<FieldSample> samples;
 
-    // q of a sample with its fraction.
-    static double matchX(const FieldSample& s) { return s.mx + s.fracX / 4.0; }
-    static double matchY(const FieldSample& s) { return s.my + s.fracY / 4.0; }
+    // q of a sample with its fraction (a quarter-pixel or a dense method's).
+    static double matchX(const FieldSample& s) { return s.mx + s.fracX / 4.0 + s.subX; }
+    static double matchY(const FieldSample& s) { return s.my + s.fracY / 4.0 + s.subY; }
     // Motion T -> T + 1 of a sample, in pixels (whole numbers unless refined).
     double motionX(const FieldSample& s) const { return direction == MatchDirection::forward ? matchX(s) - s.x : s.x - matchX(s); }
     double motionY(const FieldSample& s) const { return direction == MatchDirection::forward ? matchY(s) - s.y : s.y - matchY(s); }

@@ -18,10 +18,17 @@
 // the control that showed frame k - 1).
 enum class FrameLoading { pair, alternating };
 
+// What kind of method a row is: one of the window's four pixel methods
+// (which read the pictures, on their 352 x 288 view), a block search, or a
+// dense flow method (one vector per pixel of luma at the frame's own size;
+// runner: --method dense).
+enum class MethodFamily { pixel, block, dense };
+
 struct MethodRow {
     const char* key;         // the runner's name
     const char* caption;     // how tables, reports and the runner's lines name it
     const char* menuCaption; // the window's menu item
+    MethodFamily family;
     // The points visited, for the pixel methods (none for the block methods,
     // which visit every whole block of the frame at its own size); the cell a
     // sample stands for is in the method's own file.
@@ -42,8 +49,8 @@ struct MethodRow {
     // Exception saying why the frames cannot be searched.
     PassFunction pass;
 
-    // Block searches read only luma; the pixel methods read the pictures.
-    bool readsPictures() const { return blockMethod == nullptr; }
+    // Block searches and dense flow read only luma; the pixel methods read the pictures.
+    bool readsPictures() const { return family == MethodFamily::pixel; }
 };
 
 std::span<const MethodRow> methodRegistry();

@@ -97,7 +97,7 @@ const PassResult& Run::pass()
     const auto searchStart = std::chrono::steady_clock::now();
     try {
         method_.pass(*store_, {k, frameT.picture, frameT1.picture, luma_.frameT(), luma_.frameT1(), method_.blockMethod,
-                              options_.block});
+                              options_.block, options_.hornSchunck});
     } catch (const Exception& e) {
         // Frames that cannot be searched (too small for a block, too large):
         // the message names them, as any frame error does.

@@ -40,6 +40,8 @@ struct RunOptions {
     // for the luma alone, which spares a video its RGB conversion; the
     // frame slots then hold no picture.
     bool pictures = true;
+    // Horn-Schunck's weight, iterations and pyramid levels (hs, hs-pyramid).
+    HornSchunckParams hornSchunck{};
 };
 
 struct PassResult {

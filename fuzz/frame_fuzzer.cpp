@@ -62,7 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // the passes.
     static WorkStore memory;
     for (const MethodRow& m : methodRegistry()) {
-        if (m.blockMethod && std::string(m.key) != "ds") continue;
+        // One block search and two dense flows stand for their families:
+        // our pyramid (all of Horn-Schunck's indexing) and OpenCV's fastest.
+        const std::string key = m.key;
+        if (m.family == MethodFamily::block && key != "ds") continue;
+        if (m.family == MethodFamily::dense && key != "hs-pyramid" && key != "dis-ultrafast") continue;
         try {
             Run run(m, source, {}, &memory);
             const PassResult& p = run.pass();

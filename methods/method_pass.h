@@ -9,6 +9,15 @@
 
 #include <cstdint>
 
+// Horn & Schunck's weight of smoothness and its iterations (hs and
+// hs-pyramid), and the pyramid's levels (hs-pyramid), as methods/horn_schunck.h
+// describes them.
+struct HornSchunckParams {
+    double alpha = 10.0;
+    int iterations = 100;
+    int levels = 5;
+};
+
 struct PassInput {
     int32_t k;              // the pair (k, k + 1)
     const QImage& frameT;   // null for a method that reads only luma
@@ -20,6 +29,8 @@ struct PassInput {
     // Block searches: which one, block size and range.
     const BlockMethod* blockMethod;
     BlockParams block;
+    // The dense flow methods' options.
+    HornSchunckParams hornSchunck{};
 };
 
 struct WorkStore;

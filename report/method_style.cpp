@@ -17,9 +17,10 @@ struct StyleRow {
     const char* marker;
 };
 
-// Sixteen colours, sixteen shapes: filled shapes, their open forms, then
-// strokes only.
-constexpr std::array<StyleRow, 16> rows{{
+// Twenty-three colours, twenty-three shapes: filled shapes, their open
+// forms, then strokes only; the dense flow methods' shapes after the block
+// searches'.
+constexpr std::array<StyleRow, 23> rows{{
     {"ntss", "#0072B2", "circle"},
     {"tss", "#E69F00", "square"},
     {"full", "#009E73", "triangle"},
@@ -35,6 +36,13 @@ constexpr std::array<StyleRow, 16> rows{{
     {"epzs", "#AA4499", "star"},
     {"umh", "#CC6677", "pentagon"},
     {"tdls", "#6F5B00", "hexagon"},
+    {"hs", "#EE3377", "hexagon-open"},
+    {"hs-pyramid", "#33BBEE", "star-open"},
+    {"dis-ultrafast", "#004488", "triangle-left"},
+    {"dis-fast", "#DDAA33", "triangle-right"},
+    {"dis-medium", "#7F3C8D", "triangle-left-open"},
+    {"farneback", "#A6761D", "triangle-right-open"},
+    {"pyrlk", "#3969AC", "asterisk"},
     {"", "#777777", "pentagon-open"},
 }};
 
@@ -105,14 +113,17 @@ std::string markerElement(const std::string& marker, const std::string& colour, 
     if (shape == "diamond") return poly(polygon(4, cx, cy, r * 1.3, 0));
     if (shape == "triangle") return poly(polygon(3, cx, cy, r * 1.35, -pi / 2));
     if (shape == "triangle-down") return poly(polygon(3, cx, cy, r * 1.35, pi / 2));
+    if (shape == "triangle-left") return poly(polygon(3, cx, cy, r * 1.35, pi));
+    if (shape == "triangle-right") return poly(polygon(3, cx, cy, r * 1.35, 0));
     if (shape == "pentagon") return poly(polygon(5, cx, cy, r * 1.25, -pi / 2));
     if (shape == "hexagon") return poly(polygon(6, cx, cy, r * 1.2, 0));
     if (shape == "star") return poly(polygon(5, cx, cy, r * 1.6, -pi / 2, r * 0.7));
-    // Strokes only: a plus or a cross.
-    const double a = r * 1.3, turn = shape == "cross" ? pi / 4 : 0;
+    // Strokes only: a plus, a cross or an asterisk (three strokes).
+    const double a = r * 1.3, turn = shape == "cross" ? pi / 4 : shape == "asterisk" ? pi / 2 : 0;
+    const int strokes = shape == "asterisk" ? 3 : 2;
     std::string d;
-    for (int i = 0; i < 2; ++i) {
-        const double angle = turn + i * pi / 2;
+    for (int i = 0; i < strokes; ++i) {
+        const double angle = turn + i * pi / strokes;
         d += "M" + number(cx - a * std::cos(angle)) + "," + number(cy - a * std::sin(angle)) + " L" +
              number(cx + a * std::cos(angle)) + "," + number(cy + a * std::sin(angle)) + " ";
     }

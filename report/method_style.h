@@ -1,6 +1,6 @@
 // How each method looks in the report's charts: a colour from a palette
 // readable with the common colour-vision deficiencies (Okabe & Ito's eight,
-// then Paul Tol's muted set), a marker shape of its own, and a dashed line
+// then Paul Tol's muted and vibrant sets), a marker shape of its own, and a dashed line
 // for the window's pixel methods. Rows are keyed by method so a method keeps
 // its look from report to report; a method the table does not name takes
 // the first row no method of the report holds.

@@ -70,12 +70,13 @@ std::string hrefOf(const std::string& fileName)
 
 std::string factsSection(const ReportInput& in)
 {
-    const std::array<std::pair<const char*, const std::string*>, 5> rows{{
+    const std::array<std::pair<const char*, const std::string*>, 6> rows{{
         {"Input", &in.input}, {"Count", &in.count}, {"Options", &in.options}, {"Date", &in.date},
-        {"Version", &in.version},
+        {"Version", &in.version}, {"Libraries", &in.libraries},
     }};
     std::string s = "<h2>What was run</h2>\n<table class=\"facts\">\n";
     for (const auto& [name, value] : rows) {
+        if (value == &in.libraries && value->empty()) continue;
         const bool code = std::string_view(name) == "Options" || std::string_view(name) == "Input";
         s += std::string("<tr><th>") + name + "</th><td data-fact=\"" + name + "\">" + (code ? "<code>" : "") +
              escapeHtml(*value) + (code ? "</code>" : "") + "</td></tr>\n";

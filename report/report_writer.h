@@ -40,6 +40,7 @@ struct ReportInput {
     std::string options; // the command line or option text
     std::string date;    // when it was run, e.g. "2026-12-16 01:20 UTC"
     std::string version; // the program's version
+    std::string libraries; // the libraries methods call, e.g. "OpenCV 4.6.0 (one thread)"; none: left out
     std::vector<std::string> tableHeader;            // the comparison table,
     std::vector<std::vector<std::string>> tableRows; // as on standard output
     std::vector<ReportMethod> methods;

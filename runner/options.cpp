@@ -15,7 +15,8 @@ std::string countWord(size_t n)
 {
     static const char* const words[] = {"no",     "one",    "two",      "three",    "four",     "five",    "six",
                                         "seven",  "eight",  "nine",     "ten",      "eleven",   "twelve",  "thirteen",
-                                        "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+                                        "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty",
+                                        "twenty-one", "twenty-two", "twenty-three", "twenty-four", "twenty-five"};
     return n < std::size(words) ? words[n] : std::to_string(n);
 }
 
@@ -39,20 +40,25 @@ std::string wrapped(const std::string& text, const std::string& indent, size_t w
 }
 
 // The --method lines, from the registry: the pixel methods, then the block
-// searches, the groups and lists of them.
+// searches, the dense flow methods, the groups and lists of them.
 std::string methodLines()
 {
-    std::string pixel, classic, encoders;
-    size_t classics = 0, blocks = 0;
+    std::string pixel, classic, encoders, dense;
+    size_t classics = 0, blocks = 0, denses = 0;
     for (const MethodRow& m : methodRegistry()) {
-        std::string& list = m.classic ? classic : m.blockMethod ? encoders : pixel;
+        std::string& list = m.classic                               ? classic
+                            : m.family == MethodFamily::block       ? encoders
+                            : m.family == MethodFamily::dense       ? dense
+                                                                    : pixel;
         list += (list.empty() ? "" : ", ") + std::string(m.key);
         classics += m.classic;
-        blocks += m.blockMethod != nullptr;
+        blocks += m.family == MethodFamily::block;
+        denses += m.family == MethodFamily::dense;
     }
     const std::string text = classic + " (the classic macroblock searches); " + encoders +
-                             " (the encoders' block searches); classic (those " + countWord(classics) +
-                             "), blocks (all " + countWord(blocks) + " block searches) or all (all " +
+                             " (the encoders' block searches); " + dense + " (dense optical flow); classic (those " +
+                             countWord(classics) + "), blocks (all " + countWord(blocks) + " block searches), dense (the " +
+                             countWord(denses) + " dense flow methods) or all (all " +
                              countWord(methodRegistry().size()) +
                              "); or a list of these, such as ds,es or classic,epzs: each method once, in the order named";
     return "  --method METHOD  " + pixel + " (the pixel methods);\n" + wrapped(text, std::string(19, ' '), 86);
@@ -187,7 +193,8 @@ std::vector<std::string> methodsNamed(const std::string& name)
 {
     std::vector<std::string> keys;
     for (const MethodRow& m : methodRegistry())
-        if (name == "all" || (name == "classic" && m.classic) || (name == "blocks" && m.blockMethod) || name == m.key)
+        if (name == "all" || (name == "classic" && m.classic) || (name == "blocks" && m.family == MethodFamily::block) ||
+            (name == "dense" && m.family == MethodFamily::dense) || name == m.key)
             keys.push_back(m.key);
     return keys;
 }

@@ -43,8 +43,12 @@ void VectorRecorder::writePass(const VectorField& field)
     rows.reserve(field.samples.size() * 24);
     auto out = std::back_inserter(rows);
     // Refined vectors: q with its fraction, the shortest exact text (12.25, 12.5, 12).
-    const bool fractional = field.subpel > 1;
+    const bool fractional = field.subpel != 1; // quarter, half or continuous
+    // A dense flow's field (a sample per pixel) on the grid its panel draws,
+    // every 8th pixel from (4, 4): the whole field is its .flo.
+    const bool dense = field.subpel == 0;
     for (const FieldSample& s : field.samples) {
+        if (dense && !s.drawn) continue;
         if (fractional)
             fmt::format_to(out, "{},{},{},{},{},{}\n", field.pass, s.x, s.y, formatMetric(VectorField::matchX(s)),
                            formatMetric(VectorField::matchY(s)), s.drawn ? 1 : 0);

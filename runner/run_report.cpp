@@ -1,5 +1,6 @@
 #include "runner/run_report.h"
 
+#include "dense/opencv_flow.h"
 #include "report/report_pictures.h"
 #include "views/view_scale.h"
 
@@ -15,6 +16,7 @@ ReportInput reportFacts(const std::string& input, const std::string& count, cons
     in.options = commandLine;
     in.date = QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH:mm 'UTC'").toStdString();
     in.version = MECOMPARE_VERSION;
+    in.libraries = "OpenCV " + openCvVersion() + " (the dense-flow baselines, one thread per run)";
     return in;
 }
 
@@ -49,7 +51,7 @@ void writeRunReport(const std::string& dir, const RunnerOptions& options, const 
     for (const MethodResult& r : results) {
         in.tableRows.push_back(comparisonRow(r));
         in.methods.push_back({r.method->key, r.method->caption, r.metrics, reportPictures(dir, r.method->key, r, scale),
-                              r.method->blockMethod == nullptr});
+                              r.method->family == MethodFamily::pixel});
     }
     writeReport(dir, in);
 }
@@ -66,7 +68,7 @@ void writeDataSetReport(const std::string& dir, const RunnerOptions& options, co
         const MethodResult& r = results[i];
         const std::string key = rows[i].sequence + "-" + r.method->key;
         in.methods.push_back({key, std::string(r.method->caption) + " (" + rows[i].sequence + ")", r.metrics,
-                              reportPictures(dir, key, r, scale), r.method->blockMethod == nullptr});
+                              reportPictures(dir, key, r, scale), r.method->family == MethodFamily::pixel});
     }
     writeReport(dir, in);
 }

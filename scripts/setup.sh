@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev
+  libopencv-video-dev libopencv-imgproc-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libavfilter-dev
   clang libclang-rt-14-dev
   fonts-noto-cjk fonts-liberation2

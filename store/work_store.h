@@ -7,6 +7,7 @@
 #include "blocks/block_history.h"
 #include "core/luma_interpolation.h"
 #include "core/vector_field.h"
+#include "store/method_work.h"
 #include "store/run_totals.h"
 #include "store/work_planes.h"
 
@@ -20,4 +21,6 @@ struct WorkStore {
     BlockHistory blockHistory;
     // The reference's half samples, for block searches refined below the pixel.
     HalfSamplePlanes halfSamples;
+    // The dense flow methods' own memory (store/method_work.h).
+    std::unique_ptr<MethodWork> methodWork;
 };

@@ -65,7 +65,7 @@ TEST(StartUp, ControlsSitAtTheirClientPositions)
     EXPECT_EQ(Form1->Edit1->Widget()->geometry(), QRect(72, 0, 33, 21));
 }
 
-TEST(StartUp, MenuHoldsTheFourMethodsThenTheBlockSearchesAfterASeparatorThenTheViews)
+TEST(StartUp, MenuHoldsTheFourMethodsThenTheBlockSearchesThenDenseFlowAfterSeparators)
 {
     const QList<QAction*> top = Form1->Window()->menuBar()->actions();
     ASSERT_EQ(top.size(), 2);
@@ -75,7 +75,9 @@ TEST(StartUp, MenuHoldsTheFourMethodsThenTheBlockSearchesAfterASeparatorThenTheV
     for (QAction* a : top[0]->menu()->actions()) commands.push_back(a->isSeparator() ? "-" : a->text().toStdString());
     EXPECT_EQ(commands, (std::vector<std::string>{"NTSS", "TSS", "Full Search", "Optical Flow", "-", "ES 16×16",
                                                   "TSS 16×16", "NTSS 16×16", "SES", "4SS", "DS", "HEXBS", "ARPS", "TDLS",
-                                                  "EPZS", "UMH", "-",
+                                                  "EPZS", "UMH", "-", "Horn-Schunck", "Horn-Schunck (coarse to fine)",
+                                                  "DIS ultrafast (OpenCV)", "DIS fast (OpenCV)", "DIS medium (OpenCV)",
+                                                  "Farneback (OpenCV)", "Pyramidal Lucas-Kanade (OpenCV)", "-",
                                                   "Fit videos to 352×288", "Ties to the centre", "-", "½ pixel", "¼ pixel",
                                                   "-", "Block size", "Search range…", "Match the blocks of T in T + 1"}));
     const QMenu* sizes = nullptr;

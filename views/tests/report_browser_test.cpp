@@ -118,17 +118,17 @@ TEST(ReportInBrowser, LoadsWithoutConsoleErrorsAndIsNotBlank)
     EXPECT_GT(unlikeBackground, int64_t(shot.width() / 2) * (shot.height() / 2) / 5);
 }
 
-// Fifteen methods in a real browser: every method's markers have a colour
-// and a shape no other method has, and the page's new parts are there (the
+// Every method in a real browser: its markers have a colour and a shape no
+// other method has, and the page's new parts are there (the
 // zero-motion line, the log cost axis, the charts as files beside it).
-TEST(ReportInBrowser, FifteenMethodsEachHaveTheirOwnColourAndMarker)
+TEST(ReportInBrowser, EveryMethodHasItsOwnColourAndMarker)
 {
     const std::string chromium = chromiumPath();
     if (chromium.empty()) GTEST_SKIP() << "chromium is not installed";
     const fs::path work = fs::path(VIEWS_TEST_OUTPUT) / "browser15";
     fs::remove_all(work);
     fs::create_directories(work);
-    const ReportInput in = fifteenMethodInput();
+    const ReportInput in = everyMethodInput();
     writeReport((work / "report").string(), in);
     ASSERT_EQ(runChromium(chromium, work, "--enable-logging=stderr --v=0 --dump-dom", work / "report" / "index.html",
                           work / "dom.html", work / "dom.log"),
@@ -149,14 +149,14 @@ TEST(ReportInBrowser, FifteenMethodsEachHaveTheirOwnColourAndMarker)
         const auto [at, fresh] = styleOf.emplace(m.captured(1).toStdString(), style);
         EXPECT_EQ(at->second, style) << "one look per method: " << at->first;
     }
-    ASSERT_EQ(styleOf.size(), 15u);
+    ASSERT_EQ(styleOf.size(), in.methods.size());
     std::set<std::string> markers, colours;
     for (const auto& [key, style] : styleOf) {
         markers.insert(style.first);
         colours.insert(style.second);
     }
-    EXPECT_EQ(markers.size(), 15u);
-    EXPECT_EQ(colours.size(), 15u);
+    EXPECT_EQ(markers.size(), in.methods.size());
+    EXPECT_EQ(colours.size(), in.methods.size());
     EXPECT_TRUE(dom.contains("stroke-dasharray=\"6 3\"")); // the pixel methods
     EXPECT_TRUE(dom.contains("class=\"reference\""));       // zero motion
     EXPECT_TRUE(dom.contains("(log scale)"));

@@ -6,6 +6,6 @@
 
 ReportInput sampleReportInput();
 
-// A run of fifteen methods (four pixel methods, eleven block searches) over
-// three passes, every figure present.
-ReportInput fifteenMethodInput();
+// A run of every method (four pixel methods, eleven block searches, the
+// dense flow methods) over three passes, every figure present.
+ReportInput everyMethodInput();

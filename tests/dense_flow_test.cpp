@@ -1,0 +1,296 @@
+// The dense flow methods: Horn-Schunck against a plain loop of the paper's
+// equations in NumPy, OpenCV's baselines against OpenCV's own calls, and
+// every dense method on a shifted texture.
+#include "engine/method_registry.h"
+#include "methods/dense_field.h"
+#include "methods/horn_schunck.h"
+#include "store/work_store.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A smooth texture: a sum of waves, moved by (du, dv) (frame T + 1 at x shows T at x - (du, dv)).
+LumaPlane texture(int width, int height, double du = 0, double dv = 0)
+{
+    LumaPlane p;
+    p.resize(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double X = x - du, Y = y - dv;
+            const double value = 128 + 50 * std::sin(0.31 * X + 0.2 * Y) + 35 * std::cos(0.23 * Y - 0.11 * X) +
+                                 20 * std::sin(0.47 * X) * std::cos(0.37 * Y);
+            p.at(x, y) = uint8_t(std::lround(std::clamp(value, 0.0, 255.0)));
+        }
+    return p;
+}
+
+// Noise moved by a whole (dx, dy): a texture DIS's result depends on where
+// its search starts, unlike a smooth one.
+LumaPlane noise(int width, int height, int dx, int dy)
+{
+    LumaPlane p;
+    p.resize(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint32_t h = uint32_t(x - dx) * 73856093u ^ uint32_t(y - dy) * 19349663u;
+            h ^= h >> 13;
+            h *= 0x5bd1e995u;
+            p.at(x, y) = uint8_t(h >> 24);
+        }
+    return p;
+}
+
+QString pythonWith(const char* module)
+{
+    for (const char* candidate : {"python3", "/usr/bin/python3"}) {
+        QProcess p;
+        p.start(candidate, {"-c", QString("import ") + module});
+        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return candidate;
+    }
+    return {};
+}
+
+// The paper's equations as plain loops, index by index: the derivatives of
+// the 2 x 2 x 2 cube, the 1/6 and 1/12 neighbour average, Jacobi iterations;
+// borders take the nearest pixel inside. With levels > 1, the pyramid of
+// methods/horn_schunck.cpp: 2 x 2 means, warping and upsampling by bilinear
+// interpolation. Prints u then v, row by row.
+const char* const paperLoop = R"(
+import sys, numpy as np
+w, h, alpha, iterations, levels = int(sys.argv[1]), int(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+E0 = np.fromfile(sys.argv[6], dtype=np.uint8).reshape(h, w).astype(np.float64)
+E1 = np.fromfile(sys.argv[7], dtype=np.uint8).reshape(h, w).astype(np.float64)
+def clamp(a, lo, hi): return max(lo, min(a, hi))
+def bilinear(a, x, y):
+    H, W = a.shape
+    x = clamp(x, 0.0, W - 1.0); y = clamp(y, 0.0, H - 1.0)
+    x0 = min(int(np.floor(x)), W - 2); y0 = min(int(np.floor(y)), H - 2)
+    fx = x - x0; fy = y - y0
+    return (a[y0, x0] * (1 - fx) + a[y0, x0 + 1] * fx) * (1 - fy) + (a[y0 + 1, x0] * (1 - fx) + a[y0 + 1, x0 + 1] * fx) * fy
+def halve(a):
+    H, W = a.shape; out = np.zeros(((H + 1) // 2, (W + 1) // 2))
+    for i in range(out.shape[0]):
+        for j in range(out.shape[1]):
+            i1 = min(2 * i + 1, H - 1); j1 = min(2 * j + 1, W - 1)
+            out[i, j] = 0.25 * (a[2 * i, 2 * j] + a[2 * i, j1] + a[i1, 2 * j] + a[i1, j1])
+    return out
+def solve(a, b, u0, v0):
+    H, W = a.shape
+    Ex = np.zeros((H, W)); Ey = np.zeros((H, W)); Et = np.zeros((H, W))
+    for i in range(H):
+        for j in range(W):
+            i1 = min(i + 1, H - 1); j1 = min(j + 1, W - 1)
+            Ex[i, j] = 0.25 * ((a[i, j1] - a[i, j]) + (a[i1, j1] - a[i1, j]) + (b[i, j1] - b[i, j]) + (b[i1, j1] - b[i1, j]))
+            Ey[i, j] = 0.25 * ((a[i1, j] - a[i, j]) + (a[i1, j1] - a[i, j1]) + (b[i1, j] - b[i, j]) + (b[i1, j1] - b[i, j1]))
+            Et[i, j] = 0.25 * ((b[i, j] - a[i, j]) + (b[i, j1] - a[i, j1]) + (b[i1, j] - a[i1, j]) + (b[i1, j1] - a[i1, j1]))
+    u = u0.copy(); v = v0.copy()
+    def average(f, i, j):
+        up, down, left, right = max(i - 1, 0), min(i + 1, H - 1), max(j - 1, 0), min(j + 1, W - 1)
+        return (f[up, j] + f[i, right] + f[down, j] + f[i, left]) / 6.0 + \
+               (f[up, left] + f[up, right] + f[down, right] + f[down, left]) / 12.0
+    for n in range(iterations):
+        ub = np.zeros((H, W)); vb = np.zeros((H, W))
+        for i in range(H):
+            for j in range(W):
+                ub[i, j] = average(u, i, j); vb[i, j] = average(v, i, j)
+        for i in range(H):
+            for j in range(W):
+                t = (Ex[i, j] * (ub[i, j] - u0[i, j]) + Ey[i, j] * (vb[i, j] - v0[i, j]) + Et[i, j]) / \
+                    (alpha * alpha + Ex[i, j] ** 2 + Ey[i, j] ** 2)
+                u[i, j] = ub[i, j] - Ex[i, j] * t; v[i, j] = vb[i, j] - Ey[i, j] * t
+    return u, v
+p0, p1 = [E0], [E1]
+while len(p0) < levels and min((p0[-1].shape[0] + 1) // 2, (p0[-1].shape[1] + 1) // 2) >= 16:
+    p0.append(halve(p0[-1])); p1.append(halve(p1[-1]))
+u = np.zeros(p0[-1].shape); v = np.zeros(p0[-1].shape)
+for n in range(len(p0) - 1, -1, -1):
+    a, b = p0[n], p1[n]; H, W = a.shape
+    u0 = np.zeros((H, W)); v0 = np.zeros((H, W)); warped = b.copy()
+    if n != len(p0) - 1:
+        for i in range(H):
+            for j in range(W):
+                cx, cy = (j + 0.5) / 2 - 0.5, (i + 0.5) / 2 - 0.5
+                u0[i, j] = 2 * bilinear(u, cx, cy); v0[i, j] = 2 * bilinear(v, cx, cy)
+        for i in range(H):
+            for j in range(W):
+                warped[i, j] = bilinear(b, j + u0[i, j], i + v0[i, j])
+    u, v = solve(a, warped, u0, v0)
+print(' '.join(repr(x) for x in np.concatenate([u.ravel(), v.ravel()])))
+)";
+
+// The numbers script prints for the two frames, written as raw bytes and
+// passed after args.
+std::vector<double> pythonNumbers(const QString& python, const char* script, QStringList args, const LumaPlane& t,
+                                  const LumaPlane& t1)
+{
+    QTemporaryDir dir;
+    const std::string a = dir.filePath("t.raw").toStdString(), b = dir.filePath("t1.raw").toStdString();
+    std::ofstream(a, std::ios::binary).write(reinterpret_cast<const char*>(t.pixels.data()), std::streamsize(t.pixels.size()));
+    std::ofstream(b, std::ios::binary).write(reinterpret_cast<const char*>(t1.pixels.data()), std::streamsize(t1.pixels.size()));
+    QProcess run;
+    run.start(python, QStringList{"-c", script} + args << QString::fromStdString(a) << QString::fromStdString(b));
+    run.waitForFinished(120000);
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    std::istringstream in(run.readAllStandardOutput().toStdString());
+    std::vector<double> values;
+    for (double d; in >> d;) values.push_back(d);
+    return values;
+}
+
+TEST(HornSchunck, EqualsThePapersEquationsInNumPy)
+{
+    const QString python = pythonWith("numpy");
+    if (python.isEmpty()) GTEST_SKIP() << "no python3 with numpy";
+    // Odd sizes, so that the pyramid's halves round up and its borders clamp.
+    const LumaPlane t = texture(37, 33), t1 = texture(37, 33, 1.6, -0.7);
+    struct Case {
+        const char* name;
+        void (*solve)(LumaView, LumaView, const HornSchunckParams&, HornSchunckWork&);
+        HornSchunckParams params;
+    };
+    const Case cases[] = {
+        {"hs, the defaults but fewer iterations", hornSchunck, {10.0, 40, 1}},
+        {"hs, little smoothing", hornSchunck, {1.5, 25, 1}},
+        {"hs-pyramid, two levels", hornSchunckPyramid, {10.0, 20, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HornSchunckWork work;
+        c.solve(t.view(), t1.view(), c.params, work);
+        const std::vector<double> expected =
+            pythonNumbers(python, paperLoop,
+                          {QString::number(t.width), QString::number(t.height), QString::number(c.params.alpha, 'g', 17),
+                           QString::number(c.params.iterations), QString::number(c.params.levels)},
+                          t, t1);
+        const size_t n = t.pixels.size();
+        ASSERT_EQ(expected.size(), 2 * n);
+        double worst = 0;
+        for (size_t i = 0; i < n; ++i) {
+            worst = std::max(worst, std::abs(work.u().values[i] - expected[i]));
+            worst = std::max(worst, std::abs(work.v().values[i] - expected[n + i]));
+        }
+        EXPECT_LT(worst, 1e-5);
+        // The iterations moved the flow toward the motion at all.
+        EXPECT_GT(work.u().at(18, 16), 0.5);
+    }
+}
+
+// Every dense method on a smooth texture moved by a whole and a fractional
+// motion: one sample per pixel of the frame, each its own 1 x 1 cell (pyrlk:
+// one per window of Optical Flow's grid, its 7 x 7 step square), and a
+// small error away from the borders (which the frame's edge cuts).
+TEST(DenseFlow, EveryDenseMethodFindsAShiftedTexture)
+{
+    const int width = 96, height = 80;
+    for (const MethodRow& m : methodRegistry()) {
+        if (m.family != MethodFamily::dense) continue;
+        for (const auto& [du, dv] : {std::pair{1.0, 0.0}, std::pair{0.75, -0.5}}) {
+            SCOPED_TRACE(std::string(m.key) + " " + std::to_string(du) + ", " + std::to_string(dv));
+            const LumaPlane t = texture(width, height), t1 = texture(width, height, du, dv);
+            WorkStore w;
+            const QImage none;
+            m.pass(w, {0, none, none, t.view(), t1.view(), nullptr, BlockParams{}});
+            const VectorField& f = w.field;
+            const bool windows = std::string(m.key) == "pyrlk";
+            ASSERT_EQ(f.samples.size(), windows ? size_t(13 * 11) : size_t(width) * size_t(height));
+            EXPECT_EQ(f.frameWidth, width);
+            EXPECT_EQ(f.direction, MatchDirection::forward);
+            double error = 0;
+            int inner = 0, drawn = 0;
+            for (const FieldSample& s : f.samples) {
+                EXPECT_EQ(s.cell.width * s.cell.height, windows ? 49 : 1);
+                drawn += s.drawn;
+                if (s.x < 12 || s.y < 12 || s.x >= width - 12 || s.y >= height - 12) continue;
+                error += std::hypot(f.motionX(s) - du, f.motionY(s) - dv);
+                ++inner;
+            }
+            EXPECT_LT(error / inner, 0.15); // DIS ultrafast, the coarsest, is near 0.1 here
+            EXPECT_EQ(drawn, windows ? 13 * 11 : (width / denseDrawStep) * (height / denseDrawStep));
+        }
+    }
+}
+
+// OpenCV's own calls through its Python module (the same library), one
+// thread: the dense methods print u then v of every pixel, pyrlk each
+// window's top-left corner, whether it was found, and its motion.
+const char* const openCvCall = R"(
+import sys, numpy as np, cv2
+cv2.setNumThreads(1)
+method, w, h = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+t = np.fromfile(sys.argv[4], dtype=np.uint8).reshape(h, w)
+t1 = np.fromfile(sys.argv[5], dtype=np.uint8).reshape(h, w)
+presets = {'dis-ultrafast': cv2.DISOPTICAL_FLOW_PRESET_ULTRAFAST, 'dis-fast': cv2.DISOPTICAL_FLOW_PRESET_FAST,
+           'dis-medium': cv2.DISOPTICAL_FLOW_PRESET_MEDIUM}
+if method in presets:
+    f = cv2.DISOpticalFlow_create(presets[method]).calc(t, t1, None)
+elif method == 'farneback':
+    f = cv2.calcOpticalFlowFarneback(t, t1, None, 0.5, 3, 15, 3, 5, 1.2, 0)
+if method != 'pyrlk':
+    print(' '.join(repr(float(x)) for x in np.concatenate([f[..., 0].ravel(), f[..., 1].ravel()])))
+else:
+    corners = [(x, y) for y in range(0, h - 7, 7) for x in range(0, w - 7, 7)]
+    p = np.array([[x + 3.5, y + 3.5] for x, y in corners], dtype=np.float32).reshape(-1, 1, 2)
+    q, status, err = cv2.calcOpticalFlowPyrLK(t, t1, p, None)
+    d = (q - p).reshape(-1, 2)
+    print(' '.join('%d %d %d %r %r' % (x, y, s, float(u), float(v)) for (x, y), s, (u, v) in zip(corners, status.ravel(), d)))
+)";
+
+// Each OpenCV method gives exactly the flow of OpenCV's own call on the
+// same frames (the field keeps a float flow exactly), whatever the store's
+// passes before.
+TEST(OpenCvFlow, EqualsOpenCvsOwnCall)
+{
+    const QString python = pythonWith("cv2");
+    if (python.isEmpty()) GTEST_SKIP() << "no python3 with OpenCV";
+    const int width = 96, height = 80;
+    const LumaPlane t = noise(width, height, 0, 0), t1 = noise(width, height, 2, 1);
+    for (const char* key : {"dis-ultrafast", "dis-fast", "dis-medium", "farneback", "pyrlk"}) {
+        SCOPED_TRACE(key);
+        // The store's second pass, after a pass over another pair, and a
+        // store that served another method: each pair is found afresh.
+        WorkStore w;
+        const QImage none;
+        findMethodRow("dis-fast")->pass(w, {0, none, none, t1.view(), t.view(), nullptr, BlockParams{}});
+        findMethodRow(key)->pass(w, {0, none, none, t1.view(), t.view(), nullptr, BlockParams{}});
+        findMethodRow(key)->pass(w, {1, none, none, t.view(), t1.view(), nullptr, BlockParams{}});
+        const VectorField& f = w.field;
+        const std::vector<double> expected =
+            pythonNumbers(python, openCvCall, {key, QString::number(width), QString::number(height)}, t, t1);
+        if (std::string(key) != "pyrlk") {
+            const size_t n = size_t(width) * size_t(height);
+            ASSERT_EQ(expected.size(), 2 * n);
+            ASSERT_EQ(f.samples.size(), n);
+            int differ = 0;
+            for (size_t i = 0; i < n; ++i)
+                differ += f.motionX(f.samples[i]) != expected[i] || f.motionY(f.samples[i]) != expected[n + i];
+            EXPECT_EQ(differ, 0);
+            continue;
+        }
+        // 13 x 11 windows; the found ones, in order, are the field's samples.
+        ASSERT_EQ(expected.size(), 5u * 13 * 11);
+        size_t at = 0;
+        for (size_t i = 0; i < expected.size(); i += 5) {
+            if (expected[i + 2] == 0) continue;
+            ASSERT_LT(at, f.samples.size());
+            const FieldSample& s = f.samples[at++];
+            EXPECT_EQ(s.x, int(expected[i]));
+            EXPECT_EQ(s.y, int(expected[i + 1]));
+            EXPECT_EQ(f.motionX(s), expected[i + 3]);
+            EXPECT_EQ(f.motionY(s), expected[i + 4]);
+            EXPECT_EQ(s.cell.width, 7);
+        }
+        EXPECT_EQ(at, f.samples.size());
+        EXPECT_GT(at, 100u);
+    }
+}
+
+} // namespace
