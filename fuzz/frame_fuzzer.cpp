@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr qint64 denseFuzzPixels = 64 * 64;
+
 // The two frames of a sequence, both the fuzzer's bytes, decoded once as a
 // frame file is (as a folder reuses the decode of an unchanged file).
 class BytesSource : public FrameSource {
@@ -37,6 +39,7 @@ public:
         return {picture_, nullptr};
     }
     std::string describeFrame(int32_t n) const override { return "\"I (" + std::to_string(n) + ").bmp\""; }
+    qint64 pixels() const { return qint64(picture_.width()) * picture_.height(); }
 
 private:
     QImage picture_;
@@ -67,6 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string key = m.key;
         if (m.family == MethodFamily::block && key != "ds") continue;
         if (m.family == MethodFamily::dense && key != "hs-pyramid" && key != "dis-ultrafast") continue;
+        // A dense flow costs a hundred iterations a pixel: on a frame the
+        // size of the seeds it would take most of the minute's inputs. Its
+        // indexing is at stake on odd and tiny sizes, which small pictures
+        // cover.
+        if (m.family == MethodFamily::dense && source->pixels() > denseFuzzPixels) continue;
         try {
             Run run(m, source, {}, &memory);
             const PassResult& p = run.pass();
