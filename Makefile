@@ -108,7 +108,7 @@ demo: build
 	@echo "Demo frames in $(DEMO): $$($(BUILD)/mecompare-demo --describe)"
 
 # With a display: the window, its open-file dialog starting in the demo
-# folder. Without one: all fifteen methods over the demo in the headless
+# folder. Without one: every method over the demo in the headless
 # runner, with a report page.
 run: setup
 	@$(MAKE) --no-print-directory demo
@@ -116,7 +116,7 @@ run: setup
 	  echo "Opening the window: choose a method under 演算法 and confirm any file of the demo folder."; \
 	  cd "$(DEMO)" && "$(CURDIR)/$(BUILD)/mecompare"; \
 	else \
-	  echo "No display: running all fifteen methods headless (the window needs a display, e.g. xvfb-run make run)."; \
+	  echo "No display: running every method headless (the window needs a display, e.g. xvfb-run make run)."; \
 	  $(BUILD)/mecompare-run --method all --quiet --report "$(BUILD)/demo-report" "$(DEMO)" && \
 	  $(BUILD)/mecompare-run --method all --quiet --count 1 --panel "$(BUILD)/demo-panels" "$(DEMO)" >/dev/null && \
 	  echo "Vector panels of the first pass: $(BUILD)/demo-panels/panel-METHOD-0.png"; \

@@ -390,29 +390,37 @@ void BM_RunnerVsFfmpeg(benchmark::State& state, const MethodRow* row)
     state.counters["passes_x_ffmpeg"] = (ours / double(state.iterations()) - starts[2]) / (theirs / double(state.iterations()));
 }
 
-// --method all against the fifteen methods run one by one, over the same 300
-// pairs: the processor time (user and system, every thread) of the one run
-// over the sum of the fifteen. Side by side the methods share the frames,
-// decoded once, and one start-up.
+// The pixel methods and the block searches side by side, in one run, against
+// the same methods run one by one over the same 300 pairs: the processor
+// time (user and system, every thread) of the one run over the sum of the
+// others. Side by side the methods share the frames, decoded once, and one
+// start-up. The dense flows are left out: their own work, a hundred times a
+// block search's, would hide what sharing the frames saves.
 void BM_AllVsOneByOne(benchmark::State& state, const std::string& (*input)())
 {
     const std::string quoted = " '" + input() + "'";
     const std::string run = std::string(MECOMPARE_RUN) + " --quiet --count 300";
-    double alone = 0, all = 0;
+    std::vector<std::string> keys;
+    for (const MethodRow& m : methodRegistry())
+        if (m.family != MethodFamily::dense) keys.push_back(m.key);
+    std::string list;
+    for (const std::string& key : keys) list += (list.empty() ? "" : ",") + key;
+    double alone = 0, together = 0;
     for (auto _ : state) {
-        for (const MethodRow& m : methodRegistry()) {
+        for (const std::string& key : keys) {
             const double before = childCpuMilliseconds();
-            if (runMilliseconds(run + " --method " + m.key + quoted) < 0) state.SkipWithError("mecompare-run failed");
+            if (runMilliseconds(run + " --method " + key + quoted) < 0) state.SkipWithError("mecompare-run failed");
             alone += childCpuMilliseconds() - before;
         }
         const double before = childCpuMilliseconds();
-        if (runMilliseconds(run + " --method all" + quoted) < 0) state.SkipWithError("mecompare-run failed");
-        all += childCpuMilliseconds() - before;
+        if (runMilliseconds(run + " --method " + list + quoted) < 0) state.SkipWithError("mecompare-run failed");
+        together += childCpuMilliseconds() - before;
     }
     const double n = double(state.iterations());
+    state.counters["methods"] = double(keys.size());
     state.counters["one_by_one_cpu_ms"] = alone / n;
-    state.counters["all_cpu_ms"] = all / n;
-    state.counters["all_x_one_by_one"] = all / alone;
+    state.counters["all_cpu_ms"] = together / n;
+    state.counters["all_x_one_by_one"] = together / alone;
 }
 
 } // namespace
