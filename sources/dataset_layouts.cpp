@@ -69,17 +69,12 @@ LayoutSequence sequenceOf(const LayoutRow& row, const std::string& root, const s
     for (size_t i = 0; i < p.files.size(); ++i) {
         const std::string& file = p.files[i];
         const std::string stem = file.substr(0, file.rfind('.'));
-        const Fields f{scene, stem, std::to_string(p.numbers[i]), firstDigits(stem)};
-        std::string digits = file.substr(p.prefix.size(), file.size() - p.prefix.size() - p.suffix.size());
-        Fields written = f;
-        written.digits = digits;
+        const Fields written{scene, stem, file.substr(p.prefix.size(), file.size() - p.prefix.size() - p.suffix.size()),
+                             firstDigits(stem)};
         truth.push_back({fill(root, row.flow, written), row.format, fill(root, row.occluded, written),
                          fill(root, row.invalid, written), fill(root, row.nonOccludedFlow, written)});
     }
-    if (!*row.flow) { // no truth: nothing to evaluate
-        s.problem = "no truth in this layout: not evaluated";
-        return s;
-    }
+    if (!*row.flow) return s; // no truth: listed, nothing to evaluate
     long first = -1, last = -1;
     for (size_t k = 0; k + 1 < p.files.size(); ++k)
         if (isFile(truth[k].flow)) {

@@ -32,7 +32,8 @@ struct LayoutRow {
 const std::vector<LayoutRow>& layoutTable();
 
 // A sequence of a layout: its pictures and truth, trimmed to the pairs
-// with truth; or why it is left out.
+// with truth; or why it is left out. A sequence of a layout without truth
+// has no frames and no problem: it is listed, not evaluated.
 struct LayoutSequence {
     std::string layout;  // the row's name
     std::string root;    // the layout's root folder
