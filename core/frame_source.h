@@ -54,6 +54,11 @@ public:
         return {flo, TruthFormat::flo, stem + ".occ.png", stem + ".invalid.png", {}};
     }
 
+    // Why the sequence has no frames when it has none and can say more than
+    // "no frame": a folder whose pictures make no sequence (two patterns, a
+    // gap). Empty otherwise.
+    virtual std::string whyNoFrames() const { return {}; }
+
     // What a user should hear once about the sequence (say, a cut-short
     // last frame that is left out).
     virtual std::vector<std::string> warnings() const { return {}; }

@@ -62,7 +62,9 @@ Prepared prepare(const Sequence& s, const RunnerOptions& o, WorkSlots& workSlots
     };
     try {
         // Opened to count its frames; the store opens it again when its runs start.
-        pairs = open()->framesPresent() - 1;
+        const std::shared_ptr<FrameSource> source = open();
+        pairs = source->framesPresent() - 1;
+        if (pairs < 0) p.problem = source->whyNoFrames();
     } catch (const Exception& e) {
         p.problem = e.Message();
     }
@@ -117,7 +119,7 @@ std::vector<Sequence> listSequences(const RunnerOptions& o, std::string& error)
     std::vector<Sequence> list;
     for (const std::string& input : o.inputs) {
         const QFileInfo info(QDir::current().absoluteFilePath(QString::fromStdString(input)));
-        list.push_back({sequenceName(info), info.absoluteFilePath().toStdString(), info.isDir()});
+        list.push_back({sequenceName(info), info.absoluteFilePath().toStdString(), info.isDir(), {}, {}, 0, {}});
     }
     if (!o.dataset.empty()) {
         const QDir dir(QString::fromStdString(o.dataset));
@@ -130,7 +132,7 @@ std::vector<Sequence> listSequences(const RunnerOptions& o, std::string& error)
             const bool folder = info.isDir() && (QFileInfo(QDir(info.filePath()).filePath("I (0).bmp")).isFile() ||
                                                  holdsPictures(info.filePath().toStdString()));
             if (!folder && !(info.isFile() && looksLikeVideo(info.fileName().toStdString()))) continue;
-            list.push_back({sequenceName(info), info.absoluteFilePath().toStdString(), folder});
+            list.push_back({sequenceName(info), info.absoluteFilePath().toStdString(), folder, {}, {}, 0, {}});
             ++found;
         }
         for (const LayoutSequence& l : findLayouts(o.dataset)) {

@@ -30,7 +30,8 @@ const std::vector<LayoutRow> rows = {
      TruthFormat::kittiPng, "", "", "training/flow_noc/{stem}.png"},
     {"HD1K", "hd1k_input/image_2", Grouping::patternPerSequence, "", "hd1k_flow_gt/flow_occ/{stem}.png",
      TruthFormat::kittiPng, "", "", ""},
-    {"FlyingChairs", "data", Grouping::patternPerSequence, "", "data/{id}_flow.flo", TruthFormat::flo, "", "", ""},
+    {"FlyingChairs", "data", Grouping::patternPerSequence, "", "data/{id}_flow.flo", TruthFormat::flo, "", "", "",
+     true},
 };
 
 struct Fields {
@@ -129,7 +130,7 @@ void findRow(const LayoutRow& row, const std::string& root, const std::string& s
     }
     // A folder that happens to have the row's name ("data") is no layout
     // unless one of its sequences has the truth the row names.
-    if (*row.flow) {
+    if (row.knownByTruth) {
         bool any = false;
         for (const LayoutSequence& s : found) any = any || s.pairsWithTruth > 0;
         if (!any) return;

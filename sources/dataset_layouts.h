@@ -27,6 +27,10 @@ struct LayoutRow {
     const char* flow;
     TruthFormat format;
     const char* occluded, *invalid, *nonOccludedFlow;
+    // The frames' folder has a name too common to mark the layout ("data"):
+    // it is one only where some pair has its truth. Elsewhere a layout
+    // without its truth is listed, each sequence with the file it lacks.
+    bool knownByTruth = false;
 };
 
 const std::vector<LayoutRow>& layoutTable();

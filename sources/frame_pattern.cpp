@@ -15,7 +15,7 @@ constexpr const char* pictureExtensions[] = {"png", "jpg", "jpeg", "ppm", "pgm",
 // Masks beside a frame's truth ("I (0).occ.png") are not frames.
 constexpr const char* notFrameEndings[] = {".occ.png", ".invalid.png"};
 
-bool isPicture(const QString& name)
+bool isPictureFile(const QString& name)
 {
     const QString ext = name.section('.', -1).toLower();
     if (name.count('.') == 0) return false;
@@ -33,11 +33,13 @@ bool isMask(const QString& name)
 
 } // namespace
 
+bool isPictureName(const QString& name) { return isPictureFile(name); }
+
 std::vector<FramePattern> framePatterns(const QStringList& names)
 {
     std::map<std::pair<std::string, std::string>, std::vector<std::pair<long long, std::string>>> byPattern;
     for (const QString& name : names) {
-        if (!isPicture(name) || isMask(name)) continue;
+        if (!isPictureFile(name) || isMask(name)) continue;
         const std::string n = name.toStdString();
         const size_t dot = n.rfind('.');
         size_t end = dot;

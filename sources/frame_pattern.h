@@ -18,6 +18,9 @@ struct FramePattern {
     std::string shown() const { return prefix + "#" + suffix; }
 };
 
+// Whether name ends as a picture Qt reads (".png", ".jpg", ...).
+bool isPictureName(const QString& name);
+
 // Every pattern among names (file names of one folder; names that are no
 // picture Qt reads, or that carry no digits, are not frames), each in
 // numeric order, by prefix then suffix.

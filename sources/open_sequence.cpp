@@ -1,9 +1,11 @@
 #include "sources/open_sequence.h"
 
+#include "core/exceptions.h"
 #include "sources/bmp_folder_source.h"
 #include "sources/frame_pattern.h"
 #include "sources/picture_list_source.h"
 #include "video/video_loader.h"
+#include "video/video_options.h"
 
 #include <QFileInfo>
 
@@ -15,7 +17,12 @@ std::shared_ptr<FrameSource> openSequence(const std::string& path, const VideoOp
         // any numbered picture: as it always was.
         if (!holdsPictures(path, /*besidesOwnFrames=*/true))
             return std::make_shared<BmpFolderSource>(path);
-        return std::make_shared<PictureListSource>(numberedPictures(path));
+        std::string problem;
+        PictureList pictures = numberedPictures(path, problem);
+        if (!problem.empty()) return std::make_shared<PictureListSource>(path, problem);
+        return std::make_shared<PictureListSource>(std::move(pictures));
     }
+    if (isPictureName(name) && !looksLikeVideo(path))
+        throw EFOpenError("\"" + path + "\" is one picture, not a sequence: give the folder of its numbered frames.");
     return openVideoFile(path, options);
 }

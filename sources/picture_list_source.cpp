@@ -5,6 +5,7 @@
 
 Frame PictureListSource::frame(int32_t n, FrameNeeds /*needs*/)
 {
+    if (!problem_.empty()) throw EInvalidGraphic(problem_ + ".");
     if (n < 0 || size_t(n) >= list_.frames.size())
         throw EFOpenError("No frame " + std::to_string(n) + " in " + name() + ".");
     Frame f = reader_.read(list_.frames[size_t(n)]);
@@ -23,11 +24,9 @@ TruthFiles PictureListSource::truthFiles(int32_t k) const
     return k >= 0 && size_t(k) < list_.truth.size() ? list_.truth[size_t(k)] : TruthFiles{};
 }
 
-PictureList numberedPictures(const std::string& folder)
+PictureList numberedPictures(const std::string& folder, std::string& problem)
 {
-    std::string problem;
     const FramePattern pattern = folderFrames(folder, problem);
-    if (!problem.empty()) throw EInvalidGraphic(problem + ".");
     PictureList list{folder, {}, {}};
     for (const std::string& file : pattern.files) {
         const std::string path = folder + "/" + file;

@@ -17,6 +17,9 @@ struct PictureList {
 class PictureListSource : public FrameSource {
 public:
     explicit PictureListSource(PictureList list) : list_(std::move(list)) {}
+    // A folder whose pictures make no sequence: no frames, and why.
+    PictureListSource(std::string folder, std::string problem) : list_{std::move(folder), {}, {}}, problem_(std::move(problem)) {}
+    std::string whyNoFrames() const override { return problem_; }
     std::string name() const override { return "\"" + list_.name + "\""; }
     int32_t framesPresent() override { return int32_t(list_.frames.size()); }
     using FrameSource::frame;
@@ -27,10 +30,11 @@ public:
 
 private:
     PictureList list_;
+    std::string problem_;
     BitmapFileReader reader_;
 };
 
 // The numbered pictures of folder (sources/frame_pattern.h) with a .flo
-// beside each frame of the same name ("frame_0001.flo"); raises
-// EInvalidGraphic naming the folder when its pictures make no sequence.
-PictureList numberedPictures(const std::string& folder);
+// beside each frame of the same name ("frame_0001.flo"); no frames, with
+// problem set naming the folder, when its pictures make no sequence.
+PictureList numberedPictures(const std::string& folder, std::string& problem);

@@ -272,3 +272,17 @@ TEST(Layouts, KittiOcclusionComesFromTheTwoTruthFiles)
     const QStringList header = QString::fromStdString(rows[0]).split(','), row = QString::fromStdString(rows[1]).split(',');
     for (const char* column : {"dense_epe_noc", "dense_epe_occ"}) EXPECT_NE(row.at(header.indexOf(column)), "") << column;
 }
+
+// Sintel's frames without training/flow: the layout is listed, each scene
+// left out naming the truth it lacks.
+TEST(Layouts, ALayoutWithoutItsTruthNamesTheFileItLacks)
+{
+    QTemporaryDir dir;
+    for (int n = 1; n <= 2; ++n) put(dir.filePath(QString("sintel/training/clean/alley_1/frame_%1.png").arg(n, 4, 10, QChar('0'))), frame(n));
+    const RunnerResult r = runner({"--method", "es", "--quiet", "--dataset", dir.filePath("sintel")});
+    EXPECT_EQ(r.exitCode, 1);
+    const std::string lacking = "no truth for any pair (no \"" + QDir(dir.filePath("sintel")).absolutePath().toStdString() +
+                                "/training/flow/alley_1/frame_0001.flo\")";
+    EXPECT_NE(r.out.find("  clean/alley_1: left out (" + lacking + ")"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("mecompare-run: clean/alley_1: " + lacking), std::string::npos) << r.err;
+}

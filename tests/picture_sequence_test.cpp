@@ -132,3 +132,35 @@ TEST(PictureFolders, TheRunnerRunsAPngFolderAndNamesAGap)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("frame number 2 of \"frame_#.png\" is missing"), std::string::npos) << r.err;
 }
+
+// Inputs that make no sequence, each refused in one line that names it.
+TEST(PictureFolders, InputsThatMakeNoSequenceAreNamed)
+{
+    QTemporaryDir dir;
+    const QImage a = distinctFrame(3).copy(0, 0, 48, 32);
+    QDir().mkpath(dir.filePath("two"));
+    for (const char* name : {"two/a1.png", "two/a2.png", "two/b1.png", "one.png"}) ASSERT_TRUE(a.save(dir.filePath(name)));
+    const struct {
+        const char* input;
+        std::string message;
+    } cases[] = {
+        {"one.png", "is one picture, not a sequence: give the folder of its numbered frames"},
+        {"two", "frames of two patterns in \"" + QDir(dir.filePath("two")).canonicalPath().toStdString() +
+                    "\": \"a#.png\" and \"b#.png\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const RunnerResult r = runner({"--method", "es", "--quiet", dir.filePath(c.input)});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    // In a data set the folder is left out with its message; a PNG folder beside it runs.
+    QDir().mkpath(dir.filePath("set/good"));
+    for (int n = 0; n < 2; ++n) ASSERT_TRUE(shifted(a, n, 0).save(dir.filePath(QString("set/good/img%1.jpg").arg(n))));
+    ASSERT_TRUE(QDir().rename(dir.filePath("two"), dir.filePath("set/two")));
+    const RunnerResult r = runner({"--method", "es", "--quiet", "--dataset", dir.filePath("set")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("mecompare-run: two: frames of two patterns in"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("\ngood "), std::string::npos) << r.out;
+}
