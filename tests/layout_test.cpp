@@ -81,7 +81,7 @@ void putSintel(const QString& root)
         putFlo(root + "/training/flow/alley_1/" + f + ".flo");
         QImage occ(W, H, QImage::Format_Grayscale8);
         occ.fill(0);
-        for (int y = 0; y < H; ++y) occ.scanLine(y)[0] = 255;
+        for (int y = 0; y < H; ++y) occ.scanLine(y)[0] = 1; // any non-zero value marks
         put(root + "/training/occlusions/alley_1/" + f + ".png", occ);
         put(root + "/training/invalid/alley_1/" + f + ".png", QImage(W, H, QImage::Format_Grayscale8).copy());
     }
