@@ -102,14 +102,15 @@ void listLayoutSequences(const std::vector<Sequence>& sequences)
     std::fflush(stdout);
 }
 
-void printTable(const std::vector<BenchmarkRow>& rows)
+void printTable(const std::vector<BenchmarkRow>& rows, DenseAverage average)
 {
     static constexpr int widths[] = {-14, -13, 5, 7, 7, 7, 6, 6, 6, 8, 12, 21, 7, 10, 15, 9};
     printTableLine(benchmarkHeader(), widths);
     for (const BenchmarkRow& row : rows) printTableLine(benchmarkCells(row), widths);
     for (const BenchmarkRow& row : benchmarkMeans(rows)) printTableLine(benchmarkCells(row), widths);
     std::printf("EPE and sampled EPE in pixels, AE in degrees, Fl-all, px1/3/5 and density in %%, PSNR in dB. "
-                "Means: dense measures weighted by pixel, PSNR averaged over all pairs.\n");
+                "Means: dense measures %s, PSNR averaged over all pairs.\n",
+                denseAverageText(average));
 }
 
 } // namespace
@@ -219,7 +220,8 @@ int runSequences(const RunnerOptions& o, const std::string& commandLine)
             failed[seq] = anyFailed = true;
             continue;
         }
-        BenchmarkRow row{ready[seq].options.sequence, r.method->key, r.method->caption, {}};
+        BenchmarkRow row{ready[seq].options.sequence, r.method->key, r.method->caption, {},
+                         o.averageImages ? DenseAverage::images : DenseAverage::pixels};
         for (const PassMetrics& p : r.metrics) row.figures.add(p);
         rows.push_back(std::move(row));
         results.push_back(std::move(r));
@@ -238,7 +240,7 @@ int runSequences(const RunnerOptions& o, const std::string& commandLine)
         keptResults.push_back(std::move(results[i]));
     }
     std::fputc('\n', stdout);
-    printTable(kept);
+    printTable(kept, o.averageImages ? DenseAverage::images : DenseAverage::pixels);
     if (!o.reportDir.empty()) {
         try {
             writeDataSetReport(o.reportDir, o, commandLine, kept, keptResults);

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -285,4 +287,38 @@ TEST(Layouts, ALayoutWithoutItsTruthNamesTheFileItLacks)
                                 "/training/flow/alley_1/frame_0001.flo\")";
     EXPECT_NE(r.out.find("  clean/alley_1: left out (" + lacking + ")"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("mecompare-run: clean/alley_1: " + lacking), std::string::npos) << r.err;
+}
+
+// --average: images gives the mean of each pair's EPE, pixels pools the
+// pixels of pairs of different sizes; the note under the table says which.
+TEST(Layouts, AverageOverImagesOrOverPixels)
+{
+    QTemporaryDir dir;
+    putMiddlebury(dir.filePath("set/mb"));                      // 160 x 128, twice
+    const QString chairs = dir.filePath("set/FlyingChairs_release/data/00001");
+    put(chairs + "_img1.ppm", frame(0));                        // 48 x 32
+    put(chairs + "_img2.ppm", frame(1));
+    putFlo(chairs + "_flow.flo");
+    auto epes = [](const std::string& out) { // EPE of each row by its sequence
+        std::map<std::string, double> e;
+        for (const QString& line : QString::fromStdString(out).split('\n')) {
+            const QStringList cells = line.simplified().split(' ');
+            if (cells.size() > 4 && cells[1] == "ES") e[cells[0].toStdString()] = cells[3].toDouble();
+        }
+        return e;
+    };
+    std::map<std::string, std::map<std::string, double>> by;
+    for (const char* average : {"pixels", "images"}) {
+        const RunnerResult r = runner({"--method", "es", "--quiet", "--direction", "forward", "--average", average, "--dataset", dir.filePath("set")});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        by[average] = epes(r.out);
+        EXPECT_NE(r.out.find(std::string("Means: dense measures ") +
+                             (average == std::string("images") ? "averaged over images" : "weighted by pixel")),
+                  std::string::npos) << r.out;
+    }
+    std::map<std::string, double>& e = by["images"];
+    const double chair = e["FlyingChairs_release/00001"], whale = e["mb/RubberWhale"], other = e["mb/Other"];
+    EXPECT_NEAR(e["mean"], (chair + whale + other) / 3, 0.002);
+    EXPECT_NEAR(by["pixels"]["mean"], (chair * 48 * 32 + (whale + other) * 160 * 128) / (48 * 32 + 2 * 160 * 128), 0.002);
+    EXPECT_GT(std::abs(e["mean"] - by["pixels"]["mean"]), 0.01); // the two differ here
 }
