@@ -109,7 +109,8 @@ std::vector<BenchmarkRow> benchmarkMeans(const std::vector<BenchmarkRow>& rows)
     std::vector<BenchmarkRow> means;
     for (const BenchmarkRow& row : rows) {
         auto it = std::find_if(means.begin(), means.end(), [&](const BenchmarkRow& m) { return m.key == row.key; });
-        if (it == means.end()) it = means.insert(means.end(), {"mean", row.key, row.caption, {}, row.average});
+        if (it == means.end())
+            it = means.insert(means.end(), {"mean", row.key, row.caption, {}, row.average, row.blockDirection});
         it->figures.add(row.figures);
     }
     return means;
@@ -169,7 +170,9 @@ std::string benchmarkSection(const std::vector<BenchmarkRow>& rows)
         "<p class=\"note\">EPE and sampled EPE in pixels, AE (angular error) in degrees, Fl-all (EPE &gt; 3 px "
         "and &gt; 5 % of the true motion), px1/px3/px5 (EPE below 1, 3, 5 px) and density in %, PSNR (prediction) "
         "in dB. Means: dense measures " + std::string(denseAverageText(means.empty() ? DenseAverage::pixels : means[0].average)) +
-        " over the data set, PSNR averaged in dB over all pairs.</p>\n";
+        " over the data set, PSNR averaged in dB over all pairs." +
+        (means.empty() || means[0].blockDirection.empty() ? "" : " Block searches " + means[0].blockDirection + ".") +
+        "</p>\n";
     return "<h2>Benchmark</h2>\n" + tableHtml(means, "benchmark-means") + note + "<div class=\"charts\">\n" +
            timeChartBox(means) + "</div>\n<h2>Per sequence</h2>\n" + tableHtml(rows, "benchmark-sequences");
 }

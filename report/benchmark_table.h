@@ -43,6 +43,9 @@ struct BenchmarkRow {
     std::string caption;
     BenchmarkFigures figures;
     DenseAverage average = DenseAverage::pixels;
+    // How the block searches matched ("forward (T matched in T + 1)"), which
+    // the notes state; none: not stated.
+    std::string blockDirection;
 };
 
 // "weighted by pixel" or "averaged over images": how the notes say it.

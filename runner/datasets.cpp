@@ -83,6 +83,11 @@ Prepared prepare(const Sequence& s, const RunnerOptions& o, WorkSlots& workSlots
     return p;
 }
 
+std::string blockDirection(bool forward)
+{
+    return forward ? "forward (T matched in T + 1)" : "backward (T + 1 matched in T)";
+}
+
 // What the layouts gave, before anything runs: each layout found, and each
 // of its sequences with its pairs with truth, or why it is left out.
 void listLayoutSequences(const std::vector<Sequence>& sequences)
@@ -102,15 +107,15 @@ void listLayoutSequences(const std::vector<Sequence>& sequences)
     std::fflush(stdout);
 }
 
-void printTable(const std::vector<BenchmarkRow>& rows, DenseAverage average)
+void printTable(const std::vector<BenchmarkRow>& rows, DenseAverage average, bool forward)
 {
     static constexpr int widths[] = {-14, -13, 5, 7, 7, 7, 6, 6, 6, 8, 12, 21, 7, 10, 15, 9};
     printTableLine(benchmarkHeader(), widths);
     for (const BenchmarkRow& row : rows) printTableLine(benchmarkCells(row), widths);
     for (const BenchmarkRow& row : benchmarkMeans(rows)) printTableLine(benchmarkCells(row), widths);
     std::printf("EPE and sampled EPE in pixels, AE in degrees, Fl-all, px1/3/5 and density in %%, PSNR in dB. "
-                "Means: dense measures %s, PSNR averaged over all pairs.\n",
-                denseAverageText(average));
+                "Means: dense measures %s, PSNR averaged over all pairs. Block searches %s.\n",
+                denseAverageText(average), blockDirection(forward).c_str());
 }
 
 } // namespace
@@ -157,8 +162,12 @@ std::vector<Sequence> listSequences(const RunnerOptions& o, std::string& error)
     return list;
 }
 
-int runSequences(const RunnerOptions& o, const std::string& commandLine)
+int runSequences(const RunnerOptions& given, const std::string& commandLine)
 {
+    // Every benchmark's truth is forward flow: so are the block searches
+    // unless the user asks otherwise.
+    RunnerOptions o = given;
+    if (!o.directionGiven) o.forward = true;
     std::string error;
     const std::vector<Sequence> sequences = listSequences(o, error);
     if (sequences.empty()) {
@@ -221,7 +230,7 @@ int runSequences(const RunnerOptions& o, const std::string& commandLine)
             continue;
         }
         BenchmarkRow row{ready[seq].options.sequence, r.method->key, r.method->caption, {},
-                         o.averageImages ? DenseAverage::images : DenseAverage::pixels};
+                         o.averageImages ? DenseAverage::images : DenseAverage::pixels, blockDirection(o.forward)};
         for (const PassMetrics& p : r.metrics) row.figures.add(p);
         rows.push_back(std::move(row));
         results.push_back(std::move(r));
@@ -240,7 +249,7 @@ int runSequences(const RunnerOptions& o, const std::string& commandLine)
         keptResults.push_back(std::move(results[i]));
     }
     std::fputc('\n', stdout);
-    printTable(kept, o.averageImages ? DenseAverage::images : DenseAverage::pixels);
+    printTable(kept, o.averageImages ? DenseAverage::images : DenseAverage::pixels, o.forward);
     if (!o.reportDir.empty()) {
         try {
             writeDataSetReport(o.reportDir, o, commandLine, kept, keptResults);

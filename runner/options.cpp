@@ -98,10 +98,12 @@ const std::string& runnerUsage()
         "  --report-pass K  the pass the report pictures (default: the pass with the most motion, the\n"
         "                   lowest zero-motion PSNR), every method at one arrow and colour scale\n"
         "  --flo DIR        every pass's field as DIR/METHOD-K.flo (Middlebury .flo of the frame size):\n"
-        "                   forward fields the motion of every pixel of T, backward block fields the\n"
-        "                   vector (T + 1 -> T) of every pixel of T + 1; 1e10 where there is none\n"
-        "  --direction D    backward (default): the blocks of T + 1 are matched in T; forward: the\n"
-        "                   blocks of T are matched in T + 1\n"
+        "                   forward fields the motion of every pixel of T; backward block fields, as\n"
+        "                   METHOD-K.backward.flo, the vector (T + 1 -> T) of every pixel of T + 1;\n"
+        "                   1e10 where there is none\n"
+        "  --direction D    backward (default with one INPUT): the blocks of T + 1 are matched in T;\n"
+        "                   forward (default with several or --dataset, as every benchmark's truth):\n"
+        "                   the blocks of T are matched in T + 1\n"
         "  --dataset DIR    every subfolder of DIR with \"I (0).bmp\" or numbered pictures and every video\n"
         "                   file in DIR is a sequence, in name order, as if each were an INPUT; and the\n"
         "                   benchmarks' layouts at DIR or below (Middlebury, MPI-Sintel, KITTI, HD1K,\n"
@@ -229,6 +231,7 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
             const std::optional<std::string> v = value();
             if (!v || (*v != "forward" && *v != "backward")) return fail("--direction needs forward or backward");
             o.forward = *v == "forward";
+            o.directionGiven = true;
         } else if (arg == "--size" || arg == "--pix-fmt") {
             const std::optional<std::string> v = value();
             if (!v) return fail(arg + " needs a value");

@@ -322,3 +322,29 @@ TEST(Layouts, AverageOverImagesOrOverPixels)
     EXPECT_NEAR(by["pixels"]["mean"], (chair * 48 * 32 + (whale + other) * 160 * 128) / (48 * 32 + 2 * 160 * 128), 0.002);
     EXPECT_GT(std::abs(e["mean"] - by["pixels"]["mean"]), 0.01); // the two differ here
 }
+
+// A data set runs its block searches forward, as every benchmark's truth
+// is, unless --direction says otherwise; the note under the table says
+// which, and a backward field's .flo is named so.
+TEST(Layouts, DataSetsRunForwardUnlessAskedOtherwise)
+{
+    QTemporaryDir dir;
+    const QString chairs = dir.filePath("set/data/00001");
+    put(chairs + "_img1.ppm", frame(0));
+    put(chairs + "_img2.ppm", frame(1));
+    putFlo(chairs + "_flow.flo");
+    const struct {
+        QStringList direction;
+        const char* note;
+        const char* flo;
+    } cases[] = {{{}, "Block searches forward (T matched in T + 1).", "flo0/00001/es-0.flo"},
+                 {{"--direction", "backward"}, "Block searches backward (T + 1 matched in T).", "flo1/00001/es-0.backward.flo"}};
+    int i = 0;
+    for (const auto& c : cases) {
+        const QString flo = dir.filePath("flo" + QString::number(i++));
+        const RunnerResult r = runner(QStringList{"--method", "es", "--quiet", "--flo", flo, "--dataset", dir.filePath("set")} + c.direction);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find(c.note), std::string::npos) << r.out;
+        EXPECT_TRUE(QFile::exists(dir.filePath(c.flo))) << c.flo;
+    }
+}
