@@ -18,6 +18,7 @@
 #include "core/kitti_flow.h"
 
 #include <QByteArray>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <cstdio>
@@ -96,6 +97,8 @@ int fuzzKittiPng(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // libpng's complaints about broken PNGs, through Qt: thousands of lines.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     char pattern[] = "/dev/shm/mecompare-fuzz-flo-XXXXXX";
     char fallback[] = "/tmp/mecompare-fuzz-flo-XXXXXX";
     const char* made = ::access("/dev/shm", W_OK) == 0 ? ::mkdtemp(pattern) : nullptr;
