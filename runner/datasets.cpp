@@ -141,7 +141,8 @@ std::vector<Sequence> listSequences(const RunnerOptions& o, std::string& error)
             list.push_back({sequenceName(info), info.absoluteFilePath().toStdString(), folder, {}, {}, 0, {}});
             ++found;
         }
-        for (const LayoutSequence& l : findLayouts(o.dataset)) {
+        const Split split = o.split == 1 ? Split::training : o.split == 2 ? Split::validation : Split::all;
+        for (const LayoutSequence& l : findLayouts(o.dataset, split)) {
             Sequence s{l.name, l.pictures.name, true, std::make_shared<PictureList>(l.pictures), l.layout + " at \"" + l.root + "\"",
                        l.pairsWithTruth, l.problem};
             list.push_back(std::move(s));

@@ -66,6 +66,7 @@ const std::string& runnerUsage()
         "                     [--metrics FILE] [--labels FILE] [--panel DIR] [--report DIR] [--report-pass K]\n"
         "                     [--flo DIR] [--direction forward|backward] [--quiet | --verbose] [-j N]\n"
         "                     INPUT... | --dataset DIR [--average pixels|images]\n"
+        "                     [--split training|validation]\n"
         "\n"
         "Runs one method (or several) over INPUT, exactly as the window does, without a display.\n"
         "INPUT is a folder of frames \"I (0).bmp\", \"I (1).bmp\", ..., a folder of numbered pictures\n"
@@ -108,6 +109,8 @@ const std::string& runnerUsage()
         "                   file in DIR is a sequence, in name order, as if each were an INPUT; and the\n"
         "                   benchmarks' layouts at DIR or below (Middlebury, MPI-Sintel, KITTI, HD1K,\n"
         "                   FlyingChairs), listed before the run, their pairs with truth\n"
+        "  --split S        FlyingChairs: only the pairs FlyingChairs_train_val.txt puts in training (1)\n"
+        "                   or validation (2); default every pair\n"
         "  --average A      a data set's dense means: pixels (default), every valid pixel of the set\n"
         "                   pooled (KITTI 2015); images, the mean of each pair's mean (KITTI 2012)\n"
         "  --quiet          no per-pass lines and no progress: each method's summary line only\n"
@@ -223,6 +226,10 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
                                            [&](const TieRule& r) { return *v == r.name; });
             if (rule == std::end(tieRules)) return fail("--ties needs first or centre, not '" + *v + "'");
             o.ties = rule->policy;
+        } else if (arg == "--split") {
+            const std::optional<std::string> v = value();
+            if (!v || (*v != "training" && *v != "validation")) return fail("--split needs training or validation");
+            o.split = *v == "training" ? 1 : 2;
         } else if (arg == "--average") {
             const std::optional<std::string> v = value();
             if (!v || (*v != "pixels" && *v != "images")) return fail("--average needs pixels or images");

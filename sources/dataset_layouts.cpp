@@ -3,9 +3,11 @@
 #include "sources/frame_pattern.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cctype>
+#include <cstdlib>
 
 namespace {
 
@@ -31,7 +33,7 @@ const std::vector<LayoutRow> rows = {
     {"HD1K", "hd1k_input/image_2", Grouping::patternPerSequence, "", "hd1k_flow_gt/flow_occ/{stem}.png",
      TruthFormat::kittiPng, "", "", ""},
     {"FlyingChairs", "data", Grouping::patternPerSequence, "", "data/{id}_flow.flo", TruthFormat::flo, "", "", "",
-     true},
+     true, "FlyingChairs_train_val.txt"},
 };
 
 struct Fields {
@@ -98,7 +100,23 @@ LayoutSequence sequenceOf(const LayoutRow& row, const std::string& root, const s
     return s;
 }
 
-void findRow(const LayoutRow& row, const std::string& root, const std::string& shownRoot,
+// The split of each pair by its number (line n: pair n, from 1), read from
+// the row's split file at root or beside it; false when there is none.
+bool readSplit(const LayoutRow& row, const std::string& root, std::vector<int>& splitOf, std::string& file)
+{
+    for (const std::string& at : {root + "/" + row.splitFile, root + "/../" + row.splitFile}) {
+        QFile f(QString::fromStdString(at));
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
+        splitOf.push_back(0); // numbers start at 1
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (!line.trimmed().isEmpty()) splitOf.push_back(line.trimmed().toInt());
+        return true;
+    }
+    file = root + "/" + row.splitFile;
+    return false;
+}
+
+void findRow(const LayoutRow& row, const std::string& root, const std::string& shownRoot, Split split,
              std::vector<LayoutSequence>& out)
 {
     const QDir frames(QString::fromStdString(root + "/" + row.frames));
@@ -135,29 +153,45 @@ void findRow(const LayoutRow& row, const std::string& root, const std::string& s
         for (const LayoutSequence& s : found) any = any || s.pairsWithTruth > 0;
         if (!any) return;
     }
+    if (split != Split::all && *row.splitFile) {
+        std::vector<int> splitOf;
+        std::string missing;
+        if (!readSplit(row, root, splitOf, missing)) {
+            out.push_back({row.name, root, shownRoot + row.splitFile, {}, 0,
+                           "no \"" + missing + "\" to choose the split by"});
+            return;
+        }
+        const int wanted = split == Split::training ? 1 : 2;
+        std::vector<LayoutSequence> kept;
+        for (LayoutSequence& s : found) {
+            const long long n = std::atoll(s.name.substr(s.name.rfind('/') + 1).c_str());
+            if (n > 0 && size_t(n) < splitOf.size() && splitOf[size_t(n)] == wanted) kept.push_back(std::move(s));
+        }
+        found = std::move(kept);
+    }
     for (LayoutSequence& s : found) out.push_back(std::move(s));
 }
 
-void search(const QDir& dir, const std::string& root, int depth, std::vector<LayoutSequence>& out)
+void search(const QDir& dir, const std::string& root, int depth, Split split, std::vector<LayoutSequence>& out)
 {
     const std::string here = dir.absolutePath().toStdString();
     std::string shown = QDir(QString::fromStdString(root)).relativeFilePath(dir.absolutePath()).toStdString();
     shown = shown == "." ? "" : shown + "/";
     for (const LayoutRow& row : rows)
-        if (QFileInfo(dir.filePath(row.frames)).isDir()) findRow(row, here, shown, out);
+        if (QFileInfo(dir.filePath(row.frames)).isDir()) findRow(row, here, shown, split, out);
     if (depth == 0) return;
     for (const QFileInfo& sub : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name))
-        search(QDir(sub.absoluteFilePath()), root, depth - 1, out);
+        search(QDir(sub.absoluteFilePath()), root, depth - 1, split, out);
 }
 
 } // namespace
 
 const std::vector<LayoutRow>& layoutTable() { return rows; }
 
-std::vector<LayoutSequence> findLayouts(const std::string& root)
+std::vector<LayoutSequence> findLayouts(const std::string& root, Split split)
 {
     std::vector<LayoutSequence> out;
     search(QDir(QString::fromStdString(root)), QDir(QString::fromStdString(root)).absolutePath().toStdString(),
-           searchDepth, out);
+           searchDepth, split, out);
     return out;
 }

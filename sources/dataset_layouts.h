@@ -31,7 +31,13 @@ struct LayoutRow {
     // it is one only where some pair has its truth. Elsewhere a layout
     // without its truth is listed, each sequence with the file it lacks.
     bool knownByTruth = false;
+    // The file that puts each pair in the training (1) or validation (2)
+    // split, a line per pair in the order of their numbers, at the layout's
+    // root or beside it; none: no split.
+    const char* splitFile = "";
 };
+
+enum class Split { all, training, validation };
 
 const std::vector<LayoutRow>& layoutTable();
 
@@ -49,4 +55,7 @@ struct LayoutSequence {
 
 // Every layout found at root or in a folder below it (a few levels down),
 // each sequence in name order, the layouts by root then row.
-std::vector<LayoutSequence> findLayouts(const std::string& root);
+// With a split, the sequences of a layout with a split file are those of
+// that split (a layout without one has no split: all of them); a layout
+// whose split file is missing gives one sequence saying so.
+std::vector<LayoutSequence> findLayouts(const std::string& root, Split split = Split::all);

@@ -348,3 +348,33 @@ TEST(Layouts, DataSetsRunForwardUnlessAskedOtherwise)
         EXPECT_TRUE(QFile::exists(dir.filePath(c.flo))) << c.flo;
     }
 }
+
+// FlyingChairs' --split: the pairs FlyingChairs_train_val.txt puts in
+// training (1) or validation (2); without the file, a message naming it.
+TEST(Layouts, FlyingChairsSplitByItsTrainValFile)
+{
+    QTemporaryDir dir;
+    const QString release = dir.filePath("FlyingChairs_release");
+    for (int id = 1; id <= 3; ++id) {
+        const QString stem = release + "/data/" + QString("%1").arg(id, 5, 10, QChar('0'));
+        put(stem + "_img1.ppm", frame(0));
+        put(stem + "_img2.ppm", frame(1));
+        putFlo(stem + "_flow.flo");
+    }
+    auto listed = [&](const char* split) {
+        const RunnerResult r = runner({"--method", "es", "--quiet", "--split", split, "--dataset", release});
+        std::string names;
+        for (const QString& line : QString::fromStdString(r.out).split('\n'))
+            if (line.endsWith("with truth")) names += line.trimmed().section(':', 0, 0).toStdString() + " ";
+        return std::pair{names, r};
+    };
+    const auto [none, missing] = listed("training");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("FlyingChairs_train_val.txt\" to choose the split by"), std::string::npos) << missing.err;
+    QFile split(dir.filePath("FlyingChairs_train_val.txt")); // beside the release folder
+    ASSERT_TRUE(split.open(QIODevice::WriteOnly));
+    split.write("1\n2\n1\n");
+    split.close();
+    EXPECT_EQ(listed("training").first, "00001 00003 ");
+    EXPECT_EQ(listed("validation").first, "00002 ");
+}
