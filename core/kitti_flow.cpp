@@ -1,6 +1,7 @@
 #include "core/kitti_flow.h"
 
 #include "core/exceptions.h"
+#include "core/png_check.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -20,13 +21,15 @@ constexpr float unknownFlow = 1e10f;
 
 FlowTruth decodeKittiFlow(const QByteArray& bytes, const std::string& name, int width, int height, FlowTruth spare)
 {
+    if (!isPng(bytes)) refuse(name, "not a PNG");
+    if (const std::string problem = pngProblem(bytes); !problem.empty()) refuse(name, problem);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
     reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
-    if (!size.isValid()) refuse(name, "not a PNG");
+    if (!size.isValid()) refuse(name, "damaged");
     if (size.width() != width || size.height() != height)
         refuse(name, "it is " + std::to_string(size.width()) + " x " + std::to_string(size.height()) + ", the frames " +
                          std::to_string(width) + " x " + std::to_string(height));

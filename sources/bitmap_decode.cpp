@@ -1,5 +1,6 @@
 #include "sources/bitmap_decode.h"
 
+#include "core/png_check.h"
 #include "sources/bitmap_check.h"
 
 #include <QBuffer>
@@ -119,6 +120,7 @@ bool sixteenBits(QImage::Format f)
 std::optional<std::string> decodePicture(const QByteArray& bytes, QImage& image)
 {
     if (bytes.size() > maxBitmapFileBytes) return std::string("the file is too large");
+    if (std::string problem = pngProblem(bytes); !problem.empty()) return problem;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -243,7 +243,7 @@ print(' '.join('%r %r %d' % (u[y, x], v[y, x], valid[y, x]) for y in range(a.sha
         int w;
         const char* why;
     } bad[] = {{"eight.png", W, "not a 16-bit RGB PNG"}, {"occ.png", W + 1, "it is 48 x 32, the frames 49 x 32"},
-               {"cut.png", W, "cut short or damaged"}};
+               {"cut.png", W, "cut short"}};
     for (const auto& b : bad) {
         SCOPED_TRACE(b.file);
         try {
