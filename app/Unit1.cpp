@@ -1,6 +1,7 @@
 // The main form's stored layout and its construction.
 #include "app/Unit1.h"
 
+#include "app/block_options.h"
 #include "app/method_table.h"
 #include "app/run_control.h"
 #include "app/window_session.h"
@@ -116,6 +117,21 @@ TForm1::TForm1(TComponent* /*Owner*/) : TForm("Form1", formOuter, clientRange), 
     N1->Add(N6);
     N1->Add(HalfPixel1);
     N1->Add(QuarterPixel1);
+    N7 = new TMenuItem(this, "-");
+    BlockSize1 = new TMenuItem(this, "Block size");
+    for (const BlockSizeChoice& choice : blockSizeChoices()) {
+        TMenuItem* item = new TMenuItem(this, choice.caption, [this, &choice](TObject*) { chooseBlockSize(choice); });
+        item->SetRadioItem(true);
+        item->SetChecked(choice.side == Session->runOptions.block.block);
+        BlockSize1->Add(item);
+        BlockSizes.push_back(item);
+    }
+    SearchRange1 = new TMenuItem(this, "Search range…", handler(&TForm1::SearchRange1Click));
+    Forward1 = new TMenuItem(this, "Match the blocks of T in T + 1", handler(&TForm1::Forward1Click));
+    N1->Add(N7);
+    N1->Add(BlockSize1);
+    N1->Add(SearchRange1);
+    N1->Add(Forward1);
     MainMenu1->Add(N1);
 
     // The second panel, level with the vector panel below Image1.

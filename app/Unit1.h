@@ -91,6 +91,13 @@ public:
     TMenuItem* N6;
     TMenuItem* HalfPixel1;
     TMenuItem* QuarterPixel1;
+    // The block searches' block size (a choice of three), search range and
+    // matching direction, from the next run on.
+    TMenuItem* N7;
+    TMenuItem* BlockSize1;
+    std::vector<TMenuItem*> BlockSizes; // 8 × 8, 16 × 16, 32 × 32
+    TMenuItem* SearchRange1;
+    TMenuItem* Forward1;
     TMenuItem* N3;
     // Under the second panel: what it shows, at which scale, and the key to
     // its colours; and the 檢視 item that sets the scale.
@@ -111,6 +118,8 @@ public:
     void CentreTies1Click(TObject* Sender);
     void HalfPixel1Click(TObject* Sender);
     void QuarterPixel1Click(TObject* Sender);
+    void SearchRange1Click(TObject* Sender);
+    void Forward1Click(TObject* Sender);
     void ViewScale1Click(TObject* Sender);
     void FormMouseMove(TObject* Sender, int X, int Y);
 

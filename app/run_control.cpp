@@ -6,6 +6,7 @@
 #include "app/window_session.h"
 #include "core/conversions.h"
 #include "core/exceptions.h"
+#include "core/measures.h"
 #include "panel/vector_panel.h"
 
 #include <algorithm>
@@ -42,15 +43,17 @@ void showStatus()
         f.frameHeight = std::max(f.frameHeight, p->field->frameHeight);
         f.psnr = p->metrics.psnr;
         f.gain = p->metrics.psnr - p->metrics.psnrZero;
-        f.epe = p->metrics.epe;
+        const Measure& denseEpe = measureNamed("dense_epe");
+        f.denseEpe = denseEpe.of(p->metrics);
         const RunMeans m = run->figures().means;
         f.meanPsnr = m.psnr;
         f.meanGain = m.gain;
-        if (p->metrics.epe) f.meanEpe = m.epe;
+        if (f.denseEpe) f.meanDenseEpe = denseEpe.of(m);
     }
     f.phase = w.phase;
     f.message = w.waitingFor;
     f.decimalSeparator = w.decimalSeparator;
+    f.earlierRunShown = w.earlierRunShown;
     Form1->SetStatusText(statusLine(f));
 }
 
@@ -67,6 +70,8 @@ void startRunOnConfirmation(const MethodEntry& method)
     if (!Form1->OpenDialog1->Execute()) return;
     WindowSession& w = *Form1->Session;
     w.frames.choose(Form1->OpenDialog1->FileName());
+    // What the last run drew stays on screen until this one's first pass.
+    w.earlierRunShown = w.earlierRunShown || (w.run && w.run->lastPass());
     w.run = std::make_unique<Run>(*method.row, w.frames.source(), w.runOptions);
     w.captions = std::make_unique<RunCaptions>(*method.row, w.decimalSeparator);
     w.shown = {};
@@ -91,6 +96,7 @@ TLabel* labelOf(LabelId id)
 void showPass(Run& run, const PassResult& pass)
 {
     WindowSession& w = *Form1->Session;
+    w.earlierRunShown = false;
     showFrameSlots(run, w.shown, Form1->Image1, Form1->Image2);
     copyLabels(w.captions->labels());
     Form1->Refresh(); // wipes the last pass's vectors
@@ -116,6 +122,8 @@ void startRun(const MethodEntry& method)
     if (Form1->Session->phase == RunPhase::running || Form1->Session->phase == RunPhase::waiting)
         setPhase(RunPhase::stopped);
     allTimersOff();
+    // The run about to start meets its problems anew.
+    if (ErrorReporter* reporter = Application->Reporter()) reporter->StartOver();
     startRunOnConfirmation(method);
 }
 

@@ -15,7 +15,7 @@ std::string quality(const std::optional<double>& psnr, const std::optional<doubl
                     const std::optional<double>& epe, char separator)
 {
     std::string s = "PSNR " + measureNamed("psnr").text(psnr) + " dB, gain " + measureNamed("gain").text(gain) + " dB";
-    if (epe) s += ", EPE " + measureNamed("epe").text(epe) + " px";
+    if (epe) s += ", dense EPE " + measureNamed("dense_epe").text(epe) + " px";
     return withSeparator(s, separator);
 }
 
@@ -30,11 +30,13 @@ std::string statusLine(const StatusFacts& f)
     s += " · pass " + std::to_string(f.passes);
     if (f.count) s += " of " + std::to_string(*f.count);
     if (f.phase == RunPhase::ended)
-        s += " · ended; run means " + quality(f.meanPsnr, f.meanGain, f.meanEpe, f.decimalSeparator);
+        s += " · ended; run means " + quality(f.meanPsnr, f.meanGain, f.meanDenseEpe, f.decimalSeparator);
     else {
-        if (f.psnr) s += " · last pass " + quality(f.psnr, f.gain, f.epe, f.decimalSeparator);
+        if (f.psnr) s += " · last pass " + quality(f.psnr, f.gain, f.denseEpe, f.decimalSeparator);
         s += std::string(" · ") + phaseName(f.phase);
         if (f.phase == RunPhase::waiting && !f.message.empty()) s += ": " + f.message;
     }
+    // Last, where a narrow window still shows it.
+    if (f.earlierRunShown) s += " · the frames and figures shown are the previous run's";
     return s;
 }

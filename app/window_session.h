@@ -33,4 +33,7 @@ struct WindowSession {
     // What the status bar says of the run.
     RunPhase phase = RunPhase::none;
     std::string waitingFor;
+    // The run has made no pass yet, and the frames, panels and figures on
+    // screen are an earlier run's.
+    bool earlierRunShown = false;
 };

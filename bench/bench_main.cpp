@@ -7,6 +7,7 @@
 #include "app/method_table.h"
 #include "app/run_control.h"
 #include "app/window_session.h"
+#include "blocks/lambda.h"
 #include "engine/method_registry.h"
 #include "engine/run.h"
 #include "core/picture_luma.h"
@@ -187,12 +188,15 @@ void BM_SearchFlow(benchmark::State& state)
 // A pass of the engine alone, as any front end asks for it: the frames read,
 // the search, the statistics and the quality; frames 0..30 over and over.
 // subpel: the block searches' precision (BM_EnginePassSubpel/KEY/4 against
-// BM_EnginePass/KEY: what refining to quarter pixels adds, search and quality).
-void BM_EnginePass(benchmark::State& state, const MethodRow* m, int subpel)
+// BM_EnginePass/KEY: what refining to quarter pixels adds, search and quality);
+// cost: what the block searches minimise (BM_EnginePassRate/KEY, sad-rate at
+// QP 28, against BM_EnginePass/KEY: what the rate term adds).
+void BM_EnginePass(benchmark::State& state, const MethodRow* m, int subpel, CostKind cost)
 {
     std::unique_ptr<Run> run;
     RunOptions options;
     options.block.subpel = subpel;
+    options.block.cost = {cost, lambdaMotion(defaultQp)};
     timed(
         state, [&] { run->pass(); }, 1,
         [&] {
@@ -520,12 +524,18 @@ void BM_LayoutPair(benchmark::State& state, std::string layout)
 void registerMethodBenchmarks()
 {
     for (const MethodRow& m : methodRegistry())
-        benchmark::RegisterBenchmark(("BM_EnginePass/" + std::string(m.key)).c_str(), BM_EnginePass, &m, 1)
+        benchmark::RegisterBenchmark(("BM_EnginePass/" + std::string(m.key)).c_str(), BM_EnginePass, &m, 1,
+                                     CostKind::sad)
             ->Unit(benchmark::kMillisecond);
     for (const MethodRow& m : methodRegistry())
         if (m.blockMethod)
             benchmark::RegisterBenchmark(("BM_EnginePassSubpel/" + std::string(m.key) + "/4").c_str(), BM_EnginePass,
-                                         &m, 4)
+                                         &m, 4, CostKind::sad)
+                ->Unit(benchmark::kMillisecond);
+    for (const MethodRow& m : methodRegistry())
+        if (m.blockMethod)
+            benchmark::RegisterBenchmark(("BM_EnginePassRate/" + std::string(m.key)).c_str(), BM_EnginePass, &m, 1,
+                                         CostKind::sadRate)
                 ->Unit(benchmark::kMillisecond);
     for (const MethodEntry& m : methodTable())
         benchmark::RegisterBenchmark(("BM_Tick/" + std::string(m.row->key)).c_str(), BM_Tick, &m)

@@ -34,7 +34,7 @@ BlockMatch diamondStep(CandidateSearch& s, const BlockMatch& centre)
         const Displacement d{centre.d.dx + o.dx, centre.d.dy + o.dy};
         const bool isCentre = d == centre.d;
         if (!isCentre && (!s.valid(d) || s.costed(d))) continue;
-        const uint32_t c = isCentre ? centre.cost : s.cost(d);
+        const double c = isCentre ? centre.cost : s.cost(d);
         if (!found || s.beats(d, c, best)) best = {d, c};
         found = true;
     }

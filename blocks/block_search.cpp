@@ -7,6 +7,7 @@
 #include "core/exceptions.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -64,6 +65,25 @@ const BlockMethod* findBlockMethod(std::string_view key)
     return nullptr;
 }
 
+namespace {
+
+// The vector of a searched sample in quarter pixels (the field is backward here).
+QuarterVector quarterVector(const FieldSample& s) { return {4 * (s.mx - s.x) + s.fracX, 4 * (s.my - s.y) + s.fracY}; }
+
+// The predictor of block (bx, by) from the blocks before it in raster order,
+// whose samples are already written: A left, B above, C above-right, D
+// above-left, each unavailable outside the frame (blocks/vector_predictor.h).
+QuarterVector blockPredictor(const FieldSample* samples, int columns, int bx, int by)
+{
+    auto at = [&](int c, int r) -> PredictorNeighbour {
+        if (c < 0 || c >= columns || r < 0) return {};
+        return codedNeighbour(quarterVector(samples[size_t(r) * size_t(columns) + size_t(c)]));
+    };
+    return predictVector({at(bx - 1, by), at(bx, by - 1), at(bx + 1, by - 1), at(bx - 1, by - 1)});
+}
+
+} // namespace
+
 int firstStepSize(int range)
 {
     int step = 1;
@@ -98,6 +118,8 @@ void searchBlocks(const BlockMethod& method, const LumaView& reference, const Lu
     // 34 KB of cost table on the stack: nothing to allocate per pass.
     CandidateSearch search;
     search.startPass(reference, current, block, params.range, sad, params.ties, method.area);
+    search.setCost(params.cost);
+    const bool withRate = rated(params.cost);
     std::optional<BlockHistory> ownHistory;
     if (!history && method.predictive) history = &ownHistory.emplace();
     if (history) history->startPass(columns, rows);
@@ -111,21 +133,28 @@ void searchBlocks(const BlockMethod& method, const LumaView& reference, const Lu
         for (int bx = 0; bx < columns; ++bx, ++sample) {
             const int x = bx * block, y = by * block;
             search.startBlock(x, y, left);
+            const QuarterVector predictor = blockPredictor(out.samples.data(), columns, bx, by);
+            search.setPredictor(predictor);
             const BlockMatch match = method.searchBlock(search);
             left = match.d;
             if (history) history->record(bx, by, match.d); // the integer result
             sample->x = x;
             sample->y = y;
             int points = search.points();
-            QuarterMatch q{4 * match.d.dx, 4 * match.d.dy, match.cost};
-            if (params.subpel > 1) q = refiner.refine(x, y, match, points);
+            // D, the distortion in the cost: the cost less its rate term (J holds
+            // D + rate within far less than half a unit, so rounding restores D).
+            const uint32_t distortion =
+                withRate ? uint32_t(std::lround(match.cost - search.rate(match.d))) : uint32_t(match.cost);
+            QuarterMatch q{4 * match.d.dx, 4 * match.d.dy, match.cost, distortion};
+            if (params.subpel > 1) q = refiner.refine(x, y, q, predictor, points);
             sample->mx = x + (q.qx >> 2);
             sample->my = y + (q.qy >> 2);
             sample->fracX = int8_t(q.qx & 3);
             sample->fracY = int8_t(q.qy & 3);
             sample->drawn = true;
             sample->points = points;
-            sample->cost = q.cost;
+            sample->cost = q.distortion;
+            sample->bits = int16_t(mvdBits({q.qx, q.qy}, predictor));
             sample->cell = {x, y, block, block};
         }
     }

@@ -9,12 +9,14 @@
 // (but may be read as parts of candidate blocks in T).
 #pragma once
 
+#include "blocks/block_cost.h"
 #include "blocks/sad.h"
 #include "core/luma_plane.h"
 #include "core/vector_field.h"
 
 class HalfSamplePlanes;
 
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +36,7 @@ struct BlockParams {
     // roles swapped, the field forward); left to the pass (methods/).
     MatchDirection direction = MatchDirection::backward;
     int subpel = 1; // the vectors' precision: 1 whole, 2 half, 4 quarter pixels (blocks/subpel_refine.h)
+    BlockCost cost = {}; // what the searches minimise (blocks/block_cost.h); the SAD by default
 };
 
 inline constexpr int maxBlockFrameWidth = 4096;
@@ -64,8 +67,10 @@ struct Displacement {
 
 struct BlockMatch {
     Displacement d;
-    uint32_t cost = 0; // SAD at d
+    double cost = 0; // the search's cost at d: its SAD, or J with a rate term (BlockCost)
 };
+// The cost of no candidate yet: every candidate beats it.
+inline constexpr double noCandidateCost = std::numeric_limits<double>::infinity();
 
 // One row per search: the program lists its block methods from this table,
 // so a new search is its file and its row here.
@@ -91,7 +96,9 @@ const BlockMethod* findBlockMethod(std::string_view key);
 
 // One pass: fills out (frameWidth, frameHeight, direction and one sample per
 // whole block: x, y, mx, my, points, cost, cell = the block at (x, y),
-// drawn = true). out.pass is left to the caller. Reuses out.samples' capacity,
+// drawn = true, bits: those of the vector's difference from its H.264
+// predictor, whatever the cost; cost: D, the SAD or SATD part of the search's
+// cost). out.pass is left to the caller. Reuses out.samples' capacity,
 // so a pass after the first of the same size allocates nothing. Throws
 // Exception when the frames differ in size or checkBlockSearch fails.
 //

@@ -20,6 +20,7 @@ void CandidateSearch::startPass(const LumaView& reference, const LumaView& curre
     areaHeight_ = wholeBlocks ? reference.height / block * block : reference.height;
     block_ = block;
     range_ = range;
+    lambda_ = 0;
     side_ = 2 * range + 1;
     stamp_ = 0;
     std::fill_n(visited_.begin(), size_t(side_ * side_), 0u);
@@ -40,12 +41,12 @@ void CandidateSearch::startBlock(int x, int y, std::optional<Displacement> left)
     ++stamp_;
 }
 
-uint32_t CandidateSearch::cost(Displacement d)
+double CandidateSearch::cost(Displacement d)
 {
     const size_t i = slot(d);
     if (visited_[i] != stamp_) {
         visited_[i] = stamp_;
-        costs_[i] = sad(d, noSadLimit);
+        costs_[i] = double(sad(d, noSadLimit)) + rate(d);
         ++points_;
     }
     return costs_[i];
@@ -58,7 +59,7 @@ BlockMatch CandidateSearch::step(Displacement centre, std::span<const Displaceme
     for (const Displacement& offset : pattern) {
         const Displacement d{centre.dx + scale * offset.dx, centre.dy + scale * offset.dy};
         if (!valid(d)) continue;
-        const uint32_t c = cost(d);
+        const double c = cost(d);
         if (!found || beats(d, c, best)) best = {d, c};
         found = true;
     }

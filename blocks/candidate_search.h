@@ -9,7 +9,10 @@
 // - a step compares its points in raster order (top row first, left to
 //   right, the centre at its place among them) and the first of equal
 //   costs wins; with centre ties, the one of equal cost nearer (0, 0) wins,
-//   and the first of those.
+//   and the first of those;
+// - the cost is the SAD, or with a rate term (BlockCost) J = SAD +
+//   lambda * R(4d - p), p the block's predictor in quarter pixels, set for
+//   every block.
 #pragma once
 
 #include "blocks/block_search.h"
@@ -29,6 +32,10 @@ public:
                    TiePolicy ties = TiePolicy::firstVisited, CandidateArea area = CandidateArea::frame);
     // left: the vector found for the block to the left; none for a row's first block.
     void startBlock(int x, int y, std::optional<Displacement> left);
+    // The cost every candidate of this pass is costed by; before the pass's first block.
+    void setCost(const BlockCost& cost) { lambda_ = rated(cost) ? cost.lambda : 0; }
+    // The block's predictor p, after startBlock: what the rate term counts from.
+    void setPredictor(QuarterVector p) { predictor_ = p; }
 
     int range() const { return range_; }
     std::optional<Displacement> leftVector() const { return left_; }
@@ -38,12 +45,22 @@ public:
         return d.dx >= minDx_ && d.dx <= maxDx_ && d.dy >= minDy_ && d.dy <= maxDy_;
     }
     // The cost of a valid candidate; the first time it is computed and counted.
-    uint32_t cost(Displacement d);
+    double cost(Displacement d);
+    // The rate term lambda * R(4d - p) of a candidate: 0 for the plain SAD.
+    double rate(Displacement d) const
+    {
+        return lambda_ == 0 ? 0.0 : lambda_ * mvdBits({4 * d.dx, 4 * d.dy}, predictor_);
+    }
+    // Its parts, for a search that tables the bits (ES): rate(d) is
+    // rateOfBits(se(4 dx - px) + se(4 dy - py)), 0 without a rate term.
+    bool hasRate() const { return lambda_ != 0; }
+    QuarterVector predictor() const { return predictor_; }
+    double rateOfBits(int bits) const { return lambda_ * bits; }
     // Whether a valid candidate was costed for this block already.
     bool costed(Displacement d) const { return visited_[slot(d)] == stamp_; }
     // Whether d at cost c replaces best, visited before it: a smaller cost
     // does; with centre ties, so does an equal cost nearer (0, 0).
-    bool beats(Displacement d, uint32_t c, const BlockMatch& best) const
+    bool beats(Displacement d, double c, const BlockMatch& best) const
     {
         return c < best.cost || (centreTies_ && c == best.cost && distance(d) < distance(best.d));
     }
@@ -56,7 +73,7 @@ public:
     void offer(Displacement d, BlockMatch& best)
     {
         if (!valid(d)) return;
-        const uint32_t c = cost(d);
+        const double c = cost(d);
         if (beats(d, c, best)) best = {d, c};
     }
     // The best valid point of centre + scale * offset over a pattern given in
@@ -77,7 +94,8 @@ public:
     int row() const { return y_ / block_; }
 
     // For searches that cost every candidate of the window themselves (ES):
-    // the window's bounds, an uncounted SAD with an early stop and the count.
+    // the window's bounds, an uncounted SAD with an early stop (rate() gives
+    // the rest of the cost) and the count.
     int minDx() const { return minDx_; }
     int maxDx() const { return maxDx_; }
     int minDy() const { return minDy_; }
@@ -108,9 +126,11 @@ private:
     std::optional<Displacement> left_;
     int points_ = 0;
     int x_ = 0, y_ = 0;
+    double lambda_ = 0;
+    QuarterVector predictor_;
     const BlockHistory* history_ = nullptr;
 
     uint32_t stamp_ = 0;
     std::array<uint32_t, maxSide * maxSide> visited_; // stamp of the block that costed the slot
-    std::array<uint32_t, maxSide * maxSide> costs_;
+    std::array<double, maxSide * maxSide> costs_;
 };

@@ -25,7 +25,7 @@ BlockMatch searchPredictiveZonal(CandidateSearch& s)
     const int c = s.column(), r = s.row();
     const SpatialPredictors spatial = spatialPredictors(s, false);
 
-    BlockMatch best{{0, 0}, UINT32_MAX};
+    BlockMatch best{{0, 0}, noCandidateCost};
     s.offer(spatial.median, best);
     s.offer({0, 0}, best);
     for (int i = 0; i < spatial.count; ++i) s.offer(spatial.points[i], best);

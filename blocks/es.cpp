@@ -9,8 +9,11 @@
 // the candidate cannot win (above the best, or equal to it and ranked after
 // it). The winner is always summed in full, so vectors and costs
 // are those of the plain loop; the points are the method's own count, every
-// valid candidate once.
+// valid candidate once. With a rate term the SAD's bound is what the
+// candidate's rate leaves (winningDistortionLimit) and J decides.
 #include "blocks/block_methods.h"
+
+#include <array>
 
 namespace {
 
@@ -27,25 +30,34 @@ int tieOrder(const CandidateSearch& s, Displacement d) { return s.tieRank(d) * 6
 
 BlockMatch searchExhaustive(CandidateSearch& s)
 {
-    Incumbent best{{{0, 0}, s.sad({0, 0}, noSadLimit)}, tieOrder(s, {0, 0})};
+    Incumbent best{{{0, 0}, double(s.sad({0, 0}, noSadLimit)) + s.rate({0, 0})}, tieOrder(s, {0, 0})};
     const std::optional<Displacement> left = s.leftVector();
     const bool tryLeft = left && !(*left == Displacement{0, 0}) && s.valid(*left);
     if (tryLeft) {
-        const uint32_t c = s.sad(*left, noSadLimit);
+        const double c = double(s.sad(*left, noSadLimit)) + s.rate(*left);
         const int order = tieOrder(s, *left);
         if (c < best.match.cost || (c == best.match.cost && order < best.order)) best = {{*left, c}, order};
     }
+    // The bits of each column's and row's component, once a block.
+    const QuarterVector p = s.predictor();
+    std::array<int, 2 * CandidateSearch::maxRange + 1> columnBits{};
+    if (s.hasRate())
+        for (int dx = s.minDx(); dx <= s.maxDx(); ++dx) columnBits[size_t(dx - s.minDx())] = seBits(4 * dx - p.x);
     for (int dy = s.minDy(); dy <= s.maxDy(); ++dy) {
+        const int rowBits = s.hasRate() ? seBits(4 * dy - p.y) : 0;
         for (int dx = s.minDx(); dx <= s.maxDx(); ++dx) {
             const Displacement d{dx, dy};
             if ((dx == 0 && dy == 0) || (tryLeft && d == *left)) continue;
             // An equal cost wins only ranked before the best.
             const int order = tieOrder(s, d);
             const bool winsTies = order < best.order;
-            if (!winsTies && best.match.cost == 0) continue;
-            const uint32_t limit = winsTies ? best.match.cost : best.match.cost - 1;
-            const uint32_t c = s.sad(d, limit);
-            if (c <= limit) best = {{d, c}, order};
+            const double r = s.hasRate() ? s.rateOfBits(columnBits[size_t(dx - s.minDx())] + rowBits) : 0.0;
+            const std::optional<uint32_t> limit = winningDistortionLimit(best.match.cost, r, winsTies);
+            if (!limit) continue;
+            const uint32_t sad = s.sad(d, *limit);
+            if (sad > *limit) continue;
+            const double c = double(sad) + r;
+            if (c < best.match.cost || (winsTies && c == best.match.cost)) best = {{d, c}, order};
         }
     }
     s.addPoints((s.maxDx() - s.minDx() + 1) * (s.maxDy() - s.minDy() + 1));

@@ -41,7 +41,7 @@ constexpr Quadrant quadrants[] = {
 
 BlockMatch sesStep(CandidateSearch& s, Displacement a, int S)
 {
-    const uint32_t costA = s.cost(a);
+    const double costA = s.cost(a);
     auto notWorse = [&](Displacement d) { return s.valid(d) && costA >= s.cost(d); };
     const bool right = notWorse({a.dx + S, a.dy});
     const bool below = notWorse({a.dx, a.dy + S});

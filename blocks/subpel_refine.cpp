@@ -1,5 +1,7 @@
 #include "blocks/subpel_refine.h"
 
+#include "blocks/satd.h"
+
 #include <cstdlib>
 
 namespace {
@@ -12,7 +14,7 @@ constexpr int neighbourOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1,
 void SubpelRefiner::startPass(const LumaView& reference, const LumaView& current, const BlockParams& params,
                               SadFunction sad, HalfSamplePlanes& planes)
 {
-    planes.build(reference);
+    planes.setFrame(reference);
     planes_ = &planes;
     current_ = current.pixels;
     currentStride_ = current.stride;
@@ -22,12 +24,24 @@ void SubpelRefiner::startPass(const LumaView& reference, const LumaView& current
     subpel_ = params.subpel;
     maxQx_ = 4 * (reference.width - params.block);
     maxQy_ = 4 * (reference.height - params.block);
+    lambda_ = rated(params.cost) ? params.cost.lambda : 0;
+    satd_ = params.cost.kind == CostKind::satdRate;
 }
 
-QuarterMatch SubpelRefiner::refine(int x, int y, const BlockMatch& best, int& points)
+QuarterMatch SubpelRefiner::refine(int x, int y, const QuarterMatch& start, QuarterVector predictor, int& points)
 {
-    QuarterMatch m{4 * best.d.dx, 4 * best.d.dy, best.cost};
+    QuarterMatch m = start;
+    predictor_ = predictor;
     currentBlock_ = current_ + ptrdiff_t(y) * currentStride_ + x;
+    // The candidates' samples lie within a pixel of the integer match (none
+    // is costed when its cost is exactly 0; SATD costs the match itself again).
+    const int mx = x + m.qx / 4, my = y + m.qy / 4;
+    if (m.cost > 0 || satd_) planes_->make(mx - 1, my - 1, mx + block_ + 1, my + block_ + 1);
+    if (satd_) {
+        m.distortion = distortion(4 * x + m.qx, 4 * y + m.qy, noSadLimit);
+        m.cost = double(m.distortion) + rate(m.qx, m.qy);
+        ++points;
+    }
     neighbours(x, y, 2, m, points);
     if (subpel_ == 4) neighbours(x, y, 1, m, points);
     return m;
@@ -42,21 +56,27 @@ void SubpelRefiner::neighbours(int x, int y, int step, QuarterMatch& best, int& 
         if (qx < 0 || qx > maxQx_ || qy < 0 || qy > maxQy_ || std::abs(vx) > 4 * range_ || std::abs(vy) > 4 * range_)
             continue;
         ++points;
-        // Nothing beats a SAD of 0: the candidate counts, its sum is not needed.
-        if (best.cost == 0) continue;
-        const uint32_t c = cost(qx, qy, best.cost - 1);
-        if (c < best.cost) best = {vx, vy, c};
+        // Nothing beats a SAD of 0 (nor a rate above the best): the candidate
+        // counts, its sum is not needed.
+        const double r = rate(vx, vy);
+        const std::optional<uint32_t> limit = winningDistortionLimit(best.cost, r, false);
+        if (!limit) continue;
+        const uint32_t d = distortion(qx, qy, *limit);
+        if (d > *limit) continue;
+        const double c = double(d) + r;
+        if (c < best.cost) best = {vx, vy, c, d};
     }
 }
 
-uint32_t SubpelRefiner::cost(int qx, int qy, uint32_t limit)
+uint32_t SubpelRefiner::distortion(int qx, int qy, uint32_t limit)
 {
     const QuarterSources& q = quarterSources[qy & 3][qx & 3];
-    if (q.single()) {
-        ptrdiff_t stride;
-        const uint8_t* block = sourceBlock(*planes_, q.first, qx >> 2, qy >> 2, stride);
-        return sad_(currentBlock_, currentStride_, block, stride, limit);
-    }
-    interpolateBlock(*planes_, qx, qy, block_, block_, predicted_.data(), block_);
-    return sad_(currentBlock_, currentStride_, predicted_.data(), block_, limit);
+    const uint8_t* block = predicted_.data();
+    ptrdiff_t stride = block_;
+    if (q.single())
+        block = planes_->block(q.first, qx >> 2, qy >> 2, stride);
+    else
+        interpolateMadeBlock(*planes_, qx, qy, block_, block_, predicted_.data(), block_);
+    if (satd_) return satd(currentBlock_, currentStride_, block, stride, block_, block_);
+    return sad_(currentBlock_, currentStride_, block, stride, limit);
 }

@@ -37,7 +37,7 @@ constexpr Displacement hexagon[] = {{-2, 0}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2},
 BlockMatch searchMultiHexagon(CandidateSearch& s)
 {
     const SpatialPredictors spatial = spatialPredictors(s, true);
-    BlockMatch best{{0, 0}, UINT32_MAX};
+    BlockMatch best{{0, 0}, noCandidateCost};
     s.offer(spatial.median, best);
     s.offer({0, 0}, best);
     for (int i = 0; i < spatial.count; ++i) s.offer(spatial.points[i], best);

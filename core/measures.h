@@ -151,6 +151,10 @@ inline constexpr Measure table[] = {
      .run = &RunMeans::precision, .fraction = true, .heading = "precision", .place = 11, .width = 10},
     {.key = "search_ms", .ofPass = [](P m) { return std::optional(m.searchMs); }, .run = &RunMeans::searchMs,
      .decimals = 2, .unit = " ms", .heading = "search ms", .place = 12, .width = 10},
+    // The rate of the vectors: the last --metrics column, beside the search
+    // points in the comparison table (the sort there keeps the table's order).
+    {.key = "bits", .ofPass = [](P m) { return m.bits; }, .mean = RunMean::samples, .decimals = 2,
+     .heading = "bits/block", .place = 2, .width = 10},
 };
 
 } // namespace measure_figures

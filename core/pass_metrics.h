@@ -4,8 +4,8 @@
 // dense_epe,dense_ae,fl_all,px1,px3,px5 over every pixel compared, the same
 // with _noc and _occ for the non-occluded and occluded ones (with an
 // occlusion mask), density, and for backward fields the shares of the
-// pixels of T covered once, more than once and never; then precision; last,
-// search_ms.
+// pixels of T covered once, more than once and never; then precision and
+// search_ms; last, bits (of the block searches' vectors).
 #pragma once
 
 #include "core/dense_quality.h"
@@ -33,6 +33,10 @@ struct PassMetrics {
     // The method's own search, without loading the frames and the truth or
     // measuring the field: the cost to set against its quality.
     double searchMs = 0;
+    // The mean bits of the samples' vectors as an encoder codes them (their
+    // difference from the H.264 predictor, blocks/block_cost.h), whatever
+    // the search minimised; none where the method codes no vectors.
+    std::optional<double> bits;
 };
 
 // The header line and one row of --metrics (no line end): method, pass and

@@ -11,13 +11,18 @@ PassMetrics summarisePass(const std::string& method, const VectorField& field, c
     m.samples = int64_t(field.samples.size());
     int64_t points = 0;
     bool counted = !field.samples.empty();
+    int64_t bits = 0;
+    bool coded = counted;
     double length = 0;
     for (const FieldSample& s : field.samples) {
         if (s.points < 0) counted = false;
         points += s.points;
+        if (s.bits < 0) coded = false;
+        bits += s.bits;
         length += std::hypot(double(field.motionX(s)), double(field.motionY(s)));
     }
     if (counted) m.points = double(points) / double(m.samples);
+    if (coded) m.bits = double(bits) / double(m.samples);
     m.meanMotion = m.samples ? length / double(m.samples) : 0;
     m.psnr = quality.psnr();
     m.psnrZero = quality.psnrZero();

@@ -174,7 +174,7 @@ void addClipped(SquaredErrorSum& predicted, SquaredErrorSum& zero, PassQuality& 
 // A match below the pixel (a refined block search): the cell against its
 // match interpolated as the search interpolated it, when both lie wholly
 // inside the frames; true when it was.
-bool addInterpolated(const FieldSample& s, const LumaView& own, const HalfSamplePlanes& planes,
+bool addInterpolated(const FieldSample& s, const LumaView& own, HalfSamplePlanes& planes,
                      std::vector<uint8_t>& match, uint64_t& squaredError)
 {
     const CellRect& c = s.cell;
@@ -222,7 +222,7 @@ bool truthAt(const FlowTruth& truth, const VectorField& field, const FieldSample
 }
 
 PassQuality measurePass(const VectorField& field, const LumaView& frameT, const LumaView& frameT1,
-                        const FlowTruth* truth, const HalfSamplePlanes* searchPlanes)
+                        const FlowTruth* truth, HalfSamplePlanes* searchPlanes)
 {
     const bool forward = field.direction == MatchDirection::forward;
     const LumaView& own = forward ? frameT : frameT1;   // the frame p lies in
@@ -230,14 +230,14 @@ PassQuality measurePass(const VectorField& field, const LumaView& frameT, const 
     const int width = std::min(own.width, other.width), height = std::min(own.height, other.height);
     PassQuality q;
     SquaredErrorSum predicted(own, other), zero(own, other);
-    // Refined fields: the other frame's half samples, made once.
+    // Refined fields: the other frame's half samples, where the cells read them.
     HalfSamplePlanes ownPlanes;
     std::vector<uint8_t> match;
     uint64_t interpolatedError = 0;
     const bool reuse = searchPlanes && searchPlanes->frame().pixels == other.pixels &&
                        searchPlanes->frame().width == other.width && searchPlanes->frame().height == other.height;
-    if (field.subpel > 1 && !reuse) ownPlanes.build(other);
-    const HalfSamplePlanes& planes = reuse ? *searchPlanes : ownPlanes;
+    if (field.subpel > 1 && !reuse) ownPlanes.setFrame(other);
+    HalfSamplePlanes& planes = reuse ? *searchPlanes : ownPlanes;
     for (const FieldSample& s : field.samples) {
         const int dx = s.mx - s.x, dy = s.my - s.y;
         const CellRect& c = s.cell;

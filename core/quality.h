@@ -50,7 +50,8 @@ bool truthAt(const FlowTruth& truth, const VectorField& field, const FieldSample
 // frameT and frameT1 are the luma of frames T and T + 1 at the size the field
 // was found on. truth may be null. A refined field's matches are
 // interpolated (core/luma_interpolation.h) from searchPlanes, the half
-// samples its search made of the frame q lies in in this pass, or from
-// planes made here when it is null or made of other pixels.
+// samples of the frame q lies in that its search made in this pass (any
+// more the cells read are made there too), or from planes made here when it
+// is null or set to other pixels.
 PassQuality measurePass(const VectorField& field, const LumaView& frameT, const LumaView& frameT1,
-                        const FlowTruth* truth, const HalfSamplePlanes* searchPlanes = nullptr);
+                        const FlowTruth* truth, HalfSamplePlanes* searchPlanes = nullptr);

@@ -21,6 +21,10 @@ struct FieldSample {
     // q's fraction in quarter pixels, -3..3 each: q = (mx + fracX / 4, my + fracY / 4).
     // 0 unless a block search refined its match below the pixel.
     int8_t fracX = 0, fracY = 0;
+    // The bits of its vector's difference from the predictor an encoder
+    // codes it against (two signed Exp-Golomb codes, blocks/block_cost.h);
+    // -1 where the method does not code vectors.
+    int16_t bits = -1;
 };
 
 // Which frame p lies in. forward: p in frame T, q in T + 1, so q - p is the

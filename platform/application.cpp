@@ -20,8 +20,9 @@ void ErrorReporter::Report(const std::string& message, Source raisedBy)
 
 void ErrorReporter::HandlerSucceeded(Source handler)
 {
+    if (handler != raisedBy_) return; // another handler: the cause may still be there
     lastShown_.clear();
-    if (!open_ || handler != raisedBy_) return;
+    if (!open_) return;
     open_ = false;
     onScreen_.clear();
     if (presenter_.close) presenter_.close();

@@ -16,7 +16,9 @@ class QWidget;
 // again while the same error merely repeats (a failing tick every 10 ms).
 // A report belongs to the handler that raised it: when that handler next
 // runs to its end, the cause is gone and the report is taken off the screen.
-// Any handler that runs to its end lets a dismissed error be shown again.
+// A dismissed error is shown again only once its cause has changed: its
+// handler ran to its end, or StartOver said a new attempt begins. Other
+// handlers running to their end (mouse moves, hovers) change nothing of it.
 class ErrorReporter {
 public:
     // The handler (a timer, a menu item) an error escaped from; nullptr when
@@ -30,10 +32,13 @@ public:
     explicit ErrorReporter(Presenter presenter) : presenter_(std::move(presenter)) {}
     void Report(const std::string& message, Source raisedBy = nullptr);
     void HandlerSucceeded(Source handler = nullptr);
+    // A new attempt (a run started over): errors already dismissed may be
+    // shown again when it meets them.
+    void StartOver() { lastShown_.clear(); }
 
 private:
     Presenter presenter_;
-    std::string lastShown_; // not shown again once dismissed, until a handler succeeds
+    std::string lastShown_; // not shown again once dismissed, until its cause changes
     std::string onScreen_;  // the text of the report while it may be on screen
     Source raisedBy_ = nullptr;
     bool open_ = false;     // a report is up and its handler has not succeeded since

@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include <algorithm>
+
 #include "core/exceptions.h"
 
 #include <QInputDialog>
@@ -76,9 +78,20 @@ bool TOpenDialog::Execute()
     return true;
 }
 
+namespace {
+NumberAnswerHook numberAnswerHook;
+} // namespace
+
+void SetNumberAnswerHook(NumberAnswerHook hook) { numberAnswerHook = std::move(hook); }
+
 std::optional<double> AskNumber(TForm* parent, const std::string& title, const std::string& label, double value,
                                 double min, double max, int decimals)
 {
+    if (numberAnswerHook) {
+        const std::optional<double> answer = numberAnswerHook(value);
+        if (!answer) return std::nullopt;
+        return std::clamp(*answer, min, max); // as the dialog's box holds it
+    }
     bool ok = false;
     const double answer = QInputDialog::getDouble(parent ? parent->Window() : nullptr, QString::fromStdString(title),
                                                   QString::fromStdString(label), value, min, max, decimals, &ok);

@@ -36,3 +36,7 @@ private:
 // places; nothing when the user cancels.
 std::optional<double> AskNumber(TForm* parent, const std::string& title, const std::string& label, double value,
                                 double min, double max, int decimals);
+// Replaces the person at AskNumber: the hook gets the value shown and returns
+// the answer, or nothing for a cancel. Tests use it.
+using NumberAnswerHook = std::function<std::optional<double>(double shown)>;
+void SetNumberAnswerHook(NumberAnswerHook hook);

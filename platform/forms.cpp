@@ -1,6 +1,7 @@
 #include "platform/forms.h"
 
 #include "platform/application.h"
+#include "platform/elided_label.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -239,15 +240,13 @@ void TForm::MouseMoved(QPoint at)
 void TForm::SetStatusText(const std::string& text)
 {
     if (!status_) {
-        status_ = new QLabel;
-        status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        status_ = new ElidedLabel;
         window_->statusBar()->addWidget(status_, 1);
     }
-    status_->setText(QString::fromStdString(text));
-    status_->setToolTip(status_->text()); // whole, where the window is too narrow
+    status_->setFullText(QString::fromStdString(text)); // cut in the middle where the window is too narrow
 }
 
-std::string TForm::StatusText() const { return status_ ? status_->text().toStdString() : std::string(); }
+std::string TForm::StatusText() const { return status_ ? status_->fullText().toStdString() : std::string(); }
 
 void TForm::ShowHint(const std::string& text)
 {

@@ -19,6 +19,7 @@
 
 #include <QLineEdit>
 #include <QMainWindow>
+class ElidedLabel;
 class QScrollArea;
 class QWidget;
 class TForm;
@@ -154,7 +155,8 @@ public:
     // A tooltip beside the pointer's last position; an empty text hides it.
     void ShowHint(const std::string& text);
     // The status bar at the foot of the window, outside the client area
-    // (made on first use).
+    // (made on first use): the whole text, which it shows cut in the middle
+    // where the window is too narrow, and as its tooltip.
     void SetStatusText(const std::string& text);
     std::string StatusText() const;
 
@@ -169,5 +171,5 @@ private:
     QPoint scrollOffset_; // kept up to date from the scroll bars
     TMouseMoveEvent onMouseMove_;
     QPoint pointer_; // the pointer's last surface point
-    class QLabel* status_ = nullptr;
+    ElidedLabel* status_ = nullptr;
 };

@@ -13,6 +13,12 @@ TMenuItem::TMenuItem(TComponent* owner, std::string caption, TNotifyEvent onClic
 {
 }
 
+void TMenuItem::SetCaption(std::string caption)
+{
+    caption_ = std::move(caption);
+    if (action_) action_->setText(QString::fromStdString(caption_));
+}
+
 void TMenuItem::Add(TMenuItem* item)
 {
     item->parent_ = this;
@@ -73,6 +79,13 @@ void TMenuItem::Build(QMenu* menu)
     // A caption of "-" makes a separator line.
     if (caption_ == "-") {
         action_ = menu->addSeparator();
+        return;
+    }
+    // An item holding items is a submenu.
+    if (!items_.empty()) {
+        QMenu* sub = menu->addMenu(QString::fromStdString(caption_));
+        action_ = sub->menuAction();
+        for (TMenuItem* item : items_) item->Build(sub);
         return;
     }
     action_ = menu->addAction(QString::fromStdString(caption_));

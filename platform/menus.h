@@ -1,4 +1,5 @@
-// The main menu: top-level items holding commands.
+// The main menu: top-level items holding commands, and items holding items
+// (submenus).
 #pragma once
 
 #include "platform/forms.h"
@@ -13,6 +14,7 @@ class TMenuItem : public TComponent {
 public:
     TMenuItem(TComponent* owner, std::string caption, TNotifyEvent onClick = {});
     const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string caption);
     void Add(TMenuItem* item);
     const std::vector<TMenuItem*>& Items() const { return items_; }
     // Runs the OnClick handler as a menu choice would.

@@ -81,7 +81,8 @@ int main(int argc, char** argv)
             std::fputs(runnerUsage().c_str(), stdout);
             return 0;
         }
-        std::fprintf(stderr, "mecompare-run: %s\n\n%s", error.c_str(), runnerUsage().c_str());
+        // One line, not the whole usage: the message is what needs reading.
+        std::fprintf(stderr, "mecompare-run: %s; try --help\n", error.c_str());
         return 2;
     }
     const RunnerOptions& options = *parsed;

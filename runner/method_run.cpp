@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -104,6 +105,28 @@ void printPassVerbose(std::string& out, const Run& run, const PassResult& p)
     append(out, " {} drawn, {}\n", p.drawn, caption("ms", m));
 }
 
+// The figures against the truth in the pass and summary lines, in this order:
+// the dense ones over every pixel with a vector first, as the benchmarks
+// report them, then those at the samples.
+struct TruthFigure {
+    const char* name;
+    const char* measure; // its row in core/measures.h, which rounds it and gives its unit
+};
+constexpr TruthFigure truthFigures[] = {
+    {"dense EPE", "dense_epe"}, {"Fl-all", "fl_all"}, {"sampled EPE", "epe"}, {"outliers", "outliers"}};
+
+// ", dense EPE 0.312 px, Fl-all 2.1 %, sampled EPE 0.200 px, outliers 1.0 %";
+// a figure the truth does not give is left out.
+template <typename Figures>
+void appendTruthFigures(std::string& out, const Figures& f)
+{
+    for (const TruthFigure& t : truthFigures) {
+        const Measure& m = measureNamed(t.measure);
+        const std::optional<double> value = m.of(f);
+        if (value && !std::isnan(*value)) append(out, ", {} {}", t.name, m.caption(value));
+    }
+}
+
 // A pass line short enough to read: the pass's --metrics figures, rounded.
 void printPass(std::string& out, const Run& run, const PassResult& p)
 {
@@ -112,7 +135,7 @@ void printPass(std::string& out, const Run& run, const PassResult& p)
     if (m.points) append(out, " {} points,", text("points", m));
     append(out, " length {} px, PSNR {} dB (zero motion {})", text("mean_length", m), text("psnr", m),
            text("psnr_zero", m));
-    if (m.epe) append(out, ", EPE {} px, {} % outliers", text("epe", m), text("outliers", m));
+    appendTruthFigures(out, m);
     append(out, ", {} ms\n", text("ms", m));
 }
 
@@ -157,7 +180,7 @@ void printSummary(std::string& out, const MethodResult& r)
         if (means.points) append(out, ", {} points", text("points", means));
         append(out, ", length {} px, PSNR {} dB (zero motion {}, gain {})", text("mean_length", means),
                text("psnr", means), text("psnr_zero", means), text("gain", means));
-        if (means.epe) append(out, ", EPE {} px, {} % outliers", text("epe", means), text("outliers", means));
+        appendTruthFigures(out, means);
         append(out, ", {} ms per pass", text("ms", means));
     }
     out += '\n';
@@ -221,7 +244,7 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
     try {
         RunOptions options;
         options.block = {o.block, o.range, o.ties, o.forward ? MatchDirection::forward : MatchDirection::backward,
-                         o.subpel};
+                         o.subpel, blockCost(o)};
         options.pictures = false; // the runner shows no frame: luma is all it reads
         Run run(m, makeSource(), options, &memory);
         RunCaptions captions(m);
@@ -338,7 +361,35 @@ std::string countCell(const std::optional<RunFigures::Counts>& c, int32_t RunFig
     return c ? std::to_string(*c.*n) : "-";
 }
 
-const std::vector<ComparisonColumn>& comparisonColumns()
+// The terminal's table where the truth is known: the dense measures (a row
+// of the measures table each) stand before the EPE at the samples.
+struct TruthColumn {
+    const char* heading;
+    const char* measure;
+    int width;
+};
+constexpr TruthColumn truthColumns[] = {{"dense EPE", "dense_epe", 10}, {"Fl-all", "fl_all", 7}};
+constexpr const char* sampledEpeHeading = "sampled EPE";
+
+std::vector<ComparisonColumn> withTruthColumns(std::vector<ComparisonColumn> c)
+{
+    const Measure* epe = &measureNamed("epe");
+    const auto at = std::ranges::find(c, epe, &ComparisonColumn::measure);
+    at->heading = sampledEpeHeading;
+    at->width = std::max(at->width, int(std::string_view(sampledEpeHeading).size()));
+    std::vector<ComparisonColumn> dense;
+    for (const TruthColumn& t : truthColumns)
+        dense.push_back({at->place, t.heading, t.width,
+                         [](const MethodResult& r, const Measure* m) {
+                             const std::optional<double> v = m->of(r.figures.means);
+                             return m->text(v && !std::isnan(*v) ? v : std::nullopt);
+                         },
+                         &measureNamed(t.measure)});
+    c.insert(at, dense.begin(), dense.end());
+    return c;
+}
+
+const std::vector<ComparisonColumn>& comparisonColumns(bool withTruth)
 {
     static const std::vector<ComparisonColumn> columns = [] {
         std::vector<ComparisonColumn> c = {
@@ -361,25 +412,23 @@ const std::vector<ComparisonColumn>& comparisonColumns()
         std::ranges::stable_sort(c, {}, &ComparisonColumn::place);
         return c;
     }();
-    return columns;
+    static const std::vector<ComparisonColumn> truth = withTruthColumns(columns);
+    return withTruth ? truth : columns;
 }
 
 } // namespace
 
-const std::vector<std::string>& comparisonHeader()
+std::vector<std::string> comparisonHeader(bool withTruth)
 {
-    static const std::vector<std::string> header = [] {
-        std::vector<std::string> h;
-        for (const ComparisonColumn& c : comparisonColumns()) h.push_back(c.heading);
-        return h;
-    }();
-    return header;
+    std::vector<std::string> h;
+    for (const ComparisonColumn& c : comparisonColumns(withTruth)) h.push_back(c.heading);
+    return h;
 }
 
-std::vector<std::string> comparisonRow(const MethodResult& r)
+std::vector<std::string> comparisonRow(const MethodResult& r, bool withTruth)
 {
     std::vector<std::string> cells;
-    for (const ComparisonColumn& c : comparisonColumns()) cells.push_back(c.cell(r, c.measure));
+    for (const ComparisonColumn& c : comparisonColumns(withTruth)) cells.push_back(c.cell(r, c.measure));
     return cells;
 }
 
@@ -399,12 +448,18 @@ void printTableLine(const std::vector<std::string>& cells, std::span<const int> 
 
 void printComparisonTable(const std::vector<MethodResult>& results)
 {
+    const bool withTruth = std::ranges::any_of(results, [](const MethodResult& r) { return r.figures.means.dense.has_value(); });
     std::vector<int> widths;
-    for (const ComparisonColumn& c : comparisonColumns()) widths.push_back(c.width);
-    printTableLine(comparisonHeader(), widths);
-    for (const MethodResult& r : results) printTableLine(comparisonRow(r), widths);
+    for (const ComparisonColumn& c : comparisonColumns(withTruth)) widths.push_back(c.width);
+    printTableLine(comparisonHeader(withTruth), widths);
+    for (const MethodResult& r : results) printTableLine(comparisonRow(r, withTruth), widths);
+    if (withTruth)
+        std::printf("dense EPE and Fl-all: over every pixel with a vector, weighted by pixel over the passes (Fl-all:\n"
+                    "EPE > 3 px and > 5 %% of the true motion, in %%); sampled EPE and outliers: at the samples.\n");
     std::printf("PSNR, zero PSNR and gain in dB, EPE in pixels, outliers in %%: run means over the passes; search\n"
                 "points and vector length: means over the samples of every pass (the figures of --metrics);\n"
-                "precision: of the vectors, in pixels (1/4 after quarter-pixel refinement); search ms: the\n"
-                "method's search alone, ms/pass: the whole pass (loading the frames, searching, measuring).\n");
+                "bits/block: the same of the bits a block search's vectors cost an encoder (their differences\n"
+                "from the H.264 predictor, whatever --cost); precision: of the vectors, in pixels (1/4 after\n"
+                "quarter-pixel refinement); search ms: the method's search alone, ms/pass: the whole pass\n"
+                "(loading the frames, searching, measuring).\n");
 }

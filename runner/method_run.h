@@ -93,5 +93,8 @@ void printComparisonTable(const std::vector<MethodResult>& results);
 void printTableLine(const std::vector<std::string>& cells, std::span<const int> widths);
 
 // The table's cells, as printed (without the padding).
-const std::vector<std::string>& comparisonHeader();
-std::vector<std::string> comparisonRow(const MethodResult& result);
+// withTruth: the terminal's table where the truth is known, with the dense
+// EPE and Fl-all before the EPE at the samples (the report's table keeps its
+// columns).
+std::vector<std::string> comparisonHeader(bool withTruth = false);
+std::vector<std::string> comparisonRow(const MethodResult& result, bool withTruth = false);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -38,7 +39,7 @@ std::string wrapped(const std::string& text, const std::string& indent, size_t w
 }
 
 // The --method lines, from the registry: the pixel methods, then the block
-// searches and the groups.
+// searches, the groups and lists of them.
 std::string methodLines()
 {
     std::string pixel, classic, encoders;
@@ -52,7 +53,8 @@ std::string methodLines()
     const std::string text = classic + " (the classic macroblock searches); " + encoders +
                              " (the encoders' block searches); classic (those " + countWord(classics) +
                              "), blocks (all " + countWord(blocks) + " block searches) or all (all " +
-                             countWord(methodRegistry().size()) + ")";
+                             countWord(methodRegistry().size()) +
+                             "); or a list of these, such as ds,es or classic,epzs: each method once, in the order named";
     return "  --method METHOD  " + pixel + " (the pixel methods);\n" + wrapped(text, std::string(19, ' '), 86);
 }
 
@@ -63,6 +65,7 @@ const std::string& runnerUsage()
     static const std::string usage = std::string(
         "usage: mecompare-run --method METHOD [--count TEXT] [--block N] [--range P] [--ties RULE]\n"
         "                     [--subpel N] [--size WxH] [--pix-fmt NAME] [--scale] [--vectors FILE]\n"
+        "                     [--cost RULE] [--qp N] [--lambda X]\n"
         "                     [--metrics FILE] [--labels FILE] [--panel DIR] [--report DIR] [--report-pass K]\n"
         "                     [--flo DIR] [--direction forward|backward] [--quiet | --verbose] [-j N]\n"
         "                     INPUT... | --dataset DIR [--average pixels|images]\n"
@@ -79,6 +82,12 @@ const std::string& runnerUsage()
         "                   the search visits; centre, the one nearest (0, 0), then the first\n"
         "  --subpel N       their vectors' precision: 1 whole pixels (default), 2 half or 4 quarter\n"
         "                   pixels (H.264's interpolation)\n"
+        "  --cost RULE      what they minimise: sad (default), the SAD alone; sad-rate or satd-rate, an\n"
+        "                   encoder's D + lambda x the bits of the vector's difference from the H.264\n"
+        "                   predictor, D the SAD (at sub-pixel steps the SAD, or the SATD)\n"
+        "  --qp N           the quantiser that sets lambda = sqrt(0.85 x 2^((N - 12) / 3)): 0 to 51\n"
+        "                   (default 28)\n"
+        "  --lambda X       lambda itself, a number of at least 0 (instead of the one of --qp)\n"
         "  --size WxH       the picture size of a raw .yuv (else taken from its name: _cif, _qcif,\n"
         "                   _4cif or WxH, as in foreman_352x288.yuv)\n"
         "  --pix-fmt NAME   the layout of a raw .yuv, FFmpeg's name (default yuv420p)\n"
@@ -117,7 +126,7 @@ const std::string& runnerUsage()
         "  --verbose        the long pass and summary lines, with the window's label texts\n"
         "  -j N             run N methods (and sequences) side by side (0, the default: one per core);\n"
         "                   the output is the same whatever N\n"
-        "With --method all the files get the method's name (vectors-ntss.csv, panel-ntss-K.png); with\n"
+        "With several methods the files get the method's name (vectors-ntss.csv, panel-ntss-K.png); with\n"
         "several sequences also the sequence's (vectors-SEQ-ntss.csv, DIR/SEQ/ntss-K.flo), and the\n"
         "table has a row per sequence and method and a mean row per method.\n";
     return usage;
@@ -149,6 +158,7 @@ const NumberOption numberOptions[] = {
     {"--block", &RunnerOptions::block},
     {"--range", &RunnerOptions::range},
     {"--subpel", &RunnerOptions::subpel},
+    {"--qp", &RunnerOptions::qp},
     {"-j", &RunnerOptions::jobs},
     {"--report-pass", &RunnerOptions::reportPass},
 };
@@ -159,6 +169,21 @@ struct TieRule {
 };
 const TieRule tieRules[] = {{"first", TiePolicy::firstVisited}, {"centre", TiePolicy::centre}};
 
+struct CostRule {
+    const char* name;
+    CostKind kind;
+};
+const CostRule costRules[] = {{"sad", CostKind::sad}, {"sad-rate", CostKind::sadRate}, {"satd-rate", CostKind::satdRate}};
+
+// A finite decimal number of at least 0, the whole text.
+std::optional<double> lambdaNumber(const std::string& text)
+{
+    double x = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), x);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(x) || x < 0) return std::nullopt;
+    return x;
+}
+
 std::optional<int> wholeNumber(const std::string& text)
 {
     int n = 0;
@@ -167,15 +192,36 @@ std::optional<int> wholeNumber(const std::string& text)
     return n;
 }
 
-// Keys of the methods a --method value names.
-std::optional<std::vector<std::string>> methodsNamed(const std::string& name)
+// Keys of the methods one name of a --method list names: a key or a group.
+std::vector<std::string> methodsNamed(const std::string& name)
 {
     std::vector<std::string> keys;
     for (const MethodRow& m : methodRegistry())
         if (name == "all" || (name == "classic" && m.classic) || (name == "blocks" && m.blockMethod) || name == m.key)
             keys.push_back(m.key);
-    if (keys.empty()) return std::nullopt;
     return keys;
+}
+
+// Keys of the methods a --method list ("ds,es", "classic,epzs") names, in the
+// order given, each once (where it first appears); on an unknown name sets
+// error.
+std::vector<std::string> methodsListed(const std::string& list, std::string& error)
+{
+    std::vector<std::string> keys;
+    size_t from = 0;
+    for (;;) {
+        const size_t comma = std::min(list.find(',', from), list.size());
+        const std::string name = list.substr(from, comma - from);
+        const std::vector<std::string> named = methodsNamed(name);
+        if (named.empty()) {
+            error = name.empty() ? "--method '" + list + "' has an empty name" : "unknown method '" + name + "'";
+            return {};
+        }
+        for (const std::string& key : named)
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+        if (comma == list.size()) return keys;
+        from = comma + 1;
+    }
 }
 
 } // namespace
@@ -234,6 +280,19 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
             const std::optional<std::string> v = value();
             if (!v || (*v != "pixels" && *v != "images")) return fail("--average needs pixels or images");
             o.averageImages = *v == "images";
+        } else if (arg == "--cost") {
+            const std::optional<std::string> v = value();
+            if (!v) return fail(arg + " needs a value");
+            const auto rule = std::find_if(std::begin(costRules), std::end(costRules),
+                                           [&](const CostRule& r) { return *v == r.name; });
+            if (rule == std::end(costRules))
+                return fail("--cost needs sad, sad-rate or satd-rate, not '" + *v + "'");
+            o.cost = rule->kind;
+        } else if (arg == "--lambda") {
+            const std::optional<std::string> v = value();
+            if (!v) return fail(arg + " needs a value");
+            o.lambda = lambdaNumber(*v);
+            if (!o.lambda) return fail("--lambda needs a number of at least 0, not '" + *v + "'");
         } else if (arg == "--direction") {
             const std::optional<std::string> v = value();
             if (!v || (*v != "forward" && *v != "backward")) return fail("--direction needs forward or backward");
@@ -260,22 +319,25 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
     if (o.inputs.empty() && o.dataset.empty())
         return fail("INPUT (a frame folder or a video file) or --dataset DIR is required");
     if (!o.inputs.empty()) o.input = o.inputs.front();
-    const auto keys = methodsNamed(*method);
-    if (!keys) return fail("unknown method '" + *method + "'");
-    o.methods = *keys;
+    std::string unknown;
+    o.methods = methodsListed(*method, unknown);
+    if (o.methods.empty()) return fail(unknown);
     // The frame size is checked when the frames are there.
     const std::string problem = blockSearchProblem(BlockParams{.block = o.block, .range = o.range, .subpel = o.subpel}, o.block, o.block);
     if (!problem.empty()) return fail(problem);
+    if (o.qp < minQp || o.qp > maxQp) return fail("--qp needs 0 to 51, not " + std::to_string(o.qp));
     if (o.quiet && o.verbose) return fail("--quiet and --verbose cannot be combined");
     if (o.reportPass < -1) return fail("--report-pass needs a pass number of at least 0");
     if (o.jobs < 0) return fail("-j needs a whole number of at least 0, not " + std::to_string(o.jobs));
-    o.all = keys->size() > 1;
+    o.all = o.methods.size() > 1;
     if (o.all && (o.vectors == "-" || o.metrics == "-"))
         return fail("'-' (standard output) cannot be combined with --method " + *method + " (give a file name)");
     if (manySequences(o) && (o.vectors == "-" || o.metrics == "-"))
         return fail("'-' (standard output) cannot be combined with several sequences (give a file name)");
     return o;
 }
+
+BlockCost blockCost(const RunnerOptions& o) { return {o.cost, o.lambda ? *o.lambda : lambdaMotion(o.qp)}; }
 
 std::string withMethodName(const std::string& path, const std::string& method)
 {

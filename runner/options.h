@@ -2,6 +2,7 @@
 #pragma once
 
 #include "blocks/block_search.h"
+#include "blocks/lambda.h"
 #include "video/video_options.h"
 
 #include <optional>
@@ -23,6 +24,9 @@ struct RunnerOptions {
     int range = 7;  // their search range
     TiePolicy ties = TiePolicy::firstVisited; // how they choose among equal costs
     int subpel = 1; // their vectors' precision: 1, 2 (half) or 4 (quarter pixels)
+    CostKind cost = CostKind::sad; // what they minimise (blocks/block_cost.h)
+    int qp = defaultQp;            // the quantiser that sets their lambda
+    std::optional<double> lambda;  // --lambda: lambda_motion itself
     int jobs = 0;   // methods run side by side; 0: one per core
     int reportPass = -1; // the pass the report pictures; -1: the one with the most motion
     std::string input;  // a frame folder or a video file (the first of inputs)
@@ -45,6 +49,9 @@ const std::string& runnerUsage();
 // Parses argv; on a usage error returns nothing and sets error (empty for
 // --help).
 std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::string& error);
+
+// What the block searches minimise: --cost with --lambda, or lambda_motion of --qp.
+BlockCost blockCost(const RunnerOptions& o);
 
 // Several sequences: every file name carries the sequence and the method.
 inline bool manySequences(const RunnerOptions& o) { return !o.dataset.empty() || o.inputs.size() > 1; }

@@ -6,9 +6,19 @@
 #include "demo/subpixel_sequence.h"
 #include "frames/frame_steps.h"
 #include "core/conversions.h"
+#include "core/measures.h"
 #include "platform/application.h"
+#include "platform/dialogs.h"
+#include "app/window_session.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QDir>
 #include <QEventLoop>
 #include <QTimer>
@@ -159,6 +169,94 @@ TEST(StatusBar, SaysWhatRunsHowFarAndWhetherItEnded)
     EXPECT_TRUE(status().endsWith("· stopped")) << status().toStdString();
 }
 
+// With the truth known the status bar gives the dense EPE, over every pixel
+// with a vector, as the quality row " Dense EPE " does.
+TEST(StatusBar, GivesTheDenseEpeWhereTheTruthIsKnown)
+{
+    FrameFolder folder;
+    ASSERT_TRUE(writeDemoSequence(folder.path(), 2));
+    runOnePass(folder, *findMethod("ds"));
+    const PassMetrics& m = windowRun()->lastPass()->metrics;
+    ASSERT_TRUE(m.dense && m.epe);
+    const std::string dense = measureNamed("dense_epe").text(measureNamed("dense_epe").of(m));
+    EXPECT_NE(Form1->StatusText().find("gain " + measureNamed("gain").text(m.psnr - m.psnrZero) + " dB, dense EPE " +
+                                       dense + " px · "),
+              std::string::npos)
+        << Form1->StatusText();
+}
+
+// Until a run over a new input makes its first pass, the frames, panels and
+// figures on screen are the previous run's, and the status bar says so.
+TEST(StatusBar, SaysTheFramesShownAreThePreviousRunsUntilTheNewRunsFirstPass)
+{
+    captureErrors();
+    const std::string earlier = " · the frames and figures shown are the previous run's";
+    auto saysEarlier = [&] { return QString::fromStdString(Form1->StatusText()).endsWith(QString::fromStdString(earlier)); };
+    FrameFolder empty;
+    empty.confirmDialogs();
+    Form1->Edit1->SetText("1");
+    const bool firstRun = !windowRun(); // in a process of its own
+    Form1->TSSClick(nullptr);
+    Form1->Timer2->Fire(); // fails: no frames
+    if (firstRun) EXPECT_FALSE(saysEarlier()) << Form1->StatusText(); // and nothing shown before
+
+    FrameFolder first;
+    for (int k = 0; k < 2; ++k) first.write(k, distinctFrame(uint32_t(k + 1)));
+    first.confirmDialogs();
+    Form1->TSSClick(nullptr);
+    runToEnd(Form1->Timer2);
+    EXPECT_FALSE(saysEarlier()) << Form1->StatusText();
+
+    FrameFolder later;
+    later.confirmDialogs();
+    Form1->NTSSClick(nullptr);
+    EXPECT_TRUE(saysEarlier()) << Form1->StatusText(); // running, no pass yet
+    Form1->Timer1->Fire();
+    Form1->Timer1->Fire();
+    EXPECT_TRUE(QString::fromStdString(Form1->StatusText()).contains("waiting: Cannot open file")) << Form1->StatusText();
+    EXPECT_TRUE(saysEarlier()) << Form1->StatusText();
+    cancelDialogs();
+    Form1->TSSClick(nullptr); // no new run: the same state, stopped
+    EXPECT_TRUE(saysEarlier()) << Form1->StatusText();
+    later.confirmDialogs();
+    Form1->TSSClick(nullptr); // another run that has made no pass: still the one before
+    EXPECT_TRUE(saysEarlier()) << Form1->StatusText();
+    for (int k = 0; k < 2; ++k) later.write(k, distinctFrame(uint32_t(k + 7)));
+    Form1->Timer2->Fire();
+    EXPECT_EQ(runState().frameIndex, 1);
+    EXPECT_FALSE(saysEarlier()) << Form1->StatusText();
+}
+
+// A status text longer than the window is wide shows its start and its end,
+// cut in the middle, and whole as its tooltip; it does not widen the window.
+TEST(StatusBar, ALongTextIsCutInTheMiddleWithTheWholeAsItsTooltip)
+{
+    for (const MethodEntry& m : Form1->Methods) m.timer->SetEnabled(false); // no tick sets the text meanwhile
+    QMainWindow* window = Form1->Window();
+    const bool wasShown = window->isVisible();
+    window->show();
+    window->resize(774, 630);
+    const std::string whole = "DS · /data/" + std::string(300, 'd') + " · pass 30 of 40 · waiting: Cannot open file \"I (31).bmp\".";
+    Form1->SetStatusText(whole);
+    QCoreApplication::processEvents();
+    const QLabel* shown = window->statusBar()->findChild<QLabel*>();
+    ASSERT_NE(shown, nullptr);
+    const QString text = shown->text();
+    EXPECT_TRUE(text.startsWith("DS · /data/ddd")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("\"I (31).bmp\".")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString(); // …
+    EXPECT_LE(shown->fontMetrics().horizontalAdvance(text), shown->width());
+    EXPECT_EQ(shown->toolTip().toStdString(), whole);
+    EXPECT_EQ(Form1->StatusText(), whole);
+    EXPECT_EQ(window->width(), 774);
+    // Wider, it shows more of it.
+    window->resize(1200, 630);
+    QCoreApplication::processEvents();
+    EXPECT_GT(shown->text().size(), text.size());
+    window->resize(774, 630);
+    if (!wasShown) window->hide();
+}
+
 // The status text for the states a run goes through; a frame larger than
 // the panels says that only its top-left is shown.
 TEST(StatusBar, TextsForEachState)
@@ -174,7 +272,7 @@ TEST(StatusBar, TextsForEachState)
     f.gain = 4.5;
     f.meanPsnr = 30.0;
     f.meanGain = 4.0;
-    f.meanEpe = 0.25;
+    f.meanDenseEpe = 0.25;
     struct Case {
         RunPhase phase;
         const char* message;
@@ -186,7 +284,7 @@ TEST(StatusBar, TextsForEachState)
         {RunPhase::waiting, "Cannot open file \"I (4).bmp\".",
          "last pass PSNR 31.46 dB, gain 4.50 dB · waiting: Cannot open file \"I (4).bmp\"."},
         {RunPhase::stopped, "", "last pass PSNR 31.46 dB, gain 4.50 dB · stopped"},
-        {RunPhase::ended, "", "ended; run means PSNR 30.00 dB, gain 4.00 dB, EPE 0.250 px"},
+        {RunPhase::ended, "", "ended; run means PSNR 30.00 dB, gain 4.00 dB, dense EPE 0.250 px"},
     };
     for (const Case& c : cases) {
         f.phase = c.phase;
@@ -328,6 +426,60 @@ TEST(Commands, PrecisionItemsRefineTheNextBlockSearchRun)
     EXPECT_FALSE(Form1->QuarterPixel1->Checked());
 }
 
+// Block size, search range and direction in 演算法 hold for the block
+// searches from the next run on, and for the runs after it.
+TEST(Commands, BlockSizeRangeAndDirectionItemsSetTheNextBlockSearchRuns)
+{
+    FrameFolder folder;
+    ASSERT_TRUE(writeDemoSequence(folder.path(), 2));
+    const MethodEntry& es = *findMethod("es");
+    std::optional<double> rangeAnswer;
+    SetNumberAnswerHook([&](double) { return rangeAnswer; });
+    // The largest vector component of the last pass.
+    auto longest = [] {
+        int most = 0;
+        for (const FieldSample& s : lastField().samples)
+            most = std::max({most, std::abs(s.mx - s.x), std::abs(s.my - s.y)});
+        return most;
+    };
+    struct Step {
+        std::function<void()> choose;
+        size_t samples;   // blocks of the 352 x 288 frame
+        int maxLength;    // at most the range; the demo moves about 2 px
+        bool forward;
+    };
+    const Step steps[] = {
+        {[] {}, 22 * 18, 7, false},                                  // the defaults
+        {[] { Form1->BlockSizes[0]->Click(); }, 44 * 36, 7, false},  // 8 x 8
+        {[&] { rangeAnswer = 1; Form1->SearchRange1->Click(); }, 44 * 36, 1, false},
+        {[&] { rangeAnswer.reset(); Form1->SearchRange1->Click(); }, 44 * 36, 1, false}, // cancelled
+        {[] { Form1->Forward1->Click(); }, 44 * 36, 1, true},
+        {[] { Form1->BlockSizes[2]->Click(); }, 11 * 9, 1, true},    // 32 x 32
+        {[&] { rangeAnswer = 7; Form1->SearchRange1->Click(); }, 11 * 9, 7, true},
+        {[] { Form1->Forward1->Click(); Form1->BlockSizes[1]->Click(); }, 22 * 18, 7, false},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        const Step& step = steps[i];
+        step.choose();
+        for (size_t b = 0; b < Form1->BlockSizes.size(); ++b)
+            EXPECT_EQ(Form1->BlockSizes[b]->Checked(), Form1->Session->runOptions.block.block == 8 << b);
+        EXPECT_EQ(Form1->Forward1->Checked(), step.forward);
+        const int side = Form1->Session->runOptions.block.block;
+        EXPECT_EQ(es.menuItem->Caption(), "ES " + std::to_string(side) + "×" + std::to_string(side));
+        runOnePass(folder, es);
+        EXPECT_EQ(lastField().samples.size(), step.samples);
+        if (step.maxLength == 1) EXPECT_EQ(longest(), 1);
+        else EXPECT_GT(longest(), 1);
+        EXPECT_LE(longest(), step.maxLength);
+        EXPECT_EQ(lastField().direction == MatchDirection::forward, step.forward);
+    }
+    SetNumberAnswerHook({});
+    // The pixel methods keep their own grid and direction.
+    runOnePass(folder, *findMethod("ntss"));
+    EXPECT_EQ(lastField().direction, MatchDirection::forward);
+}
+
 TEST(Ticks, QualityLabelsShowEveryPassAndABadTruthFileHoldsTheRun)
 {
     captureErrors();
@@ -404,6 +556,29 @@ TEST(ErrorReporter, AReportClosesWhenTheHandlerThatRaisedItNextRunsToItsEnd)
     EXPECT_EQ(closes, 2);
 }
 
+TEST(ErrorReporter, ADismissedReportComesBackOnlyWhenItsCauseChanges)
+{
+    std::vector<std::string> shown;
+    bool visible = false;
+    ErrorReporter r({[&](const std::string& m) { shown.push_back(m); visible = true; }, [&] { return visible; }});
+    const int tick = 0, mouse = 0;
+    r.Report("a", &tick);
+    visible = false; // dismissed
+    r.HandlerSucceeded(&mouse); // a mouse move or a hover says nothing of the cause
+    r.Report("a", &tick);
+    EXPECT_EQ(shown.size(), 1u);
+    r.Report("b", &tick); // another problem
+    EXPECT_EQ(shown.size(), 2u);
+    visible = false;
+    r.StartOver(); // a new run meets it anew
+    r.Report("b", &tick);
+    EXPECT_EQ(shown.size(), 3u);
+    visible = false;
+    r.HandlerSucceeded(&tick); // the cause went away, and came back
+    r.Report("b", &tick);
+    EXPECT_EQ(shown.size(), 4u);
+}
+
 // Runs f inside the event loop, where errors go to the non-modal box.
 void inEventLoop(const std::function<void()>& f)
 {
@@ -467,6 +642,49 @@ TEST(Ticks, TheMessageBoxClosesAsSoonAsTheTickThatRaisedItRunsCleanly)
     inEventLoop([] { Form1->Timer1->Fire(); });
     EXPECT_EQ(runState().frameIndex, 2);
     EXPECT_FALSE(Application->ErrorBoxShown());
+}
+
+// The box of a run past its last frame, once dismissed, stays away while the
+// pointer moves over the form and the form repaints; choosing the method again
+// brings it back.
+TEST(Ticks, ADismissedBoxStaysAwayWhileThePointerMovesAndTheFormRepaints)
+{
+    FrameFolder folder;
+    folder.write(0, distinctFrame(1));
+    folder.write(1, distinctFrame(2));
+    folder.confirmDialogs();
+    Form1->Edit1->SetText("5");
+    Form1->NTSSClick(nullptr);
+    inEventLoop([] {
+        Form1->Timer1->Fire();
+        Form1->Timer1->Fire();
+    });
+    ASSERT_TRUE(Application->ErrorBoxShown());
+    auto dismiss = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->button(QMessageBox::Ok)->click();
+    };
+    dismiss();
+    ASSERT_FALSE(Application->ErrorBoxShown());
+    for (int step = 0; step < 3; ++step) {
+        const QPoint at(Form1->Image1->Left() + 20 + 30 * step, Form1->Image1->Top() + 320);
+        QMouseEvent move(QEvent::MouseMove, at, Form1->Surface()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        inEventLoop([&] {
+            QCoreApplication::sendEvent(Form1->Surface(), &move);
+            Form1->Surface()->repaint();
+            Form1->Timer1->Fire();
+        });
+        EXPECT_FALSE(Application->ErrorBoxShown()) << "after move " << step;
+    }
+    EXPECT_EQ(runState().frameIndex, 1); // still waiting for frame 2
+    Form1->NTSSClick(nullptr);
+    inEventLoop([] {
+        Form1->Timer1->Fire();
+        Form1->Timer1->Fire();
+    });
+    EXPECT_TRUE(Application->ErrorBoxShown());
+    dismiss();
 }
 
 TEST(Commands, AChoiceDuringARunStopsItAndConfirmingRestartsAtTheFirstPair)

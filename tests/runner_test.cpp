@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
 
 class Runner : public testing::Test {
@@ -78,8 +80,11 @@ TEST_F(Runner, CountTextsAndUsage)
         {{"--count", "9"}, 1, "--count 9 asks for more frame pairs than the 3 the input holds"},
         {{"--count", "abc"}, 1, "--count abc: 'abc'"},
         {{"--count", " 2"}, 1, "' 2'"},
-        {{"--method", "nope"}, 2, "unknown method"},
-        {{"--bogus"}, 2, "usage:"},
+        {{"--method", "nope"}, 2, "mecompare-run: unknown method 'nope'; try --help\n"},
+        {{"--method", "ds,nope"}, 2, "unknown method 'nope'"},
+        {{"--method", "ds,"}, 2, "--method 'ds,' has an empty name"},
+        {{"--bogus"}, 2, "mecompare-run: unknown option --bogus; try --help\n"},
+        {{"--method", "ds,es", "--vectors", "-"}, 2, "cannot be combined with --method ds,es"},
         {{"--method", "ds", "--ties", "centre"}, 0, ""},
         {{"--method", "ds", "--ties", "center"}, 2, "--ties needs first or centre, not 'center'"},
         {{"--direction", "sideways"}, 2, "--direction needs forward or backward"},
@@ -87,6 +92,13 @@ TEST_F(Runner, CountTextsAndUsage)
         {{"--vectors", "-", "--dataset", "/tmp"}, 2, "several sequences"},
         {{"--verbose"}, 2, "cannot be combined"},
         {{"--subpel", "3"}, 2, "sub-pixel precision 3 is not one of 1, 2 and 4"},
+        {{"--method", "ds", "--cost", "sad-rate", "--qp", "22"}, 0, ""},
+        {{"--method", "ds", "--cost", "satd-rate", "--lambda", "2.5", "--subpel", "2"}, 0, ""},
+        {{"--cost", "rate"}, 2, "--cost needs sad, sad-rate or satd-rate, not 'rate'"},
+        {{"--qp", "52"}, 2, "--qp needs 0 to 51, not 52"},
+        {{"--qp", "-1"}, 2, "--qp needs 0 to 51, not -1"},
+        {{"--lambda", "-1"}, 2, "--lambda needs a number of at least 0, not '-1'"},
+        {{"--lambda", "1x"}, 2, "--lambda needs a number of at least 0, not '1x'"},
     };
     for (const Case& c : cases) {
         QStringList args = c.args;
@@ -96,8 +108,55 @@ TEST_F(Runner, CountTextsAndUsage)
         EXPECT_EQ(r.exitCode, c.exitCode) << args.join(' ').toStdString() << "\n" << r.err;
         EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
         EXPECT_NE(r.out.find(c.inOutput), std::string::npos) << r.out;
+        // A usage error is its one line, not the usage after it.
+        if (c.exitCode == 2) EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     EXPECT_EQ(runner({"--method", "ntss", "--quiet"}).exitCode, 2); // no folder
+}
+
+// A --method list runs each method it names once, in the order named, groups
+// among them.
+TEST_F(Runner, AMethodListRunsEachMethodOnceInTheOrderNamed)
+{
+    // The registry's keys that pass a test, in its order.
+    auto keys = [](auto in) {
+        std::vector<std::string> k;
+        for (const MethodRow& m : methodRegistry())
+            if (in(m)) k.push_back(m.key);
+        return k;
+    };
+    auto joined = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        for (const std::string& key : b)
+            if (std::find(a.begin(), a.end(), key) == a.end()) a.push_back(key);
+        return a;
+    };
+    struct Case {
+        const char* list;
+        std::vector<std::string> keys; // the methods the summary lines give, in order
+    };
+    const Case cases[] = {
+        {"ds", {"ds"}},
+        {"ds,ds", {"ds"}},
+        {"es,ds", {"es", "ds"}},
+        {"ds,es,ds", {"ds", "es"}},
+        {"tdls,classic,epzs", joined(joined({"tdls"}, keys([](const MethodRow& m) { return m.classic; })), {"epzs"})},
+        {"flow,all,ntss", joined({"flow"}, keys([](const MethodRow&) { return true; }))},
+    };
+    for (const Case& c : cases) {
+        const RunnerResult r = runner({"--method", c.list, "--quiet", "--count", "1", dir()});
+        ASSERT_EQ(r.exitCode, 0) << c.list << "\n" << r.err;
+        std::vector<std::string> names;
+        std::istringstream out(r.out);
+        for (std::string line; std::getline(out, line);) {
+            const size_t at = line.find(" 1 pass, ");
+            if (at != std::string::npos) names.push_back(line.substr(0, line.find_last_not_of(' ', at) + 1));
+        }
+        std::vector<std::string> expected;
+        for (const std::string& key : c.keys) expected.push_back(findMethodRow(key)->caption);
+        EXPECT_EQ(names, expected) << c.list << "\n" << r.out;
+        // One method keeps the one run's outputs: no comparison table.
+        EXPECT_EQ(r.out.find("\nmethod ") != std::string::npos, c.keys.size() > 1) << c.list << "\n" << r.out;
+    }
 }
 
 // Refined vectors carry their fraction in --vectors and the precision in
@@ -142,10 +201,12 @@ TEST_F(Runner, AllMethodsGiveAComparisonTableAndFilesNamedByMethod)
     // The table has every figure --metrics has, rounded: Full Search's 49
     // points and mean length, the flow's mean length.
     const QString out = QString::fromStdString(r.out);
-    EXPECT_TRUE(out.contains(QRegularExpression("\\nFull Search +3 +49\\.0 +\\d+\\.\\d{3} "))) << r.out;
+    // No bits per block for a pixel method; a block search's beside its points.
+    EXPECT_TRUE(out.contains(QRegularExpression("\\nFull Search +3 +49\\.0 +- +\\d+\\.\\d{3} "))) << r.out;
+    EXPECT_TRUE(out.contains(QRegularExpression("\\nES +3 +204\\.3 +\\d+\\.\\d{2} +\\d+\\.\\d{3} "))) << r.out;
     // Whole-pixel vectors, said in the column before the times (the search's, the pass's).
     EXPECT_TRUE(out.contains(QRegularExpression("\\nES +3 .* 1 +\\d+\\.\\d{2} +\\d+\\.\\d{2}\\n"))) << r.out;
-    EXPECT_TRUE(out.contains(QRegularExpression("\\nOptical Flow +3 +- +\\d+\\.\\d{3} "))) << r.out;
+    EXPECT_TRUE(out.contains(QRegularExpression("\\nOptical Flow +3 +- +- +\\d+\\.\\d{3} "))) << r.out;
     EXPECT_TRUE(out.contains(QRegularExpression("\\nNTSS +3 +\\d+\\.\\d "))) << r.out;
     for (const char* key : {"ntss", "tss", "full", "flow"}) {
         EXPECT_EQ(lines(file("labels-") + key + ".jsonl").size(), 4u) << key;
@@ -220,8 +281,9 @@ TEST_F(Runner, MetricsGiveEveryPassItsQualityAgainstTheKnownMotion)
             EXPECT_FALSE(cells[header.indexOf("density")].isEmpty());
             EXPECT_EQ(cells[header.indexOf("precision")].toStdString(), "1"); // whole pixels
             // The search alone is part of the pass.
-            EXPECT_LT(cells.back().toDouble(), cells[header.indexOf("ms")].toDouble());
-            EXPECT_EQ(header.back(), "search_ms");
+            EXPECT_LT(cells[header.indexOf("search_ms")].toDouble(), cells[header.indexOf("ms")].toDouble());
+            EXPECT_EQ(header.back(), "bits");
+            EXPECT_TRUE(cells.back().isEmpty()); // a pixel method codes no vectors
             EXPECT_EQ(cells[0].toStdString(), key);
             EXPECT_EQ(cells[1].toInt(), pass);
             EXPECT_EQ(cells[3].isEmpty(), std::string(key) == "flow"); // it counts no search points
@@ -233,6 +295,47 @@ TEST_F(Runner, MetricsGiveEveryPassItsQualityAgainstTheKnownMotion)
         }
     }
     EXPECT_NE(r.out.find("EPE"), std::string::npos) << r.out;
+}
+
+// With the truth known, the pass and summary lines give the dense EPE and
+// Fl-all first, the figures at the samples after; without it, none of them.
+TEST_F(Runner, PassAndSummaryLinesGiveTheDenseMeasuresFirst)
+{
+    const RunnerResult r = runner({"--method", "ds", "--count", "1", "--metrics", file("m.csv"), dir()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const QRegularExpression truth(", dense EPE ([0-9.]+) px, Fl-all ([0-9.]+) %, sampled EPE ([0-9.]+) px, "
+                                   "outliers ([0-9.]+) %, [0-9.]+ ms");
+    const QStringList out = QString::fromStdString(r.out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(out.size(), 2) << r.out; // the pass, the summary
+    const std::vector<std::string> csv = lines(file("m.csv"));
+    const QStringList header = QString::fromStdString(csv[0]).split(',');
+    const QStringList row = QString::fromStdString(csv[1]).split(',');
+    for (const QString& line : out) {
+        const QRegularExpressionMatch m = truth.match(line);
+        ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+        // One pass: its figures are the run's, rounded as --metrics' rows say.
+        EXPECT_EQ(m.captured(1), QString::number(row[header.indexOf("dense_epe")].toDouble(), 'f', 3));
+        EXPECT_EQ(m.captured(2), QString::number(100 * row[header.indexOf("fl_all")].toDouble(), 'f', 1));
+        EXPECT_EQ(m.captured(3), QString::number(row[header.indexOf("epe")].toDouble(), 'f', 3));
+    }
+    FrameFolder still;
+    for (int k = 0; k < 2; ++k) still.write(k, distinctFrame(uint32_t(k + 1)));
+    const RunnerResult none = runner({"--method", "ds", QString::fromStdString(still.path())});
+    ASSERT_EQ(none.exitCode, 0) << none.err;
+    EXPECT_EQ(none.out.find("EPE"), std::string::npos) << none.out;
+    EXPECT_EQ(none.out.find("Fl-all"), std::string::npos) << none.out;
+
+    // The comparison table: the dense columns before the sampled EPE, only
+    // where the truth is known.
+    const QRegularExpression denseFirst(" gain +dense EPE +Fl-all +sampled EPE +outliers ");
+    const QRegularExpression plain(" gain +EPE +outliers ");
+    const RunnerResult table = runner({"--method", "ds,full", "--quiet", "--count", "1", dir()});
+    ASSERT_EQ(table.exitCode, 0) << table.err;
+    EXPECT_TRUE(QString::fromStdString(table.out).contains(denseFirst)) << table.out;
+    const RunnerResult plainTable = runner({"--method", "ds,full", "--quiet", QString::fromStdString(still.path())});
+    ASSERT_EQ(plainTable.exitCode, 0) << plainTable.err;
+    EXPECT_TRUE(QString::fromStdString(plainTable.out).contains(plain)) << plainTable.out;
+    EXPECT_EQ(plainTable.out.find("dense EPE"), std::string::npos) << plainTable.out;
 }
 
 // The report's figures are the figures of --metrics: every pass's row in the

@@ -6,6 +6,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <QMenu>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,7 +76,15 @@ TEST(StartUp, MenuHoldsTheFourMethodsThenTheBlockSearchesAfterASeparatorThenTheV
     EXPECT_EQ(commands, (std::vector<std::string>{"NTSS", "TSS", "Full Search", "Optical Flow", "-", "ES 16×16",
                                                   "TSS 16×16", "NTSS 16×16", "SES", "4SS", "DS", "HEXBS", "ARPS", "TDLS",
                                                   "EPZS", "UMH", "-",
-                                                  "Fit videos to 352×288", "Ties to the centre", "-", "½ pixel", "¼ pixel"}));
+                                                  "Fit videos to 352×288", "Ties to the centre", "-", "½ pixel", "¼ pixel",
+                                                  "-", "Block size", "Search range…", "Match the blocks of T in T + 1"}));
+    const QMenu* sizes = nullptr;
+    for (QAction* a : top[0]->menu()->actions())
+        if (a->text() == "Block size") sizes = a->menu();
+    ASSERT_NE(sizes, nullptr);
+    std::vector<std::string> choices;
+    for (QAction* a : sizes->actions()) choices.push_back(a->text().toStdString() + (a->isChecked() ? " *" : ""));
+    EXPECT_EQ(choices, (std::vector<std::string>{"8 × 8", "16 × 16 *", "32 × 32"}));
 }
 
 TEST(StartUp, ClientAreaScrollsVerticallyToTheBottomOfTheLowestControl)

@@ -28,7 +28,7 @@ QImage predictionErrorView(const VectorField& field, const LumaView& lumaT, cons
     // Refined matches: the cell's match interpolated as the search and the
     // quality measures interpolate it, when it lies wholly inside.
     HalfSamplePlanes planes;
-    if (field.subpel > 1) planes.build(other);
+    if (field.subpel > 1) planes.setFrame(other);
     std::vector<uint8_t> match;
     for (const FieldSample& s : field.samples) {
         int64_t dx = int64_t(s.mx) - s.x;

@@ -8,6 +8,7 @@
 // bench feeds real frames through the same searchBlocks call.
 #include "blocks/block_history.h"
 #include "blocks/block_search.h"
+#include "blocks/lambda.h"
 #include "blocks/tests/frames.h"
 #include "core/luma_interpolation.h"
 
@@ -124,12 +125,23 @@ int main(int argc, char** argv)
         for (const int subpel : {2, 4})
             benchmark::RegisterBenchmark(("subpel/" + std::string(method.key) + "/" + std::to_string(subpel)).c_str(),
                                          methodBenchmark, &method, fastestSadPath(), BlockParams{.block = 16, .range = 7, .subpel = subpel});
+    // Under an encoder's cost (sad-rate at QP 28): against block/KEY, what the
+    // rate term costs the search alone.
+    for (const BlockMethod& method : blockMethods())
+        benchmark::RegisterBenchmark(("rate/" + std::string(method.key)).c_str(), methodBenchmark, &method,
+                                     fastestSadPath(),
+                                     BlockParams{.block = 16, .range = 7, .cost = {CostKind::sadRate, lambdaMotion(28)}});
+    // Every half sample of the frame: what a pass whose blocks read
+    // everywhere makes (a pass makes only what its blocks read).
     benchmark::RegisterBenchmark("subpel/half-sample-planes", [](benchmark::State& state) {
         HalfSamplePlanes planes;
-        planes.build(reference.view());
+        planes.setFrame(reference.view());
+        planes.makeAll();
         timed(state, [&] {
-            planes.build(reference.view());
-            benchmark::DoNotOptimize(planes.plane(3).pixels);
+            planes.setFrame(reference.view());
+            planes.makeAll();
+            ptrdiff_t stride;
+            benchmark::DoNotOptimize(planes.block({3, 0, 0}, 0, 0, stride));
         });
     });
     for (const SadPath path : {SadPath::scalar, SadPath::sse2, SadPath::avx2}) {

@@ -73,7 +73,7 @@ struct Reference {
     }
 };
 
-int libraryAt(const HalfSamplePlanes& planes, int qx, int qy)
+int libraryAt(HalfSamplePlanes& planes, int qx, int qy)
 {
     uint8_t out = 0;
     interpolateBlock(planes, qx, qy, 1, 1, &out, 1);
@@ -86,7 +86,7 @@ TEST(LumaInterpolation, WorkedValuesOfAnImpulse)
     LumaPlane f = flatPlane(8, 8, 0);
     f.at(3, 3) = 255;
     HalfSamplePlanes planes;
-    planes.build(f.view());
+    planes.setFrame(f.view());
     struct Worked {
         int qx, qy, value;
         const char* why;
@@ -112,24 +112,31 @@ TEST(LumaInterpolation, WorkedValuesOfAnImpulse)
     }
 }
 
-// Every quarter position of small random frames, edges included, and a
-// linear ramp, which the filter keeps (its taps sum to 32).
+// Every quarter position of small random frames, edges included, on every
+// path the processor has (45 across: sixteen, eight and one at a time in a
+// row; 1 across: the border alone), and a linear ramp, which the filter
+// keeps (its taps sum to 32).
 TEST(LumaInterpolation, EveryQuarterPositionMatchesTheStandardsEquations)
 {
-    for (const auto& [w, h, seed] : {std::tuple{13, 11, 1u}, std::tuple{6, 6, 2u}, std::tuple{1, 7, 3u}}) {
-        const LumaPlane f = randomPlane(w, h, seed);
-        HalfSamplePlanes planes;
-        planes.build(f.view());
-        const Reference ref{f};
-        for (int qy = 0; qy <= 4 * (h - 1); ++qy)
-            for (int qx = 0; qx <= 4 * (w - 1); ++qx)
-                ASSERT_EQ(libraryAt(planes, qx, qy), ref.at(qx, qy)) << w << "x" << h << " at " << qx << "," << qy;
+    for (const auto path : {HalfSamplePlanes::Path::sse2, HalfSamplePlanes::Path::avx2}) {
+        if (!HalfSamplePlanes::available(path)) continue;
+        for (const auto& [w, h, seed] :
+             {std::tuple{13, 11, 1u}, std::tuple{6, 6, 2u}, std::tuple{1, 7, 3u}, std::tuple{45, 19, 4u}}) {
+            const LumaPlane f = randomPlane(w, h, seed);
+            HalfSamplePlanes planes(path);
+            planes.setFrame(f.view());
+            const Reference ref{f};
+            for (int qy = 0; qy <= 4 * (h - 1); ++qy)
+                for (int qx = 0; qx <= 4 * (w - 1); ++qx)
+                    ASSERT_EQ(libraryAt(planes, qx, qy), ref.at(qx, qy))
+                        << w << "x" << h << " at " << qx << "," << qy << (path == HalfSamplePlanes::Path::avx2 ? " (AVX2)" : "");
+        }
     }
     LumaPlane ramp(flatPlane(16, 4, 0));
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 16; ++x) ramp.at(x, y) = uint8_t(10 * x);
     HalfSamplePlanes planes;
-    planes.build(ramp.view());
+    planes.setFrame(ramp.view());
     EXPECT_EQ(libraryAt(planes, 4 * 5 + 2, 4), 55); // (x + ½) on 10 x, away from the edges
     EXPECT_EQ(libraryAt(planes, 4 * 5 + 1, 0), 53); // (50 + 55 + 1) >> 1
 }
@@ -150,7 +157,7 @@ Plain plainRefine(const Reference& ref, const LumaPlane& cur, int x, int y, int 
             for (int c = 0; c < block; ++c) s += uint32_t(std::abs(cur.at(x + c, y + r) - ref.at(qx + 4 * c, qy + 4 * r)));
         return s;
     };
-    Plain best{4 * integer.d.dx, 4 * integer.d.dy, integer.cost, points};
+    Plain best{4 * integer.d.dx, 4 * integer.d.dy, uint32_t(integer.cost), points};
     for (int step = 2; step >= (subpel == 4 ? 1 : 2); --step) {
         const Plain centre = best;
         for (int oy = -1; oy <= 1; ++oy)
@@ -171,14 +178,25 @@ Plain plainRefine(const Reference& ref, const LumaPlane& cur, int x, int y, int 
 
 // Every method, both precisions and every cost path against the plain loop
 // on the integer result of the same method: vectors, fractions, costs and
-// points. Random frames put matches at the window's and the frame's edges.
+// points. Random frames put matches at the window's and the frame's edges;
+// in the third pair the top 16 rows stand still (exact matches, nothing
+// refined there) above rows that moved sideways, whose refinement reads the
+// row above them. The half-sample planes are lent
+// holding every sample of another reference, as a run's hold the last
+// pass's: a read of a sample the pass did not make would show.
 TEST(SubpelRefinement, MatchesThePlainLoopForEveryMethodAndPath)
 {
     const LumaPlane t = texturedPlane(72, 56, 5), t1 = movedPlane(t, 2, -1, 6, 3);
     const LumaPlane r = randomPlane(72, 56, 7), r1 = randomPlane(72, 56, 8);
-    for (const auto* pair : {&t, &r}) {
-        const LumaPlane& ref = *pair;
-        const LumaPlane& cur = pair == &t ? t1 : r1;
+    const LumaPlane s = texturedPlane(72, 56, 9);
+    LumaPlane s1 = movedPlane(s, 2, 0, 6, 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 72; ++x) s1.at(x, y) = s.at(x, y);
+    struct Pair {
+        const LumaPlane &ref, &cur, &otherRef;
+    } const pairs[] = {{t, t1, r}, {r, r1, t}, {s, s1, r}};
+    HalfSamplePlanes planes;
+    for (const auto& [ref, cur, otherRef] : pairs) {
         const Reference interpolated{ref};
         for (const BlockMethod& method : blockMethods())
             for (const int subpel : {2, 4})
@@ -188,12 +206,14 @@ TEST(SubpelRefinement, MatchesThePlainLoopForEveryMethodAndPath)
                         params{.block = 8, .range = 3, .subpel = subpel};
                     VectorField whole, refined;
                     searchBlocks(method, ref.view(), cur.view(), integerParams, whole, path);
-                    searchBlocks(method, ref.view(), cur.view(), params, refined, path);
+                    planes.setFrame(otherRef.view());
+                    planes.makeAll();
+                    searchBlocks(method, ref.view(), cur.view(), params, refined, path, nullptr, &planes);
                     ASSERT_EQ(refined.subpel, subpel);
                     for (size_t i = 0; i < whole.samples.size(); ++i) {
                         const FieldSample& w = whole.samples[i];
                         const FieldSample& s = refined.samples[i];
-                        const BlockMatch integer{{w.mx - w.x, w.my - w.y}, uint32_t(w.cost)};
+                        const BlockMatch integer{{w.mx - w.x, w.my - w.y}, double(w.cost)};
                         const Plain p = plainRefine(interpolated, cur, w.x, w.y, 8, 3, subpel, integer, w.points);
                         const auto where = ::testing::Message() << method.key << " subpel " << subpel << " "
                                                                 << sadPathName(path) << " block " << w.x << "," << w.y;

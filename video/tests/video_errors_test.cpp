@@ -112,7 +112,7 @@ TEST_F(VideoErrorTest, ACutShortLastFrameIsLeftOutAndSaidOnce)
         ASSERT_EQ(source.warnings().size(), 1u);
         EXPECT_NE(source.warnings()[0].find("\"" + c.file + "\""), std::string::npos);
         EXPECT_NE(source.warnings()[0].find("cut short"), std::string::npos);
-        EXPECT_EQ(source.frame(1).luma->pixels, pictures[1].y);
+        EXPECT_EQ(lumaBytes(source.frame(1)), pictures[1].y);
         EXPECT_THROW(source.frame(2), EFOpenError);
     }
     auto whole = openVideo(write("whole.yuv", raw), sized(32, 16));

@@ -28,7 +28,7 @@ void expectOwnLuma(FrameSource& source, const std::vector<YuvPicture>& pictures)
         ASSERT_TRUE(f.luma) << "frame " << i;
         EXPECT_EQ(f.luma->width, pictures[i].width);
         EXPECT_EQ(f.luma->height, pictures[i].height);
-        EXPECT_EQ(f.luma->pixels, pictures[i].y) << "frame " << i;
+        EXPECT_EQ(lumaBytes(f), pictures[i].y) << "frame " << i;
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F(VideoTest, RawPixelFormatFromTheOptions)
     ASSERT_EQ(source->framesPresent(), 1);
     const Frame f = source->frame(0);
     ASSERT_TRUE(f.luma);
-    EXPECT_EQ(f.luma->pixels, y);
+    EXPECT_EQ(lumaBytes(f), y);
 
     // RGB has no luma of its own: the reader makes it from the picture.
     o.pixFmt = "rgb24";
@@ -134,9 +134,9 @@ TEST_F(VideoTest, EveryPixelFormatGivesOpaquePixels)
     VideoOptions o = plain();
     o.size = std::make_pair(2, 1);
     o.pixFmt = "yuyv422";
-    EXPECT_EQ(openVideo(write("a.yuv", "\x10\x80\x20\x90"), o)->frame(0).luma->pixels, (std::vector<uint8_t>{0x10, 0x20}));
+    EXPECT_EQ(lumaBytes(openVideo(write("a.yuv", "\x10\x80\x20\x90"), o)->frame(0)), (std::vector<uint8_t>{0x10, 0x20}));
     o.pixFmt = "uyvy422";
-    EXPECT_EQ(openVideo(write("b.yuv", "\x80\x10\x90\x20"), o)->frame(0).luma->pixels, (std::vector<uint8_t>{0x10, 0x20}));
+    EXPECT_EQ(lumaBytes(openVideo(write("b.yuv", "\x80\x10\x90\x20"), o)->frame(0)), (std::vector<uint8_t>{0x10, 0x20}));
 }
 
 struct ColourCase {

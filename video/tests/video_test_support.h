@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class VideoTest : public testing::Test {
 protected:
@@ -23,6 +25,9 @@ protected:
 private:
     QTemporaryDir dir_;
 };
+
+// A frame's luma bytes, to compare with a picture's Y plane.
+inline std::vector<uint8_t> lumaBytes(const Frame& f) { return {f.luma->pixels.begin(), f.luma->pixels.end()}; }
 
 inline bool sameLuma(const Frame& a, const Frame& b)
 {
