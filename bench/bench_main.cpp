@@ -16,15 +16,23 @@
 #include "methods/methods.h"
 #include "sources/bitmap_file.h"
 #include "sources/bmp_folder_source.h"
+#include "sources/dataset_layouts.h"
+#include "core/dense_quality.h"
+#include "core/flow_truth.h"
+#include "core/kitti_flow.h"
 #include "store/work_store.h"
 #include "video/tests/ffmpeg_mestimate.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -431,6 +439,96 @@ BENCHMARK(BM_SearchTss)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchFlow)->Unit(benchmark::kMillisecond);
 // Per method, from the registry: the tick, the quality measures, the runner.
+// A benchmark's pair in its own layout, made once from frames 0 and 1 in
+// that layout's formats, with a truth of the frames' size (1 px right) and
+// Sintel's masks: what reading the pair (frames, truth, masks) and its
+// dense measures cost, against the floor of the same pair. "own" is an
+// "I (n)" folder with "I (0).flo".
+struct LayoutPair {
+    QTemporaryDir dir;
+    PictureList pictures;
+};
+
+const LayoutPair& layoutPair(const std::string& layout)
+{
+    static std::map<std::string, std::unique_ptr<LayoutPair>> made;
+    std::unique_ptr<LayoutPair>& p = made[layout];
+    if (p) return *p;
+    p = std::make_unique<LayoutPair>();
+    const QString root = p->dir.path();
+    auto put = [&](const QString& rel, const QImage& image) {
+        QDir().mkpath(QFileInfo(root + "/" + rel).path());
+        image.save(root + "/" + rel);
+    };
+    const QImage t(QString::fromStdString(framePath(0))), t1(QString::fromStdString(framePath(1)));
+    FlowTruth truth{t.width(), t.height(), std::vector<float>(2 * size_t(t.width()) * size_t(t.height()))};
+    for (size_t i = 0; i < truth.uv.size(); i += 2) truth.uv[i] = 1;
+    auto putFlo = [&](const QString& rel) {
+        QDir().mkpath(QFileInfo(root + "/" + rel).path());
+        writeFlowFile((root + "/" + rel).toStdString(), truth);
+    };
+    QImage kitti(t.size(), QImage::Format_RGBX64);
+    kitti.fill(QColor::fromRgba64(32768 + 64, 32768, 1, 65535));
+    QImage mask(t.size(), QImage::Format_Grayscale8);
+    mask.fill(0);
+    if (layout == "own") {
+        QFile::copy(QString::fromStdString(framePath(0)), root + "/I (0).bmp");
+        QFile::copy(QString::fromStdString(framePath(1)), root + "/I (1).bmp");
+        putFlo("I (0).flo");
+    } else if (layout == "middlebury") {
+        put("other-data/S/frame10.png", t);
+        put("other-data/S/frame11.png", t1);
+        putFlo("other-gt-flow/S/flow10.flo");
+    } else if (layout == "sintel") {
+        put("training/clean/s/frame_0001.png", t);
+        put("training/clean/s/frame_0002.png", t1);
+        putFlo("training/flow/s/frame_0001.flo");
+        put("training/occlusions/s/frame_0001.png", mask);
+        put("training/invalid/s/frame_0001.png", mask);
+    } else if (layout == "kitti") {
+        put("training/image_2/000000_10.png", t);
+        put("training/image_2/000000_11.png", t1);
+        put("training/flow_occ/000000_10.png", kitti);
+        put("training/flow_noc/000000_10.png", kitti);
+    } else if (layout == "chairs") {
+        put("data/00001_img1.ppm", t);
+        put("data/00001_img2.ppm", t1);
+        putFlo("data/00001_flow.flo");
+    }
+    if (layout == "own") {
+        p->pictures = {root.toStdString(), {root.toStdString() + "/I (0).bmp", root.toStdString() + "/I (1).bmp"}, {}};
+        const std::string stem = root.toStdString() + "/I (0)";
+        p->pictures.truth.push_back({stem + ".flo", TruthFormat::flo, stem + ".occ.png", stem + ".invalid.png", {}});
+    } else {
+        p->pictures = findLayouts(root.toStdString()).at(0).pictures;
+    }
+    return *p;
+}
+
+void BM_LayoutPair(benchmark::State& state, std::string layout)
+{
+    const LayoutPair& pair = layoutPair(layout);
+    // A field to measure: one DS pass over the bench's own pair.
+    static std::unique_ptr<Run> run;
+    if (!run) {
+        run = std::make_unique<Run>(*findMethodRow("ds"), std::make_shared<BmpFolderSource>(framesDir), RunOptions{});
+        run->pass();
+    }
+    const VectorField& field = *run->lastPass()->field;
+    timed(state, [&] {
+        PictureListSource source(pair.pictures); // nothing kept from the last read
+        const Frame t = source.frame(0), t1 = source.frame(1);
+        const TruthFiles files = source.truthFiles(0);
+        const int w = t.picture.width(), h = t.picture.height();
+        const FlowTruth truth = files.format == TruthFormat::kittiPng ? readKittiFlow(files.flow, w, h)
+                                                                      : readFlowFile(files.flow, w, h);
+        TruthMasks masks = readTruthMasks(files.occluded, files.invalid, w, h);
+        if (!files.nonOccludedFlow.empty()) masks.occluded = kittiOcclusion(truth, files.nonOccludedFlow);
+        benchmark::DoNotOptimize(measureDense(field, truth, masks));
+        benchmark::DoNotOptimize(t1.picture.constBits());
+    });
+}
+
 void registerMethodBenchmarks()
 {
     for (const MethodRow& m : methodRegistry())
@@ -466,6 +564,9 @@ void registerMethodBenchmarks()
         benchmark::RegisterBenchmark(("BM_RunnerY4m/" + std::string(key)).c_str(), BM_RunnerY4m, findMethodRow(key))
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
+    for (const char* layout : {"own", "middlebury", "sintel", "kitti", "chairs"})
+        benchmark::RegisterBenchmark(("BM_LayoutPair/" + std::string(layout)).c_str(), BM_LayoutPair, std::string(layout))
+            ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_AllVsOneByOne/bitmaps", BM_AllVsOneByOne, &bitmapSequence)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);

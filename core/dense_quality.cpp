@@ -19,7 +19,9 @@ std::vector<uint8_t> readMask(const std::string& path, int width, int height)
 {
     const QString name = QString::fromStdString(path);
     if (path.empty() || !QFileInfo(name).isFile()) return {};
-    const QImage image = QImage(name).convertToFormat(QImage::Format_Grayscale8);
+    // Set where any sample is non-zero, whatever the mask's white level or
+    // depth: 16 bits keep a value of 1 that 8 would round away.
+    const QImage image = QImage(name).convertToFormat(QImage::Format_RGBX64);
     if (image.isNull()) throw EInvalidGraphic("Mask is not a readable picture: \"" + path + "\".");
     if (image.width() != width || image.height() != height)
         throw EInvalidGraphic("Mask \"" + path + "\" is " + std::to_string(image.width()) + " x " +
@@ -27,8 +29,9 @@ std::vector<uint8_t> readMask(const std::string& path, int width, int height)
                               std::to_string(height) + ".");
     std::vector<uint8_t> mask(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y) {
-        const uchar* row = image.constScanLine(y);
-        for (int x = 0; x < width; ++x) mask[size_t(y) * size_t(width) + size_t(x)] = row[x] >= 128;
+        const auto* row = reinterpret_cast<const QRgba64*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            mask[size_t(y) * size_t(width) + size_t(x)] = (row[x].red() | row[x].green() | row[x].blue()) != 0;
     }
     return mask;
 }

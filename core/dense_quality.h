@@ -35,7 +35,7 @@ struct TruthMasks {
     std::vector<uint8_t> invalid;
 };
 
-// Reads the masks (white = set) from the PNG files named, where they exist;
+// Reads the masks (set where non-zero: Sintel's 0/255, or 0/1) from the PNG files named, where they exist;
 // raises EInvalidGraphic naming the file when one cannot be read or is not
 // width x height.
 TruthMasks readTruthMasks(const std::string& occludedPath, const std::string& invalidPath, int width, int height);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/frame.h"
+#include "core/truth_files.h"
 
 #include <cstdint>
 #include <string>
@@ -42,6 +43,21 @@ public:
     // The file that may hold the known motion of the pair (k, k + 1), in the
     // Middlebury .flo format; empty when the source has no such place.
     virtual std::string truthFileName(int32_t /*k*/) const { return {}; }
+
+    // Every file of the known motion of the pair (k, k + 1): by default the
+    // .flo above with "NAME.occ.png" and "NAME.invalid.png" beside it.
+    virtual TruthFiles truthFiles(int32_t k) const
+    {
+        std::string flo = truthFileName(k);
+        if (flo.empty()) return {};
+        const std::string stem = flo.substr(0, flo.size() - 4); // without ".flo"
+        return {flo, TruthFormat::flo, stem + ".occ.png", stem + ".invalid.png", {}};
+    }
+
+    // Why the sequence has no frames when it has none and can say more than
+    // "no frame": a folder whose pictures make no sequence (two patterns, a
+    // gap). Empty otherwise.
+    virtual std::string whyNoFrames() const { return {}; }
 
     // What a user should hear once about the sequence (say, a cut-short
     // last frame that is left out).

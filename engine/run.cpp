@@ -1,6 +1,7 @@
 #include "engine/run.h"
 
 #include "core/exceptions.h"
+#include "core/kitti_flow.h"
 #include "core/pass_summary.h"
 
 #include <QFileInfo>
@@ -55,17 +56,19 @@ void Run::load(int slot, int32_t n)
 
 std::optional<FlowTruth> Run::readTruth(int32_t k, int width, int height)
 {
-    const std::string name = source_->truthFileName(k);
-    if (name.empty() || !QFileInfo(QString::fromStdString(name)).isFile()) return std::nullopt;
-    return readFlowFile(name, width, height, std::move(spareTruth_));
+    const TruthFiles files = source_->truthFiles(k);
+    if (files.flow.empty() || !QFileInfo(QString::fromStdString(files.flow)).isFile()) return std::nullopt;
+    if (files.format == TruthFormat::kittiPng) return readKittiFlow(files.flow, width, height, std::move(spareTruth_));
+    return readFlowFile(files.flow, width, height, std::move(spareTruth_));
 }
 
 TruthMasks Run::readMasks(int32_t k, const FlowTruth& truth) const
 {
-    // "I (k).occ.png" and "I (k).invalid.png" beside "I (k).flo".
-    std::string stem = source_->truthFileName(k);
-    stem.resize(stem.size() - std::string_view(".flo").size());
-    return readTruthMasks(stem + ".occ.png", stem + ".invalid.png", truth.width, truth.height);
+    const TruthFiles files = source_->truthFiles(k);
+    TruthMasks masks = readTruthMasks(files.occluded, files.invalid, truth.width, truth.height);
+    if (!files.nonOccludedFlow.empty() && QFileInfo(QString::fromStdString(files.nonOccludedFlow)).isFile())
+        masks.occluded = kittiOcclusion(truth, files.nonOccludedFlow);
+    return masks;
 }
 
 const PassResult& Run::pass()

@@ -2,7 +2,10 @@
 // decoder alone, and the luma of what decodes. A fast target: a minute tries
 // well over 100,000 inputs. Whatever the bytes: a picture in the one pixel
 // format, or a refusal; never a crash, an overflow or a huge allocation.
+// Bytes that begin as a PNG does go to the decoder of the other pictures a
+// folder's frames may be (decodePicture: 8 and 16 bits, grey and colour).
 #include "core/picture_luma.h"
+#include "core/png_check.h"
 #include "fuzz/fuzz_limits.h"
 #include "sources/bitmap_decode.h"
 
@@ -23,8 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (claimsHugePicture(data, size)) return 0;
     static QImage picture; // reused, as a source reuses a frame's memory
     static LumaPlane luma;
-    if (decodeBitmap(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)), picture))
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (isPng(bytes)) {
+        // IHDR's width and height (big-endian, after the signature, length and type): keep an input cheap.
+        if (size < 24) return 0;
+        auto big = [data](size_t at) { return int64_t(data[at]) << 24 | int64_t(data[at + 1]) << 16 | int64_t(data[at + 2]) << 8 | data[at + 3]; };
+        if (big(16) * big(20) > (int64_t(1) << 20)) return 0;
+        if (decodePicture(bytes, picture)) return 0;
+    } else if (decodeBitmap(bytes, picture)) {
         return 0;
+    }
     if (picture.format() != QImage::Format_RGB32 || picture.isNull()) std::abort();
     fillPictureLuma(picture, luma);
     return 0;

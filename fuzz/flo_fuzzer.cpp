@@ -7,8 +7,18 @@
 // length, or an error naming the file: never a crash, an overflow or a huge
 // allocation. The truth read last is handed back as the spare, as a run
 // hands back the one it no longer needs.
+//
+// Bytes that begin as a PNG does go to KITTI's 16-bit PNG truth reader
+// instead (decodeKittiFlow), told the size the PNG header claims when
+// plausible: a truth of that size whose values are unknown or within the
+// format's range, or an error naming the file. One target for both keeps
+// make test's fuzzing minute as it was.
 #include "core/exceptions.h"
 #include "core/flow_truth.h"
+#include "core/kitti_flow.h"
+
+#include <QByteArray>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <cstdio>
@@ -44,10 +54,51 @@ std::pair<int, int> frameSize(const uint8_t* data, size_t size)
     return {w, h};
 }
 
+constexpr uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+bool looksLikePng(const uint8_t* data, size_t size) { return size >= 8 && std::memcmp(data, pngSignature, 8) == 0; }
+
+// The size in the PNG's IHDR (big-endian width and height after the
+// signature, the chunk's length and its type) when it is a plausible frame.
+std::pair<int, int> pngSize(const uint8_t* data, size_t size)
+{
+    if (size < 24) return {4, 3};
+    auto big = [data](size_t at) {
+        return int64_t(data[at]) << 24 | int64_t(data[at + 1]) << 16 | int64_t(data[at + 2]) << 8 | data[at + 3];
+    };
+    const int64_t w = big(16), h = big(20);
+    if (w < 1 || h < 1 || w * h > largestFrame) return {4, 3};
+    return {int(w), int(h)};
+}
+
+int fuzzKittiPng(const uint8_t* data, size_t size)
+{
+    const auto [w, h] = pngSize(data, size);
+    const std::string name = "fuzzed.png";
+    FlowTruth truth;
+    try {
+        truth = decodeKittiFlow(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)), name, w,
+                                h, std::move(spare));
+    } catch (const Exception& e) {
+        if (e.Message().find("\"" + name + "\"") == std::string::npos) std::abort(); // must name the file
+        return 0;
+    }
+    if (truth.width != w || truth.height != h || truth.uv.size() != 2 * size_t(w) * size_t(h)) std::abort();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double u, v;
+            if (truth.at(x, y, u, v) && (u < -512 || u >= 512 || v < -512 || v >= 512)) std::abort();
+        }
+    spare = std::move(truth);
+    return 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // libpng's complaints about broken PNGs, through Qt: thousands of lines.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     char pattern[] = "/dev/shm/mecompare-fuzz-flo-XXXXXX";
     char fallback[] = "/tmp/mecompare-fuzz-flo-XXXXXX";
     const char* made = ::access("/dev/shm", W_OK) == 0 ? ::mkdtemp(pattern) : nullptr;
@@ -65,6 +116,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (looksLikePng(data, size)) return fuzzKittiPng(data, size);
     writeInput(data, size);
     const auto [w, h] = frameSize(data, size);
     FlowTruth truth;

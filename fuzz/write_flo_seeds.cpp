@@ -1,7 +1,10 @@
 // Writes the .flo seed corpus: small valid files (plain motion, unknown
 // values, one pixel) and broken ones (no values, cut short, a byte too
 // many, a wrong or byte-swapped tag, a short header, sizes of zero, below
-// zero and far beyond any frame).
+// zero and far beyond any frame); and KITTI 16-bit PNG truth, valid, of 8
+// bits and cut short.
+#include <QBuffer>
+#include <QImage>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +31,22 @@ std::vector<float> motion(int w, int h)
     std::vector<float> uv(2 * size_t(w) * size_t(h));
     for (size_t i = 0; i < uv.size(); ++i) uv[i] = float(i % 9) * 0.75f - 3.0f;
     return uv;
+}
+
+// A 4 x 3 KITTI flow PNG: 16 bits (u, v, valid) or 8.
+std::string kittiPng(bool sixteen)
+{
+    QImage image(4, 3, QImage::Format_RGBX64);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            reinterpret_cast<QRgba64*>(image.scanLine(y))[x] =
+                QRgba64::fromRgba64(uint16_t(32768 + 64 * x - 7), uint16_t(32768 - 96 * y), uint16_t(x != 2), 65535);
+    if (!sixteen) image = image.convertToFormat(QImage::Format_RGB32);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return bytes.toStdString();
 }
 
 } // namespace
@@ -60,9 +79,13 @@ int main(int argc, char** argv)
         {"size-zero", flo(tag, 0, 0, {})},
         {"size-below-zero", flo(tag, -4, 3, motion(4, 3))},
         {"size-beyond-any-frame", flo(tag, 1 << 30, 1 << 30, motion(2, 2))},
+        {"kitti-valid-4x3.png", kittiPng(true)},
+        {"kitti-8-bit-4x3.png", kittiPng(false)},
+        {"kitti-cut-short-4x3.png", kittiPng(true).substr(0, kittiPng(true).size() / 2)},
     };
     for (const auto& s : seeds) {
-        const std::string file = std::string(argv[1]) + "/" + s.name + ".flo";
+        const std::string name = s.name;
+        const std::string file = std::string(argv[1]) + "/" + name + (name.ends_with(".png") ? "" : ".flo");
         FILE* f = std::fopen(file.c_str(), "wb");
         if (!f || std::fwrite(s.bytes.data(), 1, s.bytes.size(), f) != s.bytes.size() || std::fclose(f) != 0) {
             std::fprintf(stderr, "write-flo-seeds: cannot write \"%s\"\n", file.c_str());

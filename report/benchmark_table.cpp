@@ -56,7 +56,29 @@ std::string timeChartBox(const std::vector<BenchmarkRow>& means)
            "and measuring, which cost every method alike). Down and to the left is better.</p>\n</div>\n";
 }
 
+// A dense measure as the mean over the pairs of each pair's own figure,
+// over the pairs that have one.
+std::optional<double> meanOverImages(const Measure& m, const std::vector<PassMetrics>& passes)
+{
+    double sum = 0;
+    int images = 0;
+    for (const PassMetrics& p : passes) {
+        if (!p.dense) continue;
+        const double v = m.ofDense(*p.dense);
+        if (std::isnan(v)) continue;
+        sum += v;
+        ++images;
+    }
+    if (images == 0) return std::nullopt;
+    return sum / images;
+}
+
 } // namespace
+
+const char* denseAverageText(DenseAverage average)
+{
+    return average == DenseAverage::images ? "averaged over images (the mean of each pair's mean)" : "weighted by pixel";
+}
 
 void BenchmarkFigures::add(const PassMetrics& p)
 {
@@ -87,7 +109,8 @@ std::vector<BenchmarkRow> benchmarkMeans(const std::vector<BenchmarkRow>& rows)
     std::vector<BenchmarkRow> means;
     for (const BenchmarkRow& row : rows) {
         auto it = std::find_if(means.begin(), means.end(), [&](const BenchmarkRow& m) { return m.key == row.key; });
-        if (it == means.end()) it = means.insert(means.end(), {"mean", row.key, row.caption, {}});
+        if (it == means.end())
+            it = means.insert(means.end(), {"mean", row.key, row.caption, {}, row.average, row.blockDirection});
         it->figures.add(row.figures);
     }
     return means;
@@ -132,7 +155,9 @@ std::vector<std::string> benchmarkCells(const BenchmarkRow& row)
         const Measure& m = measureNamed(c.measure);
         Measure shown = m;
         if (c.decimals >= 0) shown.decimals = c.decimals;
-        cells.push_back(shown.text(m.of(means)));
+        cells.push_back(shown.text(row.average == DenseAverage::images && m.mean == RunMean::pixels
+                                       ? meanOverImages(m, f.passes)
+                                       : m.of(means)));
     }
     return cells;
 }
@@ -144,7 +169,10 @@ std::string benchmarkSection(const std::vector<BenchmarkRow>& rows)
     const std::string note =
         "<p class=\"note\">EPE and sampled EPE in pixels, AE (angular error) in degrees, Fl-all (EPE &gt; 3 px "
         "and &gt; 5 % of the true motion), px1/px3/px5 (EPE below 1, 3, 5 px) and density in %, PSNR (prediction) "
-        "in dB. Means: dense measures weighted by pixel over the data set, PSNR averaged in dB over all pairs.</p>\n";
+        "in dB. Means: dense measures " + std::string(denseAverageText(means.empty() ? DenseAverage::pixels : means[0].average)) +
+        " over the data set, PSNR averaged in dB over all pairs." +
+        (means.empty() || means[0].blockDirection.empty() ? "" : " Block searches " + means[0].blockDirection + ".") +
+        "</p>\n";
     return "<h2>Benchmark</h2>\n" + tableHtml(means, "benchmark-means") + note + "<div class=\"charts\">\n" +
            timeChartBox(means) + "</div>\n<h2>Per sequence</h2>\n" + tableHtml(rows, "benchmark-sequences");
 }

@@ -31,12 +31,25 @@ struct BenchmarkFigures {
     double sampledEpe() const; // where the truth is known
 };
 
+// How the dense measures of a row of several pairs are averaged: every
+// valid pixel of all its pairs pooled (KITTI 2015's devkit), or the mean
+// over its pairs of each pair's mean (KITTI 2012's devkit and the common
+// deep-learning evaluation tools).
+enum class DenseAverage { pixels, images };
+
 struct BenchmarkRow {
     std::string sequence; // "mean" for the rows over all sequences
     std::string key;
     std::string caption;
     BenchmarkFigures figures;
+    DenseAverage average = DenseAverage::pixels;
+    // How the block searches matched ("forward (T matched in T + 1)"), which
+    // the notes state; none: not stated.
+    std::string blockDirection;
 };
+
+// "weighted by pixel" or "averaged over images": how the notes say it.
+const char* denseAverageText(DenseAverage average);
 
 // One row per method over all rows, in the order the methods first come.
 std::vector<BenchmarkRow> benchmarkMeans(const std::vector<BenchmarkRow>& rows);

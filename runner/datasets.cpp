@@ -5,6 +5,8 @@
 #include "runner/method_run.h"
 #include "runner/run_report.h"
 #include "runner/side_by_side.h"
+#include "sources/dataset_layouts.h"
+#include "sources/frame_pattern.h"
 #include "sources/frame_store.h"
 #include "sources/open_sequence.h"
 #include "video/video_options.h"
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <set>
 
@@ -53,9 +56,15 @@ Prepared prepare(const Sequence& s, const RunnerOptions& o, WorkSlots& workSlots
     p.options.input = s.path;
     p.options.inputs = {s.path};
     int pairs = -1;
+    const std::function<std::shared_ptr<FrameSource>()> open = [path = s.path, video = o.video, pictures = s.pictures] {
+        if (pictures) return std::shared_ptr<FrameSource>(std::make_shared<PictureListSource>(*pictures));
+        return openSequence(path, video);
+    };
     try {
         // Opened to count its frames; the store opens it again when its runs start.
-        pairs = openSequence(s.path, o.video)->framesPresent() - 1;
+        const std::shared_ptr<FrameSource> source = open();
+        pairs = source->framesPresent() - 1;
+        if (pairs < 0) p.problem = source->whyNoFrames();
     } catch (const Exception& e) {
         p.problem = e.Message();
     }
@@ -63,7 +72,7 @@ Prepared prepare(const Sequence& s, const RunnerOptions& o, WorkSlots& workSlots
     if (p.problem.empty() && !s.folder && pairs < 1) p.problem = "\"" + s.path + "\" holds fewer than two frames";
     const bool pictures = std::any_of(o.methods.begin(), o.methods.end(),
                                       [](const std::string& key) { return findMethodRow(key)->readsPictures(); });
-    p.store = std::make_shared<FrameStore>([path = s.path, video = o.video] { return openSequence(path, video); },
+    p.store = std::make_shared<FrameStore>(open,
                                            int(o.methods.size()), pictures ? FrameNeeds::picture : FrameNeeds::lumaOnly,
                                            &workSlots);
     if (o.count) p.problem.clear(); // the count box decides, as with one input
@@ -74,14 +83,39 @@ Prepared prepare(const Sequence& s, const RunnerOptions& o, WorkSlots& workSlots
     return p;
 }
 
-void printTable(const std::vector<BenchmarkRow>& rows)
+std::string blockDirection(bool forward)
+{
+    return forward ? "forward (T matched in T + 1)" : "backward (T + 1 matched in T)";
+}
+
+// What the layouts gave, before anything runs: each layout found, and each
+// of its sequences with its pairs with truth, or why it is left out.
+void listLayoutSequences(const std::vector<Sequence>& sequences)
+{
+    std::string layout;
+    for (const Sequence& s : sequences) {
+        if (!s.pictures) continue;
+        if (s.layout != layout) std::printf("%s:\n", (layout = s.layout).c_str());
+        if (s.problem.empty() && s.pictures->frames.empty())
+            std::printf("  %s: no truth, not evaluated\n", s.name.c_str());
+        else if (s.problem.empty())
+            std::printf("  %s: %d pair%s with truth\n", s.name.c_str(), s.pairs, s.pairs == 1 ? "" : "s");
+        else
+            std::printf("  %s: left out (%s)\n", s.name.c_str(), s.problem.c_str());
+    }
+    if (!layout.empty()) std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void printTable(const std::vector<BenchmarkRow>& rows, DenseAverage average, bool forward)
 {
     static constexpr int widths[] = {-14, -13, 5, 7, 7, 7, 6, 6, 6, 8, 12, 21, 7, 10, 15, 9};
     printTableLine(benchmarkHeader(), widths);
     for (const BenchmarkRow& row : rows) printTableLine(benchmarkCells(row), widths);
     for (const BenchmarkRow& row : benchmarkMeans(rows)) printTableLine(benchmarkCells(row), widths);
     std::printf("EPE and sampled EPE in pixels, AE in degrees, Fl-all, px1/3/5 and density in %%, PSNR in dB. "
-                "Means: dense measures weighted by pixel, PSNR averaged over all pairs.\n");
+                "Means: dense measures %s, PSNR averaged over all pairs. Block searches %s.\n",
+                denseAverageText(average), blockDirection(forward).c_str());
 }
 
 } // namespace
@@ -91,7 +125,7 @@ std::vector<Sequence> listSequences(const RunnerOptions& o, std::string& error)
     std::vector<Sequence> list;
     for (const std::string& input : o.inputs) {
         const QFileInfo info(QDir::current().absoluteFilePath(QString::fromStdString(input)));
-        list.push_back({sequenceName(info), info.absoluteFilePath().toStdString(), info.isDir()});
+        list.push_back({sequenceName(info), info.absoluteFilePath().toStdString(), info.isDir(), {}, {}, 0, {}});
     }
     if (!o.dataset.empty()) {
         const QDir dir(QString::fromStdString(o.dataset));
@@ -101,13 +135,22 @@ std::vector<Sequence> listSequences(const RunnerOptions& o, std::string& error)
         }
         size_t found = 0;
         for (const QFileInfo& info : dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
-            const bool folder = info.isDir() && QFileInfo(QDir(info.filePath()).filePath("I (0).bmp")).isFile();
+            const bool folder = info.isDir() && (QFileInfo(QDir(info.filePath()).filePath("I (0).bmp")).isFile() ||
+                                                 holdsPictures(info.filePath().toStdString()));
             if (!folder && !(info.isFile() && looksLikeVideo(info.fileName().toStdString()))) continue;
-            list.push_back({sequenceName(info), info.absoluteFilePath().toStdString(), folder});
+            list.push_back({sequenceName(info), info.absoluteFilePath().toStdString(), folder, {}, {}, 0, {}});
+            ++found;
+        }
+        const Split split = o.split == 1 ? Split::training : o.split == 2 ? Split::validation : Split::all;
+        for (const LayoutSequence& l : findLayouts(o.dataset, split)) {
+            Sequence s{l.name, l.pictures.name, true, std::make_shared<PictureList>(l.pictures), l.layout + " at \"" + l.root + "\"",
+                       l.pairsWithTruth, l.problem};
+            list.push_back(std::move(s));
             ++found;
         }
         if (found == 0) {
-            error = "no sequence in \"" + o.dataset + "\" (a folder with \"I (0).bmp\" or a video file)";
+            error = "no sequence in \"" + o.dataset +
+                    "\" (a folder with \"I (0).bmp\" or numbered pictures, a video file, or a benchmark's layout)";
             return {};
         }
     }
@@ -120,8 +163,12 @@ std::vector<Sequence> listSequences(const RunnerOptions& o, std::string& error)
     return list;
 }
 
-int runSequences(const RunnerOptions& o, const std::string& commandLine)
+int runSequences(const RunnerOptions& given, const std::string& commandLine)
 {
+    // Every benchmark's truth is forward flow: so are the block searches
+    // unless the user asks otherwise.
+    RunnerOptions o = given;
+    if (!o.directionGiven) o.forward = true;
     std::string error;
     const std::vector<Sequence> sequences = listSequences(o, error);
     if (sequences.empty()) {
@@ -133,7 +180,14 @@ int runSequences(const RunnerOptions& o, const std::string& commandLine)
     WorkSlots workSlots(workSlotsFor(o.jobs));
     std::vector<Prepared> ready;
     std::vector<bool> failed;
+    listLayoutSequences(sequences);
     for (const Sequence& s : sequences) {
+        if (s.pictures && s.problem.empty() && s.pictures->frames.empty()) continue; // listed above
+        if (!s.problem.empty()) { // a benchmark's sequence left out: why, named
+            std::fprintf(stderr, "mecompare-run: %s: %s\n", s.name.c_str(), s.problem.c_str());
+            anyFailed = true;
+            continue;
+        }
         Prepared p = prepare(s, o, workSlots);
         if (!p.problem.empty()) {
             std::fprintf(stderr, "mecompare-run: %s: %s\n", s.name.c_str(), p.problem.c_str());
@@ -176,7 +230,8 @@ int runSequences(const RunnerOptions& o, const std::string& commandLine)
             failed[seq] = anyFailed = true;
             continue;
         }
-        BenchmarkRow row{ready[seq].options.sequence, r.method->key, r.method->caption, {}};
+        BenchmarkRow row{ready[seq].options.sequence, r.method->key, r.method->caption, {},
+                         o.averageImages ? DenseAverage::images : DenseAverage::pixels, blockDirection(o.forward)};
         for (const PassMetrics& p : r.metrics) row.figures.add(p);
         rows.push_back(std::move(row));
         results.push_back(std::move(r));
@@ -195,7 +250,7 @@ int runSequences(const RunnerOptions& o, const std::string& commandLine)
         keptResults.push_back(std::move(results[i]));
     }
     std::fputc('\n', stdout);
-    printTable(kept);
+    printTable(kept, o.averageImages ? DenseAverage::images : DenseAverage::pixels, o.forward);
     if (!o.reportDir.empty()) {
         try {
             writeDataSetReport(o.reportDir, o, commandLine, kept, keptResults);

@@ -114,6 +114,10 @@ int main(int argc, char** argv)
     }
     const int pairs = source->framesPresent() - 1;
     if (input.isDir()) {
+        if (pairs < 0 && !options.count && !source->whyNoFrames().empty()) {
+            std::fprintf(stderr, "mecompare-run: %s\n", source->whyNoFrames().c_str());
+            return 1;
+        }
         if (pairs < 0 && !options.count) {
             std::fprintf(stderr, "mecompare-run: no frame \"I (0).bmp\" in \"%s\"\n", qPrintable(QDir(inputPath).path()));
             return 1;

@@ -198,10 +198,12 @@ bool makeOutputFolders(const RunnerOptions& o)
     return true;
 }
 
-std::string floPath(const RunnerOptions& o, const MethodRow& m, int k)
+std::string floPath(const RunnerOptions& o, const MethodRow& m, int k, MatchDirection direction)
 {
     const std::string dir = o.sequence.empty() ? o.floDir : o.floDir + "/" + o.sequence;
-    return dir + "/" + m.key + "-" + std::to_string(k) + ".flo";
+    // A backward field is no benchmark's forward flow: its name says so.
+    return dir + "/" + m.key + "-" + std::to_string(k) + (direction == MatchDirection::backward ? ".backward" : "") +
+           ".flo";
 }
 
 MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceMaker& makeSource,
@@ -284,7 +286,7 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
                     return fail("Cannot write \"" + o.panelDir + "/" + name + "\".");
             }
             if (!o.floDir.empty()) {
-                const std::string path = floPath(o, m, p.k);
+                const std::string path = floPath(o, m, p.k, p.field->direction);
                 if (!writeFlowFile(staged(path), fieldAsFlow(*p.field))) return fail("Cannot write \"" + path + "\".");
             }
             if (!o.quiet) {

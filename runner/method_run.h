@@ -70,7 +70,7 @@ MethodResult runMethod(const MethodRow& method, const RunnerOptions& options, co
 bool makeOutputFolders(const RunnerOptions& options);
 
 // --flo: DIR/METHOD-K.flo, or DIR/SEQ/METHOD-K.flo with several sequences.
-std::string floPath(const RunnerOptions& options, const MethodRow& method, int k);
+std::string floPath(const RunnerOptions& options, const MethodRow& method, int k, MatchDirection direction);
 
 inline const std::string stagingSuffix = ".part";
 // Gives the staged files of result their own names (false, with the message

@@ -74,11 +74,13 @@ const std::string& runnerUsage()
         "                     [--cost RULE] [--qp N] [--lambda X]\n"
         "                     [--metrics FILE] [--labels FILE] [--panel DIR] [--report DIR] [--report-pass K]\n"
         "                     [--flo DIR] [--direction forward|backward] [--quiet | --verbose] [-j N]\n"
-        "                     INPUT... | --dataset DIR\n"
+        "                     INPUT... | --dataset DIR [--average pixels|images]\n"
+        "                     [--split training|validation]\n"
         "\n"
         "Runs one method (or several) over INPUT, exactly as the window does, without a display.\n"
-        "INPUT is a folder of frames \"I (0).bmp\", \"I (1).bmp\", ... or a video file: .y4m, raw .yuv,\n"
-        "or anything FFmpeg decodes (.mp4, .mkv, .avi, ...).\n") +
+        "INPUT is a folder of frames \"I (0).bmp\", \"I (1).bmp\", ..., a folder of numbered pictures\n"
+        "(frame_0001.png, ...: PNG, JPEG, PPM/PGM, BMP, TIFF) or a video file: .y4m, raw .yuv, or\n"
+        "anything FFmpeg decodes (.mp4, .mkv, .avi, ...).\n") +
         methodLines() +
         "  --block N        macroblock side of the block methods: 8, 16 (default) or 32\n"
         "  --range P        their search range, 1 to 32 (default 7)\n"
@@ -112,12 +114,20 @@ const std::string& runnerUsage()
         "  --report-pass K  the pass the report pictures (default: the pass with the most motion, the\n"
         "                   lowest zero-motion PSNR), every method at one arrow and colour scale\n"
         "  --flo DIR        every pass's field as DIR/METHOD-K.flo (Middlebury .flo of the frame size):\n"
-        "                   forward fields the motion of every pixel of T, backward block fields the\n"
-        "                   vector (T + 1 -> T) of every pixel of T + 1; 1e10 where there is none\n"
-        "  --direction D    backward (default): the blocks of T + 1 are matched in T; forward: the\n"
-        "                   blocks of T are matched in T + 1\n"
-        "  --dataset DIR    every subfolder of DIR with \"I (0).bmp\" and every video file in DIR is a\n"
-        "                   sequence, in name order, as if each were an INPUT\n"
+        "                   forward fields the motion of every pixel of T; backward block fields, as\n"
+        "                   METHOD-K.backward.flo, the vector (T + 1 -> T) of every pixel of T + 1;\n"
+        "                   1e10 where there is none\n"
+        "  --direction D    backward (default with one INPUT): the blocks of T + 1 are matched in T;\n"
+        "                   forward (default with several or --dataset, as every benchmark's truth):\n"
+        "                   the blocks of T are matched in T + 1\n"
+        "  --dataset DIR    every subfolder of DIR with \"I (0).bmp\" or numbered pictures and every video\n"
+        "                   file in DIR is a sequence, in name order, as if each were an INPUT; and the\n"
+        "                   benchmarks' layouts at DIR or below (Middlebury, MPI-Sintel, KITTI, HD1K,\n"
+        "                   FlyingChairs), listed before the run, their pairs with truth\n"
+        "  --split S        FlyingChairs: only the pairs FlyingChairs_train_val.txt puts in training (1)\n"
+        "                   or validation (2); default every pair\n"
+        "  --average A      a data set's dense means: pixels (default), every valid pixel of the set\n"
+        "                   pooled (KITTI 2015); images, the mean of each pair's mean (KITTI 2012)\n"
         "  --quiet          no per-pass lines and no progress: each method's summary line only\n"
         "  --verbose        the long pass and summary lines, with the window's label texts\n"
         "  -j N             run N methods (and sequences) side by side (0, the default: one per core);\n"
@@ -269,6 +279,14 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
                                            [&](const TieRule& r) { return *v == r.name; });
             if (rule == std::end(tieRules)) return fail("--ties needs first or centre, not '" + *v + "'");
             o.ties = rule->policy;
+        } else if (arg == "--split") {
+            const std::optional<std::string> v = value();
+            if (!v || (*v != "training" && *v != "validation")) return fail("--split needs training or validation");
+            o.split = *v == "training" ? 1 : 2;
+        } else if (arg == "--average") {
+            const std::optional<std::string> v = value();
+            if (!v || (*v != "pixels" && *v != "images")) return fail("--average needs pixels or images");
+            o.averageImages = *v == "images";
         } else if (arg == "--cost") {
             const std::optional<std::string> v = value();
             if (!v) return fail(arg + " needs a value");
@@ -286,6 +304,7 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
             const std::optional<std::string> v = value();
             if (!v || (*v != "forward" && *v != "backward")) return fail("--direction needs forward or backward");
             o.forward = *v == "forward";
+            o.directionGiven = true;
         } else if (arg == "--size" || arg == "--pix-fmt") {
             const std::optional<std::string> v = value();
             if (!v) return fail(arg + " needs a value");

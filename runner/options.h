@@ -34,6 +34,9 @@ struct RunnerOptions {
     std::string dataset;             // --dataset DIR: its sequences are inputs too
     std::string floDir;              // --flo DIR
     bool forward = false;            // --direction forward: block searches match T in T + 1
+    bool directionGiven = false;     // --direction given: a data set runs forward without it
+    bool averageImages = false;      // --average images: dense means over images, not pixels
+    int split = 0;                   // --split: 0 every pair, 1 training, 2 validation
     // With several sequences: the one this run is over, which every output
     // file's name carries; empty with one input.
     std::string sequence;

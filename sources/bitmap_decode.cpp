@@ -1,5 +1,6 @@
 #include "sources/bitmap_decode.h"
 
+#include "core/png_check.h"
 #include "sources/bitmap_check.h"
 
 #include <QBuffer>
@@ -76,4 +77,71 @@ std::optional<std::string> decodeBitmap(const QByteArray& bytes, QImage& image)
     else if (image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_RGB32);
     return std::nullopt;
+}
+
+namespace {
+
+// round(v * 255 / 65535): exact in integers (65535 is odd, so no ties).
+uint32_t eightBits(uint32_t v) { return (v * 255u + 32767u) / 65535u; }
+
+void reduceSixteenBits(const QImage& wide, QImage& image)
+{
+    const int width = wide.width(), height = wide.height();
+    if (image.width() != width || image.height() != height || image.format() != QImage::Format_RGB32 ||
+        !image.isDetached())
+        image = QImage(width, height, QImage::Format_RGB32);
+    if (wide.format() == QImage::Format_Grayscale16) {
+        for (int y = 0; y < height; ++y) {
+            const auto* in = reinterpret_cast<const uint16_t*>(wide.constScanLine(y));
+            auto* out = reinterpret_cast<uint32_t*>(image.scanLine(y));
+            for (int x = 0; x < width; ++x) out[x] = 0xff000000u | eightBits(in[x]) * 0x010101u;
+        }
+        return;
+    }
+    const QImage rgb = wide.format() == QImage::Format_RGBX64 || wide.format() == QImage::Format_RGBA64
+                           ? wide
+                           : wide.convertToFormat(QImage::Format_RGBA64);
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const QRgba64*>(rgb.constScanLine(y));
+        auto* out = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            out[x] = 0xff000000u | eightBits(in[x].red()) << 16 | eightBits(in[x].green()) << 8 | eightBits(in[x].blue());
+    }
+}
+
+bool sixteenBits(QImage::Format f)
+{
+    return f == QImage::Format_Grayscale16 || f == QImage::Format_RGBX64 || f == QImage::Format_RGBA64 ||
+           f == QImage::Format_RGBA64_Premultiplied;
+}
+
+} // namespace
+
+std::optional<std::string> decodePicture(const QByteArray& bytes, QImage& image)
+{
+    if (bytes.size() > maxBitmapFileBytes) return std::string("the file is too large");
+    if (std::string problem = pngProblem(bytes); !problem.empty()) return problem;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > 16384 || size.height() > 16384 || qint64(size.width()) * size.height() > (qint64(64) << 20)))
+        return std::string("its picture is over 16384 a side or 64 M pixels");
+    QImage read;
+    if (!reader.read(&read) || read.isNull()) return reader.errorString().toStdString();
+    if (sixteenBits(read.format())) {
+        reduceSixteenBits(read, image);
+        return std::nullopt;
+    }
+    if (read.format() == QImage::Format_ARGB32) read.reinterpretAsFormat(QImage::Format_RGB32);
+    image = read.format() == QImage::Format_RGB32 ? std::move(read) : read.convertToFormat(QImage::Format_RGB32);
+    return std::nullopt;
+}
+
+bool isBitmapName(const QString& fileName) { return fileName.endsWith(".bmp", Qt::CaseInsensitive); }
+
+std::optional<std::string> decodeFrameFile(const QString& fileName, const QByteArray& bytes, QImage& image)
+{
+    return isBitmapName(fileName) ? decodeBitmap(bytes, image) : decodePicture(bytes, image);
 }

@@ -15,3 +15,15 @@ constexpr qint64 maxBitmapFileBytes = qint64(256) << 20;
 // fits). Nothing on success; else why the bitmap is not valid, which may be
 // empty when the decoder gives no reason. On failure image is unspecified.
 std::optional<std::string> decodeBitmap(const QByteArray& bytes, QImage& image);
+
+// Any other picture Qt reads (PNG, JPEG, PPM/PGM, TIFF, ...; 8 or 16 bits,
+// grey or colour) into image as Format_RGB32. A 16-bit sample v becomes
+// round(v * 255 / 65535), the PNG rule of rescaling sample depth; a grey
+// picture gives red = green = blue; alpha is not read. Nothing on success,
+// else why not (possibly empty).
+std::optional<std::string> decodePicture(const QByteArray& bytes, QImage& image);
+
+// The decoder a frame file takes by its name: decodeBitmap for ".bmp",
+// decodePicture for any other.
+bool isBitmapName(const QString& fileName);
+std::optional<std::string> decodeFrameFile(const QString& fileName, const QByteArray& bytes, QImage& image);

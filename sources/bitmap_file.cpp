@@ -45,8 +45,9 @@ Frame BitmapFileReader::read(const std::string& fileName)
         // Decoding into a picture still shown elsewhere would copy it first.
         if (spare_.isDetached()) picture.swap(spare_);
         const QByteArray bytes = file.readAll();
-        if (const auto problem = decodeBitmap(bytes, picture))
-            throw EInvalidGraphic("Bitmap image is not valid: " + describeBitmapFile(fileName) +
+        if (const auto problem = decodeFrameFile(name, bytes, picture))
+            throw EInvalidGraphic(std::string(isBitmapName(name) ? "Bitmap image" : "Picture") +
+                                  " is not valid: " + describeBitmapFile(fileName) +
                                   (problem->empty() ? "." : " (" + *problem + ")."));
         auto luma = std::make_shared<LumaPlane>();
         fillPictureLuma(picture, *luma);

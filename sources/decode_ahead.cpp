@@ -46,7 +46,7 @@ void DecodeAhead::request(const QString& absolutePath)
     // The memory to decode into goes with the job; only the job touches bytes_.
     ahead_.request(absolutePath, [this, path = absolutePath, into = std::move(recycled_)]() mutable -> std::optional<Decoded> {
         const std::optional<FileIdentity> identity = readRegularFile(path, bytes_);
-        if (!identity || decodeBitmap(bytes_, into)) return std::nullopt;
+        if (!identity || decodeFrameFile(path, bytes_, into)) return std::nullopt;
         // The luma too, while the pass works on the other core.
         auto luma = std::make_shared<LumaPlane>();
         fillPictureLuma(into, *luma);

@@ -36,6 +36,7 @@ public:
     std::string describeFrame(int32_t n) const override { return source_->describeFrame(n); }
     void recycle(QImage&& picture) override { store_->recycle(std::move(picture)); }
     std::string truthFileName(int32_t k) const override { return source_->truthFileName(k); }
+    TruthFiles truthFiles(int32_t k) const override { return source_->truthFiles(k); }
     std::vector<std::string> warnings() const override { return source_->warnings(); }
     double heldUpMilliseconds() const override { return store_->heldUpMilliseconds(i_); }
 

@@ -139,7 +139,10 @@ TEST_F(DataSet, FloFilesHoldTheVectorOfEveryPixel)
         const RunnerResult r = runner({"--method", "es", "--quiet", "--direction", direction, "--vectors", o + "-v.csv",
                                        "--flo", o, rubberWhale});
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        const FlowTruth flow = readFlowFile((o + "/es-0.flo").toStdString(), 160, 128);
+        // A backward field's name says so: it is no benchmark's forward flow.
+        const QString floFile = o + (direction == std::string("forward") ? "/es-0.flo" : "/es-0.backward.flo");
+        EXPECT_FALSE(QFile::exists(o + (direction == std::string("forward") ? "/es-0.backward.flo" : "/es-0.flo")));
+        const FlowTruth flow = readFlowFile(floFile.toStdString(), 160, 128);
         const std::vector<std::string> vectors = lines(o + "-v.csv");
         ASSERT_EQ(vectors.size(), 1 + 10 * 8u); // 16 x 16 blocks, 160 x 128 pixels
         double uSum = 0, vSum = 0;
@@ -168,7 +171,7 @@ except ImportError:
     f = raw[3:].reshape(h, w, 2)
 print(f.shape[1], f.shape[0], int(f[..., 0].sum()), int(f[..., 1].sum()))
 )",
-                                        {o + "/es-0.flo"});
+                                        {floFile});
         EXPECT_EQ(sums, "160 128 " + std::to_string(int(uSum)) + " " + std::to_string(int(vSum)));
     }
 }

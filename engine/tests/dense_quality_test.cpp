@@ -168,11 +168,18 @@ TEST(DenseQuality, MasksAreReadFromPicturesOfTheFrameSize)
     QTemporaryDir dir;
     QImage occ(4, 2, QImage::Format_Grayscale8);
     occ.fill(0);
-    occ.setPixel(1, 1, qRgb(255, 255, 255));
+    occ.scanLine(1)[1] = 1; // any non-zero value is set, whatever the white level
     const std::string path = dir.filePath("occ.png").toStdString();
     ASSERT_TRUE(occ.save(QString::fromStdString(path)));
-    const TruthMasks m = readTruthMasks(path, dir.filePath("none.png").toStdString(), 4, 2);
+    QImage invalid(4, 2, QImage::Format_Grayscale16);
+    invalid.fill(0);
+    reinterpret_cast<uint16_t*>(invalid.scanLine(0))[2] = 1; // 16 bits: a 1 that 8 bits would round away
+    const std::string invalidPath = dir.filePath("invalid.png").toStdString();
+    ASSERT_TRUE(invalid.save(QString::fromStdString(invalidPath)));
+    TruthMasks m = readTruthMasks(path, dir.filePath("none.png").toStdString(), 4, 2);
     EXPECT_EQ(m.occluded, mask4x2({5}));
     EXPECT_TRUE(m.invalid.empty());
+    m = readTruthMasks(path, invalidPath, 4, 2);
+    EXPECT_EQ(m.invalid, mask4x2({2}));
     EXPECT_THROW(readTruthMasks(path, "", 5, 2), std::exception);
 }

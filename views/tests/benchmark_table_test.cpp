@@ -29,11 +29,11 @@ PassMetrics pass(const char* method, double psnr, double ms, int64_t n, double e
 TEST(Benchmark, MeansWeighDensePixelsAndAveragePsnrOverAllPairs)
 {
     std::vector<BenchmarkRow> rows(3);
-    rows[0] = {"a", "es", "ES", {}};
+    rows[0] = {"a", "es", "ES", {}, {}, {}};
     rows[0].figures.add(pass("es", 30, 2, 100, 1));
-    rows[1] = {"a", "ds", "DS", {}};
+    rows[1] = {"a", "ds", "DS", {}, {}, {}};
     rows[1].figures.add(pass("ds", 20, 1, 100, 0.5));
-    rows[2] = {"b", "es", "ES", {}};
+    rows[2] = {"b", "es", "ES", {}, {}, {}};
     for (int i = 0; i < 3; ++i) rows[2].figures.add(pass("es", 40, 4, 300, 3));
 
     const std::vector<BenchmarkRow> means = benchmarkMeans(rows);
