@@ -218,6 +218,11 @@ TEST_F(Runner, AllMethodsGiveAComparisonTableAndFilesNamedByMethod)
 // the fast ones waiting for the slow beyond a window of frames: every vector
 // is what each method alone finds, and every file the same however many
 // methods work at once.
+// The methods that read the frame store at their different speeds over a
+// sequence longer than its window: the pixel methods and the block searches
+// (the dense flows, a hundred times slower, would only make these runs long).
+constexpr const char* sideBySide = "ntss,tss,full,flow,blocks";
+
 TEST_F(Runner, MethodsSideBySideWriteWhatEachWritesAlone)
 {
     FrameFolder longer; // more frames than the store's window
@@ -231,7 +236,7 @@ TEST_F(Runner, MethodsSideBySideWriteWhatEachWritesAlone)
     for (const char* jobs : {"1", "16"}) {
         SCOPED_TRACE(jobs);
         const QString dir = file("j") + jobs;
-        const RunnerResult r = runner({"--method", "all", "--quiet", "-j", jobs, "--vectors", dir + "v.csv", "--labels",
+        const RunnerResult r = runner({"--method", sideBySide, "--quiet", "-j", jobs, "--vectors", dir + "v.csv", "--labels",
                                        dir + "l.jsonl", input});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         for (const QString& key : keys) {
@@ -254,7 +259,7 @@ TEST_F(Runner, ABadFrameStopsMethodsSideBySideNamingIt)
     ASSERT_TRUE(writeDemoSequence(longer.path(), 70));
     longer.writeBytes(67, "BM not a bitmap");
     for (const char* jobs : {"1", "15"}) {
-        const RunnerResult r = runner({"--method", "all", "--quiet", "-j", jobs, QString::fromStdString(longer.path())});
+        const RunnerResult r = runner({"--method", sideBySide, "--quiet", "-j", jobs, QString::fromStdString(longer.path())});
         EXPECT_EQ(r.exitCode, 1) << jobs;
         EXPECT_NE(r.err.find(longer.path() + "/I (67).bmp"), std::string::npos) << r.err;
         EXPECT_NE(r.out.find("NTSS         66 passes"), std::string::npos) << r.out;
