@@ -24,17 +24,6 @@ namespace {
 // A crop of the Middlebury pair RubberWhale (see the README) with its truth.
 const QString rubberWhale = QString(MECOMPARE_SOURCE_DIR "/tests/data/rubberwhale-crop");
 
-// A Python that can import module, or empty.
-QString pythonWith(const char* module)
-{
-    for (const char* candidate : {"python3", "/usr/bin/python3"}) {
-        QProcess p;
-        p.start(candidate, {"-c", QString("import ") + module});
-        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return candidate;
-    }
-    return {};
-}
-
 std::string python(const QString& interpreter, const std::string& script, const QStringList& args)
 {
     QProcess p;

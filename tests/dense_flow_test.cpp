@@ -1,6 +1,8 @@
 // The dense flow methods: Horn-Schunck against a plain loop of the paper's
 // equations in NumPy, OpenCV's baselines against OpenCV's own calls, and
 // every dense method on a shifted texture.
+#include "tests/support.h"
+
 #include "engine/method_registry.h"
 #include "methods/dense_field.h"
 #include "methods/horn_schunck.h"
@@ -47,16 +49,6 @@ LumaPlane noise(int width, int height, int dx, int dy)
             p.at(x, y) = uint8_t(h >> 24);
         }
     return p;
-}
-
-QString pythonWith(const char* module)
-{
-    for (const char* candidate : {"python3", "/usr/bin/python3"}) {
-        QProcess p;
-        p.start(candidate, {"-c", QString("import ") + module});
-        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return candidate;
-    }
-    return {};
 }
 
 // The paper's equations as plain loops, index by index: the derivatives of

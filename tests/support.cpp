@@ -179,3 +179,13 @@ std::vector<std::string> lines(const QString& path)
         if (!l.isEmpty()) out.push_back(l.toStdString());
     return out;
 }
+
+QString pythonWith(const char* module)
+{
+    for (const char* candidate : {"python3", "/usr/bin/python3"}) {
+        QProcess p;
+        p.start(candidate, {"-c", QString("import ") + module});
+        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return candidate;
+    }
+    return {};
+}

@@ -83,3 +83,7 @@ RunnerResult runner(const QStringList& args);
 
 // The non-empty lines of a text file.
 std::vector<std::string> lines(const QString& path);
+
+// A Python that can import module (the independent references of NumPy
+// and OpenCV), or empty.
+QString pythonWith(const char* module);
