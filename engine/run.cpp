@@ -54,17 +54,15 @@ void Run::load(int slot, int32_t n)
     ++s.loads;
 }
 
-std::optional<FlowTruth> Run::readTruth(int32_t k, int width, int height)
+std::optional<FlowTruth> Run::readTruth(const TruthFiles& files, int width, int height)
 {
-    const TruthFiles files = source_->truthFiles(k);
     if (files.flow.empty() || !QFileInfo(QString::fromStdString(files.flow)).isFile()) return std::nullopt;
     if (files.format == TruthFormat::kittiPng) return readKittiFlow(files.flow, width, height, std::move(spareTruth_));
     return readFlowFile(files.flow, width, height, std::move(spareTruth_));
 }
 
-TruthMasks Run::readMasks(int32_t k, const FlowTruth& truth) const
+TruthMasks Run::readMasks(const TruthFiles& files, const FlowTruth& truth) const
 {
-    const TruthFiles files = source_->truthFiles(k);
     TruthMasks masks = readTruthMasks(files.occluded, files.invalid, truth.width, truth.height);
     if (!files.nonOccludedFlow.empty() && QFileInfo(QString::fromStdString(files.nonOccludedFlow)).isFile())
         masks.occluded = kittiOcclusion(truth, files.nonOccludedFlow);
@@ -91,8 +89,9 @@ const PassResult& Run::pass()
     const Frame& frameT = slots_[slotOfT].frame;
     const Frame& frameT1 = slots_[1 - slotOfT].frame;
     const QSize sizeT = frameSize(frameT);
-    std::optional<FlowTruth> truth = readTruth(k, sizeT.width(), sizeT.height());
-    const TruthMasks masks = truth ? readMasks(k, *truth) : TruthMasks{};
+    const TruthFiles truthFiles = source_->truthFiles(k);
+    std::optional<FlowTruth> truth = readTruth(truthFiles, sizeT.width(), sizeT.height());
+    const TruthMasks masks = truth ? readMasks(truthFiles, *truth) : TruthMasks{};
 
     complete_ = false;
     const LumaPair::Size lumaSize = method_.grid ? LumaPair::Size::view : LumaPair::Size::own;

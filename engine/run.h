@@ -136,8 +136,8 @@ public:
 
 private:
     void load(int slot, int32_t n);
-    std::optional<FlowTruth> readTruth(int32_t k, int width, int height);
-    TruthMasks readMasks(int32_t k, const FlowTruth& truth) const;
+    std::optional<FlowTruth> readTruth(const TruthFiles& files, int width, int height);
+    TruthMasks readMasks(const TruthFiles& files, const FlowTruth& truth) const;
     void takeStatistics();
 
     const MethodRow& method_;
