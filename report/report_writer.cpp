@@ -44,7 +44,7 @@ thead th { background: #e9ecef; }
 table.comparison td + td, table.metrics td + td { text-align: right; }
 table.comparison td:first-child { white-space: nowrap; }
 table.benchmark-means td:nth-child(2), table.benchmark-sequences td:nth-child(2) { text-align: left; white-space: nowrap; }
-table.benchmark-means th, table.benchmark-means td, table.benchmark-sequences th, table.benchmark-sequences td { padding: 5px 8px; }
+table.comparison th, table.comparison td, table.benchmark-means th, table.benchmark-means td, table.benchmark-sequences th, table.benchmark-sequences td { padding: 5px 8px; }
 table.facts th { background: #e9ecef; width: 110px; }
 code { font-family: "Liberation Mono", monospace; font-size: 13px; }
 .charts { display: flex; flex-wrap: wrap; gap: 16px; }
