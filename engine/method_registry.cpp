@@ -66,3 +66,12 @@ const MethodRow* findMethodRow(std::string_view key)
         if (key == r.key) return &r;
     return nullptr;
 }
+
+const char* familyName(MethodFamily family)
+{
+    static constexpr std::pair<MethodFamily, const char*> names[] = {
+        {MethodFamily::pixel, "pixel"}, {MethodFamily::block, "block"}, {MethodFamily::dense, "dense"}};
+    for (const auto& [f, name] : names)
+        if (f == family) return name;
+    return "";
+}

@@ -23,6 +23,8 @@ enum class FrameLoading { pair, alternating };
 // dense flow method (one vector per pixel of luma at the frame's own size;
 // runner: --method dense).
 enum class MethodFamily { pixel, block, dense };
+// The family's name in reports and tables: "pixel", "block", "dense".
+const char* familyName(MethodFamily family);
 
 struct MethodRow {
     const char* key;         // the runner's name

@@ -2,6 +2,7 @@
 
 #include "core/measures.h"
 #include "core/run_means.h"
+#include "report/dataset_charts.h"
 #include "report/html_text.h"
 #include "report/method_style.h"
 #include "report/svg_chart.h"
@@ -32,15 +33,18 @@ std::string tableHtml(const std::vector<BenchmarkRow>& rows, const char* cssClas
 // time on a log axis, so that methods a hundred times apart share one chart.
 // The search alone: loading the frames and measuring against the truth cost
 // every method alike and would hide their differences.
-std::string timeChartBox(const std::vector<BenchmarkRow>& means)
+std::string timeChartBox(const std::vector<BenchmarkRow>& rows)
 {
+    const std::vector<BenchmarkRow> means = byFamily(rows);
     std::vector<StyledMethod> keys;
-    for (const BenchmarkRow& m : means) keys.push_back({m.key});
+    for (const BenchmarkRow& m : means) keys.push_back({m.key, m.family == "pixel", m.family});
     const std::vector<MethodStyle> styles = methodStyles(keys);
     ScatterChart chart;
     chart.axes = {"epe-time", "Dense EPE against search time", "search time per pair (ms, log scale)",
                   "mean dense EPE (px)", " ms", " px"};
     chart.logX = true;
+    chart.yFromZero = true;
+    chart.clipBeyond = 3;
     for (size_t i = 0; i < means.size(); ++i) {
         const BenchmarkFigures& f = means[i].figures;
         const double ms = f.searchMsPerPair();
@@ -50,10 +54,16 @@ std::string timeChartBox(const std::vector<BenchmarkRow>& means)
         chart.points.push_back({means[i].key, means[i].caption, styles[i].colour, ms, epe, styles[i].marker});
     }
     if (chart.points.empty()) return {};
+    std::string families;
+    for (const MethodFamilyRow& f : familyTable())
+        families += std::string(families.empty() ? "" : ", ") + f.title + " " +
+                    (*f.fill ? std::string(f.fill).substr(1) : std::string("filled"));
     return "<div class=\"chart-box\">\n" + scatterChartSvg(chart) +
            "<p class=\"note\">One point per method over the whole data set: the mean dense end-point error "
            "(weighted by pixel) against the mean time of its search per frame pair (without loading the frames "
-           "and measuring, which cost every method alike). Down and to the left is better.</p>\n</div>\n";
+           "and measuring, which cost every method alike). Down and to the left is better. Each family its own "
+           "kind of marker (" + families + "). An error more than 3 times the next method's is drawn at the top "
+           "edge with its value.</p>\n</div>\n";
 }
 
 // A dense measure as the mean over the pairs of each pair's own figure,
@@ -110,7 +120,7 @@ std::vector<BenchmarkRow> benchmarkMeans(const std::vector<BenchmarkRow>& rows)
     for (const BenchmarkRow& row : rows) {
         auto it = std::find_if(means.begin(), means.end(), [&](const BenchmarkRow& m) { return m.key == row.key; });
         if (it == means.end())
-            it = means.insert(means.end(), {"mean", row.key, row.caption, {}, row.average, row.blockDirection});
+            it = means.insert(means.end(), {"mean", row.key, row.caption, {}, row.average, row.blockDirection, row.family});
         it->figures.add(row.figures);
     }
     return means;
@@ -143,26 +153,45 @@ const std::vector<std::string>& benchmarkHeader()
     return header;
 }
 
+namespace {
+
+std::optional<double> meanOf(const BenchmarkRow& row, const RunMeans& means, const Measure& m)
+{
+    return row.average == DenseAverage::images && m.mean == RunMean::pixels ? meanOverImages(m, row.figures.passes)
+                                                                            : m.of(means);
+}
+
+// The run means of all the passes, once for the row; the dense measures
+// as the row added them up.
+RunMeans meansOf(const BenchmarkRow& row)
+{
+    RunMeans means = runMeans(row.figures.passes);
+    means.dense = row.figures.dense;
+    return means;
+}
+
+} // namespace
+
+std::optional<double> benchmarkMean(const BenchmarkRow& row, const Measure& measure)
+{
+    return meanOf(row, meansOf(row), measure);
+}
+
 std::vector<std::string> benchmarkCells(const BenchmarkRow& row)
 {
     const BenchmarkFigures& f = row.figures;
-    // The run means of all the passes, once for the row; the dense measures
-    // as the row added them up.
-    RunMeans means = runMeans(f.passes);
-    means.dense = f.dense;
+    const RunMeans means = meansOf(row);
     std::vector<std::string> cells = {row.sequence, row.caption, std::to_string(f.pairs())};
     for (const BenchmarkColumn& c : benchmarkColumns) {
         const Measure& m = measureNamed(c.measure);
         Measure shown = m;
         if (c.decimals >= 0) shown.decimals = c.decimals;
-        cells.push_back(shown.text(row.average == DenseAverage::images && m.mean == RunMean::pixels
-                                       ? meanOverImages(m, f.passes)
-                                       : m.of(means)));
+        cells.push_back(shown.text(meanOf(row, means, m)));
     }
     return cells;
 }
 
-std::string benchmarkSection(const std::vector<BenchmarkRow>& rows)
+std::string benchmarkSection(const std::vector<BenchmarkRow>& rows, const std::string& between)
 {
     if (rows.empty()) return {};
     const std::vector<BenchmarkRow> means = benchmarkMeans(rows);
@@ -174,5 +203,6 @@ std::string benchmarkSection(const std::vector<BenchmarkRow>& rows)
         (means.empty() || means[0].blockDirection.empty() ? "" : " Block searches " + means[0].blockDirection + ".") +
         "</p>\n";
     return "<h2>Benchmark</h2>\n" + tableHtml(means, "benchmark-means") + note + "<div class=\"charts\">\n" +
-           timeChartBox(means) + "</div>\n<h2>Per sequence</h2>\n" + tableHtml(rows, "benchmark-sequences");
+           timeChartBox(means) + "</div>\n" + between + "<h2>Per sequence</h2>\n" +
+           tableHtml(rows, "benchmark-sequences");
 }

@@ -46,6 +46,9 @@ struct BenchmarkRow {
     // How the block searches matched ("forward (T matched in T + 1)"), which
     // the notes state; none: not stated.
     std::string blockDirection;
+    // The method's family as the registry names it ("pixel", "block", ...:
+    // report/method_style.h), which groups the charts.
+    std::string family;
 };
 
 // "weighted by pixel" or "averaged over images": how the notes say it.
@@ -59,6 +62,11 @@ std::vector<BenchmarkRow> benchmarkMeans(const std::vector<BenchmarkRow>& rows);
 const std::vector<std::string>& benchmarkHeader();
 std::vector<std::string> benchmarkCells(const BenchmarkRow& row);
 
-// The report's part: the table of means, dense EPE against time per pair and
-// the table per sequence; empty without rows.
-std::string benchmarkSection(const std::vector<BenchmarkRow>& rows);
+struct Measure;
+// A measure's figure of a row as its cell gives it (averaged as the row says).
+std::optional<double> benchmarkMean(const BenchmarkRow& row, const Measure& measure);
+
+// The report's part: the table of means, dense EPE against time per pair,
+// then between (the data set's charts) and the table per sequence; empty
+// without rows.
+std::string benchmarkSection(const std::vector<BenchmarkRow>& rows, const std::string& between = {});

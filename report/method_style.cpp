@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -14,37 +15,57 @@ namespace {
 struct StyleRow {
     const char* key; // the method the row belongs to; "" for a spare row
     const char* colour;
-    const char* marker;
+    const char* shape; // the family's fill is added (familyTable)
 };
 
-// Twenty-three colours, twenty-three shapes: filled shapes, their open
-// forms, then strokes only; the dense flow methods' shapes after the block
-// searches'.
-constexpr std::array<StyleRow, 23> rows{{
+// Twenty-nine colours; within a family every shape differs, and the fill
+// tells the families apart. The spare rows serve methods the table does not
+// name (imported results).
+constexpr std::array<StyleRow, 29> rows{{
     {"ntss", "#0072B2", "circle"},
     {"tss", "#E69F00", "square"},
     {"full", "#009E73", "triangle"},
     {"flow", "#D55E00", "diamond"},
-    {"es", "#000000", "triangle-down"},
-    {"block-tss", "#56B4E9", "circle-open"},
-    {"block-ntss", "#CC79A7", "square-open"},
-    {"ses", "#332288", "triangle-open"},
-    {"4ss", "#117733", "diamond-open"},
-    {"ds", "#882255", "triangle-down-open"},
-    {"hexbs", "#44AA99", "plus"},
-    {"arps", "#999933", "cross"},
-    {"epzs", "#AA4499", "star"},
-    {"umh", "#CC6677", "pentagon"},
-    {"tdls", "#6F5B00", "hexagon"},
-    {"hs", "#EE3377", "hexagon-open"},
-    {"hs-pyramid", "#33BBEE", "star-open"},
+    {"es", "#000000", "star"},
+    {"block-tss", "#56B4E9", "circle"},
+    {"block-ntss", "#CC79A7", "square"},
+    {"ses", "#332288", "triangle"},
+    {"4ss", "#117733", "diamond"},
+    {"ds", "#882255", "triangle-down"},
+    {"hexbs", "#44AA99", "hexagon"},
+    {"arps", "#999933", "triangle-left"},
+    {"epzs", "#AA4499", "pentagon"},
+    {"umh", "#CC6677", "triangle-right"},
+    {"tdls", "#6F5B00", "thick-plus"},
+    {"hs", "#EE3377", "hexagon"},
+    {"hs-pyramid", "#33BBEE", "star"},
     {"dis-ultrafast", "#004488", "triangle-left"},
     {"dis-fast", "#DDAA33", "triangle-right"},
-    {"dis-medium", "#7F3C8D", "triangle-left-open"},
-    {"farneback", "#A6761D", "triangle-right-open"},
-    {"pyrlk", "#3969AC", "asterisk"},
-    {"", "#777777", "pentagon-open"},
+    {"dis-medium", "#7F3C8D", "triangle-down"},
+    {"farneback", "#A6761D", "square"},
+    {"pyrlk", "#3969AC", "circle"},
+    {"codec", "#B15928", "diamond"},
+    {"", "#777777", "circle"},
+    {"", "#E7298A", "square"},
+    {"", "#66A61E", "triangle"},
+    {"", "#1B9E77", "diamond"},
+    {"", "#E6AB02", "pentagon"},
+    {"", "#7570B3", "hexagon"},
 }};
+
+const std::vector<MethodFamilyRow> families{
+    {"pixel", "pixel methods", ""},   {"block", "block searches", "-open"}, {"dense", "dense flow", "-tint"},
+    {"codec", "codec vectors", "-bold"}, {"imported", "imported results", "-dot"},
+};
+
+// The marker suffix of a family; an unnamed family as the row's dash says.
+const char* fillOf(const StyledMethod& m)
+{
+    const std::string family = m.family.empty() ? (m.dashed ? "pixel" : "block") : m.family;
+    for (const MethodFamilyRow& f : families)
+        if (family == f.key) return f.fill;
+    return "-dot";
+}
 
 std::string number(double v)
 {
@@ -68,6 +89,21 @@ std::string polygon(int n, double cx, double cy, double r, double start, double 
 
 const size_t styleRows = rows.size();
 
+const std::vector<MethodFamilyRow>& familyTable() { return families; }
+
+size_t familyRank(const std::string& family)
+{
+    for (size_t i = 0; i < families.size(); ++i)
+        if (family == families[i].key) return i;
+    return families.size();
+}
+
+std::string familyTitle(const std::string& family)
+{
+    const size_t rank = familyRank(family);
+    return rank < families.size() ? families[rank].title : family;
+}
+
 std::vector<MethodStyle> methodStyles(const std::vector<StyledMethod>& methods)
 {
     std::set<size_t> held;
@@ -88,7 +124,7 @@ std::vector<MethodStyle> methodStyles(const std::vector<StyledMethod>& methods)
             held.insert(spare);
         }
         const StyleRow& row = rows[size_t(chosen[m])];
-        styles.push_back({row.colour, row.marker, methods[m].dashed});
+        styles.push_back({row.colour, std::string(row.shape) + fillOf(methods[m]), methods[m].dashed});
     }
     return styles;
 }
@@ -96,12 +132,23 @@ std::vector<MethodStyle> methodStyles(const std::vector<StyledMethod>& methods)
 std::string markerElement(const std::string& marker, const std::string& colour, double cx, double cy, double r,
                           const std::string& attributes, const std::string& child)
 {
-    const bool open = marker.size() > 5 && marker.compare(marker.size() - 5, 5, "-open") == 0;
-    const std::string shape = open ? marker.substr(0, marker.size() - 5) : marker;
+    // The family's fill after the shape's name (familyTable).
+    static const std::array<std::pair<std::string_view, std::string_view>, 4> fills{{
+        {"-open", " fill=\"#fff\" stroke=\"C\" stroke-width=\"1.6\""},
+        {"-tint", " fill=\"C\" fill-opacity=\"0.35\" stroke=\"C\" stroke-width=\"1.4\""},
+        {"-bold", " fill=\"#fff\" stroke=\"C\" stroke-width=\"2.6\""},
+        {"-dot", " fill=\"#fff\" stroke=\"C\" stroke-width=\"1.5\" stroke-dasharray=\"1.5 1.2\""},
+    }};
+    std::string shape = marker;
+    std::string paint = " fill=\"C\" stroke=\"C\" stroke-width=\"0.5\"";
+    for (const auto& [suffix, p] : fills)
+        if (marker.size() > suffix.size() && marker.ends_with(suffix)) {
+            shape = marker.substr(0, marker.size() - suffix.size());
+            paint = p;
+        }
     const std::string c = escapeHtml(colour);
-    const std::string paint = open ? " fill=\"#fff\" stroke=\"" + c + "\" stroke-width=\"1.6\""
-                                   : " fill=\"" + c + "\" stroke=\"" + c + "\" stroke-width=\"0.5\"";
-    const std::string attrs = attributes + " data-marker=\"" + escapeHtml(marker) + "\"";
+    for (size_t at; (at = paint.find("\"C\"")) != std::string::npos;) paint.replace(at, 3, "\"" + c + "\"");
+    const std::string attrs = attributes + " data-marker=\"" + escapeHtml(marker) + "\" data-colour=\"" + c + "\"";
     const double pi = std::numbers::pi;
     auto poly = [&](const std::string& points) {
         return "<polygon" + attrs + " points=\"" + points + "\"" + paint + ">" + child + "</polygon>\n";
@@ -118,6 +165,14 @@ std::string markerElement(const std::string& marker, const std::string& colour, 
     if (shape == "pentagon") return poly(polygon(5, cx, cy, r * 1.25, -pi / 2));
     if (shape == "hexagon") return poly(polygon(6, cx, cy, r * 1.2, 0));
     if (shape == "star") return poly(polygon(5, cx, cy, r * 1.6, -pi / 2, r * 0.7));
+    if (shape == "thick-plus") { // a filled Greek cross
+        const double a = r * 1.3, b = r * 0.45;
+        std::string points;
+        const double xy[][2] = {{-b, -a}, {b, -a}, {b, -b}, {a, -b}, {a, b}, {b, b},
+                                {b, a}, {-b, a}, {-b, b}, {-a, b}, {-a, -b}, {-b, -b}};
+        for (const auto& p : xy) points += (points.empty() ? "" : " ") + number(cx + p[0]) + "," + number(cy + p[1]);
+        return poly(points);
+    }
     // Strokes only: a plus, a cross or an asterisk (three strokes).
     const double a = r * 1.3, turn = shape == "cross" ? pi / 4 : shape == "asterisk" ? pi / 2 : 0;
     const int strokes = shape == "asterisk" ? 3 : 2;

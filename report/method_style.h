@@ -4,6 +4,12 @@
 // for the window's pixel methods. Rows are keyed by method so a method keeps
 // its look from report to report; a method the table does not name takes
 // the first row no method of the report holds.
+//
+// The marker's fill says the method's family, the one thing every chart
+// groups by: pixel methods filled, block searches open, dense flow tinted,
+// the codec's vectors bold outlines, imported results dotted outlines. The
+// family table here is the report's one list of families, in the order
+// tables and charts group them.
 #pragma once
 
 #include <string>
@@ -11,19 +17,31 @@
 
 struct MethodStyle {
     std::string colour; // a CSS colour
-    std::string marker; // a shape name for markerElement
+    std::string marker; // a shape name for markerElement: shape, then the family's fill ("-open", ...)
     bool dashed = false;
 };
 
 struct StyledMethod {
     std::string key;
     bool dashed = false; // the family drawn dashed
+    std::string family;  // a key of familyTable(); "" or unknown: filled when dashed, else open
 };
 
 // The styles of a report's methods, in their order: all colours differ and
-// all markers differ for up to styleRows methods.
+// all (colour, marker) pairs differ for up to styleRows methods.
 std::vector<MethodStyle> methodStyles(const std::vector<StyledMethod>& methods);
 extern const size_t styleRows;
+
+struct MethodFamilyRow {
+    const char* key;   // as the registry's family names it: "pixel", "block", ...
+    const char* title; // a group's heading, e.g. "block searches"
+    const char* fill;  // the marker suffix of its methods: "", "-open", "-tint", "-bold", "-dot"
+};
+const std::vector<MethodFamilyRow>& familyTable();
+// A family's place in familyTable (unknown families after every known one).
+size_t familyRank(const std::string& family);
+// Its heading; an unknown family's key as it is.
+std::string familyTitle(const std::string& family);
 
 // An SVG element of the marker centred at (cx, cy), radius about r, with
 // attributes (e.g. class and data-*) and a child (the <title>) inside.

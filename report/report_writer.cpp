@@ -3,7 +3,9 @@
 #include "core/exceptions.h"
 #include "report/html_text.h"
 #include "core/pass_metrics.h"
+#include "core/measures.h"
 #include "core/run_means.h"
+#include "report/dataset_charts.h"
 #include "report/method_style.h"
 #include "report/svg_chart.h"
 #include "views/view_table.h"
@@ -28,7 +30,7 @@ namespace {
 std::vector<MethodStyle> stylesOf(const ReportInput& in)
 {
     std::vector<StyledMethod> methods;
-    for (const ReportMethod& m : in.methods) methods.push_back({m.key, m.pixelMethod});
+    for (const ReportMethod& m : in.methods) methods.push_back({m.key, m.pixelMethod, m.family});
     return methodStyles(methods);
 }
 
@@ -45,6 +47,7 @@ table.comparison td + td, table.metrics td + td { text-align: right; }
 table.comparison td:first-child { white-space: nowrap; }
 table.benchmark-means td:nth-child(2), table.benchmark-sequences td:nth-child(2) { text-align: left; white-space: nowrap; }
 table.comparison th, table.comparison td, table.benchmark-means th, table.benchmark-means td, table.benchmark-sequences th, table.benchmark-sequences td { padding: 5px 8px; }
+table.benchmark-sequences td { padding: 1px 8px; font-size: 13px; }
 table.facts th { background: #e9ecef; width: 110px; }
 code { font-family: "Liberation Mono", monospace; font-size: 13px; }
 .charts { display: flex; flex-wrap: wrap; gap: 16px; }
@@ -100,8 +103,10 @@ std::string comparisonSection(const ReportInput& in)
 
 using Figure = std::function<std::optional<double>(const PassMetrics&)>;
 
-// Which methods a chart plots.
-enum class Family { all, pixel, block };
+// Which methods a chart plots: all, or one family's (a key of
+// report/method_style.h's family table).
+using Family = std::string;
+const Family allFamilies = "";
 
 struct PassChart {
     const char* id;
@@ -110,20 +115,22 @@ struct PassChart {
     const char* yUnit;
     const char* missing; // the note for methods without this figure
     bool fromZero;
-    bool split; // pixel methods and block searches apart: their scales differ
+    bool split; // a chart to a family: their scales differ
     Figure figure;
     // A log axis when the values span more than this factor (ES's 200 points
     // against a fast search's 10 would flatten the others); 0: never.
     double logBeyond = 0;
 };
 
-const std::array<PassChart, 3>& passCharts()
+const std::array<PassChart, 4>& passCharts()
 {
-    static const std::array<PassChart, 3> charts{{
+    static const std::array<PassChart, 4> charts{{
         {"points", "Search points per sample", "search points per sample (or block)", " points",
          "Not counted by", true, true, [](const PassMetrics& m) { return m.points; }, 5},
         {"psnr", "Prediction PSNR", "prediction PSNR (dB)", " dB", "", false, false,
          [](const PassMetrics& m) { return std::optional<double>(m.psnr); }},
+        {"gain", "PSNR gain over zero motion", "prediction PSNR minus zero-motion PSNR (dB)", " dB", "", false, true,
+         [](const PassMetrics& m) { return std::optional<double>(m.psnr - m.psnrZero); }},
         {"epe", "End-point error against the truth", "mean end-point error (px)", " px", "No truth for", true, true,
          [](const PassMetrics& m) { return m.epe; }},
     }};
@@ -141,9 +148,54 @@ bool anyInfinite(const LineChart& chart)
 // A method as the report names it: its caption, else its key.
 const std::string& nameOf(const ReportMethod& m) { return m.caption.empty() ? m.key : m.caption; }
 
-bool inFamily(const ReportMethod& m, Family f)
+std::string familyOf(const ReportMethod& m) { return !m.family.empty() ? m.family : m.pixelMethod ? "pixel" : "block"; }
+
+bool inFamily(const ReportMethod& m, const Family& f) { return f == allFamilies || familyOf(m) == f; }
+
+// The families of the methods, in the family table's order.
+std::vector<Family> familiesOf(const ReportInput& in)
 {
-    return f == Family::all || (f == Family::pixel) == m.pixelMethod;
+    std::vector<Family> families;
+    for (const ReportMethod& m : in.methods)
+        if (std::find(families.begin(), families.end(), familyOf(m)) == families.end()) families.push_back(familyOf(m));
+    std::stable_sort(families.begin(), families.end(),
+                     [](const Family& a, const Family& b) { return familyRank(a) < familyRank(b); });
+    return families;
+}
+
+std::vector<ChartPoint> zeroMotionLine(const ReportInput& in);
+
+// Whether the methods' PSNR lines would lie on one another: within a family
+// of three methods or more, the spread between its methods at a pass (its
+// median over the passes) is less than a fifth of how far the zero-motion
+// PSNR moves over the run. Their gains over zero motion are then charted
+// instead, a family to a chart.
+bool psnrLinesCoincide(const ReportInput& in)
+{
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (const ChartPoint& p : zeroMotionLine(in)) {
+        lo = std::min(lo, p.y);
+        hi = std::max(hi, p.y);
+    }
+    for (const Family& family : familiesOf(in)) {
+        std::map<int32_t, std::pair<double, double>> range;
+        int methods = 0;
+        for (const ReportMethod& m : in.methods) {
+            if (!inFamily(m, family)) continue;
+            ++methods;
+            for (const PassMetrics& p : m.passes) {
+                if (!std::isfinite(p.psnr)) continue;
+                auto [at, fresh] = range.emplace(p.pass, std::pair{p.psnr, p.psnr});
+                at->second = {std::min(at->second.first, p.psnr), std::max(at->second.second, p.psnr)};
+            }
+        }
+        std::vector<double> spreads;
+        for (const auto& [pass, r] : range) spreads.push_back(r.second - r.first);
+        if (methods < 3 || spreads.size() < 3) continue;
+        std::nth_element(spreads.begin(), spreads.begin() + long(spreads.size() / 2), spreads.end());
+        if (spreads[spreads.size() / 2] < (hi - lo) / 5) return true;
+    }
+    return false;
 }
 
 std::string csvRow(const std::string& key, double x, double y)
@@ -151,7 +203,6 @@ std::string csvRow(const std::string& key, double x, double y)
     return key + "," + formatMetric(x) + "," + formatMetric(y) + "\n";
 }
 
-// The zero-motion PSNR of every pass: the mean over the methods' cells.
 std::vector<ChartPoint> zeroMotionLine(const ReportInput& in)
 {
     std::map<int32_t, std::pair<double, int>> sums;
@@ -167,14 +218,13 @@ std::vector<ChartPoint> zeroMotionLine(const ReportInput& in)
 
 // A chart of one figure over the passes, or nothing when no method of the
 // family has it.
-std::optional<ReportChart> passChart(const ReportInput& in, const PassChart& c, Family family)
+std::optional<ReportChart> passChart(const ReportInput& in, const PassChart& c, const Family& family)
 {
     const std::vector<MethodStyle> styles = stylesOf(in);
-    static const char* const suffix[] = {"", "-pixel", "-block"};
-    static const char* const titled[] = {"", " — pixel methods", " — block searches"};
     LineChart chart;
-    const std::string id = std::string(c.id) + suffix[int(family)];
-    chart.axes = {id, std::string(c.title) + titled[int(family)], "pass k (frames k and k + 1)", c.yLabel, "", c.yUnit};
+    const std::string id = std::string(c.id) + (family == allFamilies ? "" : "-" + family);
+    chart.axes = {id, std::string(c.title) + (family == allFamilies ? "" : " — " + familyTitle(family)),
+                  "pass k (frames k and k + 1)", c.yLabel, "", c.yUnit};
     chart.yFromZero = c.fromZero;
     ReportChart out{id, "", "method,pass," + std::string(c.id) + "\n", ""};
     std::vector<std::string> without;
@@ -205,6 +255,20 @@ std::optional<ReportChart> passChart(const ReportInput& in, const PassChart& c, 
             chart.axes.yLabel += " (log scale)";
         }
     }
+    if (std::string_view(c.id) == "gain") {
+        // The zero line where the gains reach it (else it would squeeze them).
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+        for (const ChartSeries& series : chart.series)
+            for (const ChartPoint& p : series.points)
+                if (std::isfinite(p.y)) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+        if (lo <= 0 && hi >= 0) {
+            chart.referenceName = "zero motion (0 dB)";
+            for (const ChartPoint& p : zeroMotionLine(in)) chart.reference.push_back({p.x, 0});
+        }
+        out.note += "<p class=\"note\">The methods' PSNR lines would lie on one another (within a family, their spread at a "
+                    "pass is less than a fifth of how far the zero-motion PSNR moves over the run): charted as the gain over "
+                    "predicting each frame by the one before it, unmoved, a family to a chart.</p>\n";
+    }
     if (std::string_view(c.id) == "psnr") {
         chart.referenceName = "zero motion";
         chart.reference = zeroMotionLine(in);
@@ -222,28 +286,76 @@ std::optional<ReportChart> passChart(const ReportInput& in, const PassChart& c, 
     return out;
 }
 
-std::optional<ReportChart> costQualityChart(const ReportInput& in)
+// A method's point on a standard chart: its key, name, look and means.
+struct MeansOf {
+    std::string key, name;
+    MethodStyle style;
+    RunMeans means;
+};
+
+// The methods' means: of the run, or of a data set's methods over all its
+// pairs, grouped by family.
+std::vector<MeansOf> methodMeans(const ReportInput& in)
 {
-    const std::vector<MethodStyle> styles = stylesOf(in);
+    std::vector<MeansOf> out;
+    if (in.benchmark.empty()) {
+        const std::vector<MethodStyle> styles = stylesOf(in);
+        for (size_t i = 0; i < in.methods.size(); ++i)
+            out.push_back({in.methods[i].key, nameOf(in.methods[i]), styles[i], runMeans(in.methods[i].passes)});
+        return out;
+    }
+    const std::vector<BenchmarkRow> means = byFamily(benchmarkMeans(in.benchmark));
+    std::vector<StyledMethod> keys;
+    for (const BenchmarkRow& m : means) keys.push_back({m.key, m.family == "pixel", m.family});
+    const std::vector<MethodStyle> styles = methodStyles(keys);
+    for (size_t i = 0; i < means.size(); ++i)
+        out.push_back({means[i].key, means[i].caption, styles[i], runMeans(means[i].figures.passes)});
+    return out;
+}
+
+// One of the two standard charts: a cost of the search (x) against the
+// prediction PSNR, one labelled point per method that has the cost.
+struct StandardChart {
+    const char* id;
+    const char* title;
+    const char* xLabel;
+    const char* xUnit;
+    const char* csvColumn;
+    bool logX;
+    std::optional<double> RunMeans::*cost; // none: bits, which RunMeans keeps by measure
+    const char* note;
+};
+
+std::optional<ReportChart> standardChart(const ReportInput& in, const StandardChart& c)
+{
     ScatterChart chart;
-    chart.axes = {"cost-quality", "Cost against quality", "mean search points per sample (log scale)",
-                  "mean prediction PSNR (dB)", " points", " dB"};
-    chart.logX = true;
-    ReportChart out{"cost-quality", "", "method,points,psnr\n", ""};
-    for (size_t i = 0; i < in.methods.size(); ++i) {
-        const ReportMethod& m = in.methods[i];
-        const RunMeans means = runMeans(m.passes);
-        if (!means.points) continue;
-        chart.points.push_back({m.key, nameOf(m), styles[i].colour, *means.points, *means.psnr, styles[i].marker});
-        out.csv += csvRow(m.key, *means.points, *means.psnr);
+    chart.axes = {c.id, c.title, c.xLabel, "mean prediction PSNR (dB)", c.xUnit, " dB"};
+    chart.logX = c.logX;
+    ReportChart out{c.id, "", std::string("method,") + c.csvColumn + ",psnr\n", ""};
+    const Measure& bits = measureNamed("bits");
+    for (const MeansOf& m : methodMeans(in)) {
+        const std::optional<double> cost = c.cost ? m.means.*c.cost : bits.of(m.means);
+        if (!cost || !m.means.psnr) continue;
+        chart.points.push_back({m.key, m.name, m.style.colour, *cost, *m.means.psnr, m.style.marker});
+        out.csv += csvRow(m.key, *cost, *m.means.psnr);
     }
     if (chart.points.empty()) return std::nullopt;
     out.svg = scatterChartSvg(chart);
-    out.note = "<p class=\"note\">One point per method: the mean search points per sample over the run (weighted by "
-               "the samples of each pass, on a log scale) against the mean of the passes' prediction PSNR. Up and to "
-               "the left is better.</p>\n";
+    out.note = std::string("<p class=\"note\">") + c.note + "</p>\n";
     return out;
 }
+
+const StandardChart costQuality{
+    "cost-quality", "Cost against quality", "mean search points per sample (log scale)", " points", "points", true,
+    &RunMeans::points,
+    "One point per method: the mean search points per sample over the run (weighted by the samples of each pass, on "
+    "a log scale) against the mean of the passes' prediction PSNR. Up and to the left is better. A label that fits "
+    "nowhere beside its point is left out and its method named under the chart."};
+const StandardChart rateQuality{
+    "bits-quality", "Rate against quality", "mean bits per block of the vectors", " bits", "bits", false, nullptr,
+    "One point per block search: the mean bits an encoder spends on its vectors (each vector's difference from the "
+    "median of its neighbours' as signed Exp-Golomb codes, weighted by blocks) against the mean prediction PSNR. Up "
+    "and to the left is better."};
 
 std::string chartsSection(const ReportInput& in)
 {
@@ -252,7 +364,9 @@ std::string chartsSection(const ReportInput& in)
         boxes += "<div class=\"chart-box\">\n" + c.svg + c.note + "<p class=\"note files\"><a href=\"chart-" + c.id +
                  ".svg\">SVG</a> &middot; <a href=\"chart-" + c.id + ".csv\">data (CSV)</a></p>\n</div>\n";
     if (boxes.empty()) return {};
-    return "<h2>Charts</h2>\n<div class=\"charts\">\n" + boxes + "</div>\n";
+    const std::string lead =
+        in.benchmark.empty() ? "" : "<p class=\"lead\">" + std::string(dataSetChartsNote) + "</p>\n";
+    return "<h2>Charts</h2>\n" + lead + "<div class=\"charts\">\n" + boxes + "</div>\n";
 }
 
 std::string metricsSection(const ReportInput& in)
@@ -317,13 +431,21 @@ std::string picturesSection(const ReportInput& in)
 
 std::vector<ReportChart> reportCharts(const ReportInput& in)
 {
-    bool pixel = false, block = false;
-    for (const ReportMethod& m : in.methods) (m.pixelMethod ? pixel : block) = true;
     std::vector<ReportChart> charts;
-    if (auto c = costQualityChart(in)) charts.push_back(std::move(*c));
+    for (const StandardChart* c : {&costQuality, &rateQuality})
+        if (auto chart = standardChart(in, *c)) charts.push_back(std::move(*chart));
+    if (!in.benchmark.empty()) { // a data set: a method's mean and spread, not its passes
+        for (DataSetChart& c : dataSetCharts(in.benchmark))
+            charts.push_back({c.id, std::move(c.svg), std::move(c.csv), ""});
+        return charts;
+    }
+    const std::vector<Family> families = familiesOf(in);
+    const bool gains = psnrLinesCoincide(in);
     for (const PassChart& c : passCharts()) {
-        const bool apart = c.split && pixel && block;
-        for (Family f : apart ? std::vector<Family>{Family::pixel, Family::block} : std::vector<Family>{Family::all})
+        const std::string_view id = c.id;
+        if (id == (gains ? "psnr" : "gain")) continue; // absolute PSNR, or the gains where its lines coincide
+        const bool apart = c.split && families.size() > 1;
+        for (const Family& f : apart ? families : std::vector<Family>{allFamilies})
             if (auto chart = passChart(in, c, f)) charts.push_back(std::move(*chart));
     }
     return charts;
@@ -336,7 +458,8 @@ std::string reportHtml(const ReportInput& in)
            "<title>mecompare report</title>\n<style>" +
            std::string(styleSheet) + "</style>\n</head>\n<body>\n<main>\n<h1>Motion estimation report</h1>\n" +
            "<p class=\"lead\">" + escapeHtml(in.input) + (in.date.empty() ? "" : " &middot; " + escapeHtml(in.date)) +
-           "</p>\n" + factsSection(in) + comparisonSection(in) + benchmarkSection(in.benchmark) + chartsSection(in) + picturesSection(in) +
+           "</p>\n" + factsSection(in) + comparisonSection(in) +
+           (in.benchmark.empty() ? chartsSection(in) : benchmarkSection(in.benchmark, chartsSection(in))) + picturesSection(in) +
            metricsSection(in) + "<footer>Written by mecompare " + escapeHtml(in.version) +
            ". The page needs no script and fetches nothing.</footer>\n</main>\n</body>\n</html>\n";
 }

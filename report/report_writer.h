@@ -7,7 +7,10 @@
 // chart marker carries its values as data-x / data-y (formatMetric).
 // The cost-against-quality chart plots each method's runMeans (points and
 // PSNR; a method that counts no points is left out), the numbers of the
-// comparison table.
+// comparison table; beside it the rate against quality (bits per block and
+// PSNR). A data set's page has no charts over the passes: its charts are a
+// method's mean and the spread of its pairs (report/dataset_charts.h), and
+// its two standard charts plot the means over the data set.
 #pragma once
 
 #include "core/pass_metrics.h"
@@ -32,6 +35,7 @@ struct ReportMethod {
     std::vector<PassMetrics> passes;
     ReportPictures firstPass; // the pictures of the pass the report shows (the first unless said)
     bool pixelMethod = false; // of the window's pixel methods: drawn dashed, charted apart where scales differ
+    std::string family;       // as the registry names it (report/method_style.h); "": pixel or block by pixelMethod
 };
 
 struct ReportInput {
@@ -45,7 +49,8 @@ struct ReportInput {
     std::vector<std::vector<std::string>> tableRows; // as on standard output
     std::vector<ReportMethod> methods;
     // Several sequences: a row per sequence and method (the comparison table
-    // is then left out for the benchmark's tables).
+    // is then left out for the benchmark's tables, and the charts are the
+    // data set's).
     std::vector<BenchmarkRow> benchmark;
 };
 

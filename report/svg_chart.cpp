@@ -5,6 +5,7 @@
 #include "core/pass_metrics.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -70,8 +71,8 @@ AxisTicks axisOver(double lo, double hi, bool integer, bool fromZero = false, bo
     if (lo > hi) lo = hi = 0; // nothing finite to show
     if (fromZero) lo = std::min(lo, 0.0);
     AxisTicks t = niceTicks(lo, hi, integer);
-    if (padded) {
-        t.lo -= t.step / 2;
+    if (padded) { // not below a zero the axis starts from
+        if (!(fromZero && t.lo == 0)) t.lo -= t.step / 2;
         t.hi += t.step / 2;
     }
     return t;
@@ -162,6 +163,8 @@ std::string markerSvg(const Frame& f, const std::string& key, const std::string&
 struct LegendEntry {
     std::string name, colour, marker; // no marker: a line only
     bool dashed = false;
+    std::string key; // the series it stands for; none: a reference line
+    bool line = true; // a line through the marker (line charts)
 };
 
 std::string legendSvg(const std::vector<LegendEntry>& entries, double top)
@@ -172,12 +175,15 @@ std::string legendSvg(const std::vector<LegendEntry>& entries, double top)
         const LegendEntry& e = entries[i];
         const double x = marginLeft + double(i % size_t(columns)) * legendColumn;
         const double y = top + double(i / size_t(columns)) * legendRow;
-        s += "<line class=\"legend-line\" x1=\"" + number(x) + "\" x2=\"" + number(x + 22) + "\" y1=\"" +
-             number(y - 4) + "\" y2=\"" + number(y - 4) + "\" stroke=\"" + escapeHtml(e.colour) + "\" stroke-width=\"2\"" +
-             (e.dashed ? " stroke-dasharray=\"5 3\"" : "") + "/>";
+        s += "<g class=\"legend-entry\" data-legend=\"" + escapeHtml(e.key) + "\" data-colour=\"" + escapeHtml(e.colour) +
+             "\" data-marker=\"" + escapeHtml(e.marker) + "\">";
+        if (e.line)
+            s += "<line class=\"legend-line\" x1=\"" + number(x) + "\" x2=\"" + number(x + 22) + "\" y1=\"" +
+                 number(y - 4) + "\" y2=\"" + number(y - 4) + "\" stroke=\"" + escapeHtml(e.colour) + "\" stroke-width=\"2\"" +
+                 (e.dashed ? " stroke-dasharray=\"5 3\"" : "") + "/>";
         if (!e.marker.empty())
             s += markerElement(e.marker, e.colour, x + 11, y - 4, 3.5, " class=\"legend-marker\"", "");
-        s += "<text x=\"" + number(x + 28) + "\" y=\"" + number(y) + "\">" + escapeHtml(e.name) + "</text>\n";
+        s += "<text x=\"" + number(x + 28) + "\" y=\"" + number(y) + "\">" + escapeHtml(e.name) + "</text></g>\n";
     }
     return s;
 }
@@ -187,7 +193,7 @@ std::string openSvg(const ChartAxes& a, double height)
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" data-chart=\"" + escapeHtml(a.id) +
            "\" width=\"" + number(chartWidth) + "\" height=\"" + number(height) + "\" viewBox=\"0 0 " +
            number(chartWidth) + " " + number(height) + "\" role=\"img\" aria-label=\"" + escapeHtml(a.title) +
-           "\" font-family=\"sans-serif\" font-size=\"12\" fill=\"#222\">\n";
+           "\" font-family=\"Liberation Sans, Arial, sans-serif\" font-size=\"12\" fill=\"#222\">\n";
 }
 
 std::string pointTitle(const std::string& name, const ChartAxes& a, double x, double y)
@@ -195,52 +201,73 @@ std::string pointTitle(const std::string& name, const ChartAxes& a, double x, do
     return name + ": " + formatMetric(x) + a.xUnit + ", " + formatMetric(y) + a.yUnit;
 }
 
-struct PlacedLabel {
-    double x, y;
-    bool endAnchored;
-    std::string text;
-    double pointX, pointY; // the point it names
-    double left() const { return endAnchored ? x - width() : x; }
-    double width() const { return 6.5 * double(text.size()); } // roughly, at 12 px
+struct Box {
+    double left, top, right, bottom;
+    bool meets(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
 };
 
-// Labels beside their points, left of those near the right edge; a label that
-// would overlap one placed before it (in order of height) moves down a line
-// at a time, or up when there is no room below.
-std::vector<PlacedLabel> placeLabels(const Frame& f, const std::vector<LabelledPoint>& points)
+struct PlacedLabel {
+    double x, y; // the text's anchor and baseline
+    bool endAnchored;
+    bool placed;
+    std::string text;
+    double pointX, pointY; // the point it names
+    bool leader;           // drawn a line further out, with a line to its point
+};
+
+constexpr double labelHeight = 12;
+
+Box boxOf(double x, double baseline, bool endAnchored, double width)
 {
-    constexpr double line = 13;
+    const double left = endAnchored ? x - width : x;
+    // A browser's box of a 12 px line: its ascent above the baseline, its descent below.
+    return {left - 1, baseline - labelHeight, left + width + 1, baseline + 3.5};
+}
+
+// Greedy: points in order of how crowded they are (most neighbours first),
+// each label at the first of its places that meets no marker, no label
+// placed before it and stays inside the plot.
+std::vector<PlacedLabel> placeLabels(const Frame& f, const std::vector<LabelledPoint>& points,
+                                     const std::vector<ChartPoint>& at)
+{
+    constexpr double markerRoom = 6;
+    std::vector<Box> taken;
+    for (const ChartPoint& p : at) taken.push_back({p.x - markerRoom, p.y - markerRoom, p.x + markerRoom, p.y + markerRoom});
     std::vector<PlacedLabel> labels;
-    for (const LabelledPoint& p : points) {
-        const double x = f.px(p.x);
-        const bool endAnchored = x > f.left + f.width * 0.7;
-        labels.push_back({endAnchored ? x - 8 : x + 8, std::clamp(f.py(p.y) + 4, f.top + 12, f.top + f.height - 4),
-                          endAnchored, p.label, x, f.py(p.y)});
-    }
-    std::vector<size_t> order(labels.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        labels.push_back({0, 0, false, false, points[i].label, at[i].x, at[i].y, false});
+    std::vector<int> neighbours(points.size(), 0);
+    for (size_t i = 0; i < at.size(); ++i)
+        for (size_t j = 0; j < at.size(); ++j)
+            neighbours[i] += i != j && std::abs(at[i].x - at[j].x) < 80 && std::abs(at[i].y - at[j].y) < 30;
+    std::vector<size_t> order(points.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return labels[a].y < labels[b].y; });
-    std::vector<size_t> placed;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return neighbours[a] > neighbours[b]; });
+    const Box plot{f.left + 1, f.top + 1, f.left + f.width - 1, f.top + f.height - 1};
+    auto inside = [&](const Box& b) {
+        return b.left >= plot.left && b.right <= plot.right && b.top >= plot.top && b.bottom <= plot.bottom;
+    };
     for (const size_t i : order) {
         PlacedLabel& label = labels[i];
-        auto clashes = [&] {
-            for (const size_t j : placed) {
-                const PlacedLabel& other = labels[j];
-                const bool across = label.left() < other.left() + other.width() && other.left() < label.left() + label.width();
-                if (across && std::abs(label.y - other.y) < line) return true;
+        const double w = textWidth(label.text), x = label.pointX, y = label.pointY;
+        // (dx, baseline offset, end anchored, centred): right, left, above, below and the four corners.
+        struct Place { double dx, dy; int anchor; }; // anchor: 0 start, 1 end, 2 middle
+        const Place near[] = {{8, 4, 0},    {-8, 4, 1},  {0, -9, 2},   {0, 17, 2},
+                              {6, -7, 0},   {-6, -7, 1}, {6, 15, 0},   {-6, 15, 1}};
+        for (int ring = 1; ring <= 3 && !label.placed; ++ring)
+            for (const Place& p : near) {
+                const double grow = ring == 1 ? 0 : (ring - 1) * labelHeight;
+                const double dx = p.anchor == 2 ? 0 : p.dx + (p.dx > 0 ? grow : -grow) * 0.7;
+                const double dy = p.dy + (p.dy > 4 ? grow : p.dy < 4 ? -grow : 0);
+                const bool end = p.anchor == 1;
+                const double tx = p.anchor == 2 ? x - w / 2 : x + dx;
+                const Box b = boxOf(tx, y + dy, end, w);
+                if (!inside(b)) continue;
+                if (std::any_of(taken.begin(), taken.end(), [&](const Box& t) { return t.meets(b); })) continue;
+                taken.push_back(b);
+                label = {end ? x + dx : tx, y + dy, end, true, label.text, x, y, ring > 1};
+                break;
             }
-            return false;
-        };
-        const double start = label.y;
-        double step = line;
-        for (int tries = 0; tries < 60 && clashes(); ++tries) {
-            label.y += step;
-            if (label.y > f.top + f.height - 2) { // no room below: go up instead
-                label.y = start;
-                step = -line;
-            }
-        }
-        placed.push_back(i);
     }
     return labels;
 }
@@ -318,40 +345,100 @@ std::string lineChartSvg(const LineChart& chart)
         for (const ChartPoint& p : points)
             s += markerSvg(f, series.key, series.colour, series.marker, p.x, p.y,
                            pointTitle(series.name, chart.axes, p.x, p.y));
-        legend.push_back({series.name, series.colour, series.marker, series.dashed});
+        legend.push_back({series.name, series.colour, series.marker, series.dashed, series.key, true});
     }
-    if (!chart.reference.empty()) legend.push_back({chart.referenceName, "#888", "", true});
+    if (!chart.reference.empty()) legend.push_back({chart.referenceName, "#888", "", true, "", true});
     s += legendSvg(legend, marginTop + plotHeight + belowPlot + 12);
     return s + "</svg>\n";
 }
 
+std::vector<bool> outlierValues(const std::vector<double>& values, double k)
+{
+    std::vector<size_t> order;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (std::isfinite(values[i])) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return values[a] > values[b]; });
+    std::vector<bool> out(values.size(), false);
+    size_t cut = 0; // the values before order[cut] are outliers
+    for (size_t j = 1; j < order.size() && j <= order.size() / 3; ++j)
+        if (values[order[j]] > 0 && values[order[j - 1]] > k * values[order[j]]) cut = j;
+    for (size_t j = 0; j < cut; ++j) out[order[j]] = true;
+    return out;
+}
+
+double textWidth(const std::string& text)
+{
+    // Liberation Sans's advances at 12 px, by kind of character, rounded up.
+    double w = 0;
+    for (const unsigned char c : text) {
+        if ((c & 0xC0) == 0x80) continue; // a UTF-8 continuation byte
+        if (c == 'M' || c == 'W' || c == 'm' || c == 'w') w += 10.2;
+        else if (std::isupper(c)) w += 8.7;
+        else if (c == 'i' || c == 'l' || c == 'j' || c == '.' || c == ',' || c == ' ' || c == '\'') w += 3.4;
+        else if (c == 'f' || c == 't' || c == 'r' || c == '(' || c == ')' || c == '-') w += 4.1;
+        else w += 6.8;
+    }
+    return std::ceil(w);
+}
+
 std::string scatterChartSvg(const ScatterChart& chart)
 {
+    std::vector<double> ys;
+    for (const LabelledPoint& p : chart.points) ys.push_back(p.y);
+    const std::vector<bool> clipped =
+        chart.clipBeyond > 0 ? outlierValues(ys, chart.clipBeyond) : std::vector<bool>(ys.size(), false);
     double xlo = std::numeric_limits<double>::infinity(), xhi = -xlo, ylo = xlo, yhi = -xlo;
-    for (const LabelledPoint& p : chart.points) {
-        finiteRange(p.x, xlo, xhi);
-        finiteRange(p.y, ylo, yhi);
+    for (size_t i = 0; i < chart.points.size(); ++i) {
+        finiteRange(chart.points[i].x, xlo, xhi);
+        if (!clipped[i]) finiteRange(chart.points[i].y, ylo, yhi);
     }
     const Frame f{marginLeft,
                   marginTop,
                   chartWidth - marginLeft - marginRight,
                   plotHeight,
-                  chart.logX ? logAxisOver(xlo, xhi) : axisOver(xlo, xhi, false, chart.xFromZero),
-                  axisOver(ylo, yhi, false),
+                  chart.logX ? logAxisOver(xlo, xhi) : axisOver(xlo, xhi, false, chart.xFromZero, true),
+                  axisOver(ylo, yhi, false, chart.yFromZero, true),
                   chart.logX};
-    const double height = marginTop + plotHeight + belowPlot + 6;
+    // The points as drawn: an outlier at the top edge, named with its value.
+    std::vector<LabelledPoint> points = chart.points;
+    std::vector<ChartPoint> at;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (clipped[i]) points[i].label += fmt::format(" ({:.3g}{})", points[i].y, chart.axes.yUnit);
+        // An outlier's triangle hangs from the top edge: its centre 4 px below.
+        at.push_back({f.px(points[i].x), clipped[i] ? f.top + 4 : f.py(points[i].y)});
+    }
+    const std::vector<PlacedLabel> labels = placeLabels(f, points, at);
+    std::vector<LegendEntry> legend;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (!labels[i].placed) legend.push_back({points[i].label, points[i].colour, points[i].marker, false, points[i].key, false});
+    const size_t legendRows = (legend.size() + size_t(legendColumns) - 1) / size_t(legendColumns);
+    const double height = marginTop + plotHeight + belowPlot + 6 + (legend.empty() ? 0 : double(legendRows) * legendRow + 8);
     std::string s = openSvg(chart.axes, height) + axesSvg(f, chart.axes);
-    const std::vector<PlacedLabel> labels = placeLabels(f, chart.points);
-    // A label moved away from its point gets a leader line, under the markers.
+    // A label a line further out gets a leader line, under the markers.
     for (const PlacedLabel& label : labels)
-        if (std::abs(label.y - 4 - label.pointY) > 6)
-            s += "<line x1=\"" + number(label.pointX) + "\" y1=\"" + number(label.pointY) + "\" x2=\"" +
+        if (label.placed && label.leader)
+            s += "<line class=\"leader\" x1=\"" + number(label.pointX) + "\" y1=\"" + number(label.pointY) + "\" x2=\"" +
                  number(label.endAnchored ? label.x + 2 : label.x - 2) + "\" y2=\"" + number(label.y - 4) +
                  "\" stroke=\"#aaa\" stroke-width=\"0.8\"/>\n";
-    for (const LabelledPoint& p : chart.points)
-        s += markerSvg(f, p.key, p.colour, p.marker, p.x, p.y, pointTitle(p.label, chart.axes, p.x, p.y));
+    for (size_t i = 0; i < points.size(); ++i) {
+        const LabelledPoint& p = chart.points[i];
+        const std::string title = pointTitle(points[i].label, chart.axes, p.x, p.y);
+        if (!clipped[i]) {
+            s += markerSvg(f, p.key, p.colour, p.marker, p.x, p.y, title);
+            continue;
+        }
+        // Off the axis: an open triangle pointing up at the top edge, in the
+        // method's colour, with its marker kind and true value.
+        const std::string data = " class=\"point clipped\" data-series=\"" + escapeHtml(p.key) + "\" data-x=\"" +
+                                 escapeHtml(formatMetric(p.x)) + "\" data-y=\"" + escapeHtml(formatMetric(p.y)) +
+                                 "\" data-marker=\"" + escapeHtml(p.marker) + "\" data-colour=\"" + escapeHtml(p.colour) + "\"";
+        s += "<path" + data + " d=\"M" + number(at[i].x) + "," + number(f.top) + " l-5,8 h10 z\" fill=\"#fff\" stroke=\"" +
+             escapeHtml(p.colour) + "\" stroke-width=\"1.5\"><title>" + escapeHtml(title) + "</title></path>\n";
+    }
     for (const PlacedLabel& label : labels)
-        s += "<text class=\"point-label\" x=\"" + number(label.x) + "\" y=\"" + number(label.y) + "\"" +
-             (label.endAnchored ? " text-anchor=\"end\"" : "") + ">" + escapeHtml(label.text) + "</text>\n";
+        if (label.placed)
+            s += "<text class=\"point-label\" x=\"" + number(label.x) + "\" y=\"" + number(label.y) + "\"" +
+                 (label.endAnchored ? " text-anchor=\"end\"" : "") + ">" + escapeHtml(label.text) + "</text>\n";
+    if (!legend.empty()) s += legendSvg(legend, marginTop + plotHeight + belowPlot + 14);
     return s + "</svg>\n";
 }

@@ -58,9 +58,27 @@ struct LabelledPoint {
 struct ScatterChart {
     ChartAxes axes;
     bool xFromZero = false; // the x axis starts at 0 (counts)
+    bool yFromZero = false; // the y axis starts at 0 (errors)
     bool logX = false;      // a logarithmic x axis (costs over decades)
+    // Outliers on y (outlierValues) are drawn at the top edge with their
+    // value, so that one method does not squeeze the others; 0: never.
+    double clipBeyond = 0;
     std::vector<LabelledPoint> points;
 };
+
+// Labels go beside their points where they overlap no marker, no other
+// label and stay in the plot (the first of eight places around the point,
+// then the same a line further out on a leader); a label that fits nowhere
+// is left out and its point named in a legend under the chart instead.
+
+// Which of values are outliers by the charts' rule: the largest values when
+// each is more than k times the next largest below it, at most a third of
+// them (and never a value at or below 0).
+std::vector<bool> outlierValues(const std::vector<double>& values, double k);
+
+// The width of a text at 12 px in Liberation Sans, rounded up (a label's
+// room without a browser to measure it).
+double textWidth(const std::string& text);
 
 std::string lineChartSvg(const LineChart& chart);
 std::string scatterChartSvg(const ScatterChart& chart);

@@ -231,7 +231,8 @@ int runSequences(const RunnerOptions& given, const std::string& commandLine)
             continue;
         }
         BenchmarkRow row{ready[seq].options.sequence, r.method->key, r.method->caption, {},
-                         o.averageImages ? DenseAverage::images : DenseAverage::pixels, blockDirection(o.forward)};
+                         o.averageImages ? DenseAverage::images : DenseAverage::pixels, blockDirection(o.forward),
+                         familyName(r.method->family)};
         for (const PassMetrics& p : r.metrics) row.figures.add(p);
         rows.push_back(std::move(row));
         results.push_back(std::move(r));

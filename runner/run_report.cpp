@@ -51,7 +51,7 @@ void writeRunReport(const std::string& dir, const RunnerOptions& options, const 
     for (const MethodResult& r : results) {
         in.tableRows.push_back(comparisonRow(r));
         in.methods.push_back({r.method->key, r.method->caption, r.metrics, reportPictures(dir, r.method->key, r, scale),
-                              r.method->family == MethodFamily::pixel});
+                              r.method->family == MethodFamily::pixel, familyName(r.method->family)});
     }
     writeReport(dir, in);
 }
@@ -63,12 +63,13 @@ void writeDataSetReport(const std::string& dir, const RunnerOptions& options, co
     for (const std::string& i : options.inputs) input += (input.empty() ? "" : " ") + i;
     ReportInput in = reportFacts(input, options.count ? *options.count : "every pair", commandLine);
     in.benchmark = rows;
-    const double scale = commonScale(results);
     for (size_t i = 0; i < results.size(); ++i) {
         const MethodResult& r = results[i];
         const std::string key = rows[i].sequence + "-" + r.method->key;
-        in.methods.push_back({key, std::string(r.method->caption) + " (" + rows[i].sequence + ")", r.metrics,
-                              reportPictures(dir, key, r, scale), r.method->family == MethodFamily::pixel});
+        // No pictures: a picture of every sequence and method would make
+        // the page too tall to open.
+        in.methods.push_back({key, std::string(r.method->caption) + " (" + rows[i].sequence + ")", r.metrics, {},
+                              r.method->family == MethodFamily::pixel, familyName(r.method->family)});
     }
     writeReport(dir, in);
 }

@@ -166,7 +166,7 @@ TEST(ReportInBrowser, EveryMethodHasItsOwnColourAndMarker)
         EXPECT_TRUE(dom.contains(QString("href=\"chart-%1.csv\"").arg(id))) << id;
     }
     // A chart file opens on its own with the same markers.
-    EXPECT_NE(readAll(work / "report" / "chart-psnr.svg").find("data-marker=\"star\""), std::string::npos);
+    EXPECT_NE(readAll(work / "report" / "chart-psnr.svg").find("data-marker=\"star-open\""), std::string::npos);
 }
 
 } // namespace
