@@ -185,10 +185,13 @@ std::string rangeChartSvg(const RangeChart& c)
             }
         }
         body += axisSvg(axis, top, y, true) + marks;
+        if (axis.log && panels) // which panels are logarithmic, beside their ticks
+            body += "<text class=\"axis-kind\" x=\"" + number(plotRight + 4) + "\" y=\"" + number(y + 14) +
+                    "\" font-size=\"11\" fill=\"#555\">log</text>\n";
         if (panels && group != groups.back()) y += axisHeight;
     }
     const double height = y + axisHeight + labelHeight;
-    std::string label = c.axes.xLabel + (anyLog ? " (log scale)" : "");
+    const std::string label = c.axes.xLabel + (!anyLog ? "" : panels ? " (log scale where marked)" : " (log scale)");
     std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart range-chart\" data-chart=\"" + escapeHtml(c.axes.id) +
                     "\" data-panels=\"" + (panels ? "family" : "one") + "\" width=\"" + number(width) + "\" height=\"" +
                     number(height) + "\" viewBox=\"0 0 " + number(width) + " " + number(height) + "\" role=\"img\" aria-label=\"" +

@@ -84,6 +84,14 @@ TEST(DataSetReportInBrowser, EveryMethodOverThreeSequencesHoldsUp)
     const int height = figureOf(found, "height");
     EXPECT_GT(height, 1000) << found.front();
     EXPECT_LT(height, 16000);
+
+    // One of the sequences alone: its charts over the passes hold up too
+    // (its pictures, a row per method, may make it taller).
+    const RunnerResult one = runner({"--method", "all", "--quiet", "--report", dir.filePath("one/report"), data + "/b"});
+    ASSERT_EQ(one.exitCode, 0) << one.err;
+    const std::vector<std::string> alone = findings(chromium, dir.filePath("one"), keys.join(','));
+    EXPECT_EQ(faults(alone), std::vector<std::string>());
+    EXPECT_GE(figureOf(alone, "charts"), 6) << alone.front();
 }
 
 // The check itself finds each fault it looks for, on a page made to have them.

@@ -109,3 +109,107 @@ TEST(MethodStyles, KeyedByMethodWithSpareRowsForNewOnes)
 }
 
 } // namespace
+
+namespace {
+
+// The charts' outlier rule on a table of cases: the largest values, each
+// more than k times the next, at most a third of them.
+TEST(OutlierValues, OnlyTheFewFarAboveTheRest)
+{
+    struct Case {
+        std::vector<double> values;
+        std::vector<bool> outliers;
+    };
+    const Case cases[] = {
+        {{1, 2, 19.3}, {false, false, true}},                        // Optical Flow's 19.3 px against 2
+        {{1, 2, 5.9}, {false, false, false}},                        // under 3 times
+        {{0, 0, 5}, {false, false, false}},                          // nothing above 0 to compare with
+        {{1, 1, 1, 50, 60}, {false, false, false, false, false}},    // 60 is not 3 times 50; two are too many
+        {{1, 1, 1, 1, 1, 50, 60}, {false, false, false, false, false, true, true}},
+        {{3, std::numeric_limits<double>::infinity(), 1, 20}, {false, false, false, true}}, // infinity is not a value
+    };
+    for (const Case& c : cases) EXPECT_EQ(outlierValues(c.values, 3), c.outliers) << c.values.back();
+}
+
+ScatterChart crowdedChart()
+{
+    ScatterChart chart;
+    chart.axes = {"crowd", "Crowded", "points", "PSNR (dB)", "", " dB"};
+    const char* const names[] = {"NTSS", "TSS", "Full Search", "Optical Flow", "ES", "Block TSS", "Block NTSS", "SES",
+                                 "4SS", "DS", "HEXBS", "ARPS", "EPZS", "UMH", "TDLS"};
+    for (int i = 0; i < 15; ++i) // eleven of them within 0.35 dB and a factor of two in cost
+        chart.points.push_back({"m" + std::to_string(i), names[i], "#000", i < 4 ? 20.0 + 10 * i : 10 + i,
+                                i < 4 ? 25.0 + i : 31 + 0.03 * i, "circle"});
+    return chart;
+}
+
+// A crowded chart names every point once: by a label beside it or, where
+// none fits, in the legend under the chart (never both, never neither).
+TEST(ScatterChartSvg, EveryPointIsNamedOnceByLabelOrLegend)
+{
+    const ScatterChart chart = crowdedChart();
+    const std::string svg = scatterChartSvg(chart);
+    size_t dropped = 0;
+    for (const LabelledPoint& p : chart.points) {
+        const bool labelled = svg.find("class=\"point-label\"") != std::string::npos &&
+                              svg.find(">" + p.label + "</text>\n") != std::string::npos &&
+                              svg.find("data-legend=\"" + p.key + "\"") == std::string::npos;
+        const bool inLegend = svg.find("data-legend=\"" + p.key + "\"") != std::string::npos;
+        EXPECT_NE(labelled, inLegend) << p.label;
+        dropped += inLegend;
+    }
+    EXPECT_LT(dropped, chart.points.size() / 2); // most fit beside their points
+}
+
+// An outlier does not set the axis: it is drawn at the top edge, its value in
+// its label, and the axis ends near the others.
+TEST(ScatterChartSvg, AnOutlierIsDrawnAtTheEdgeWithItsValue)
+{
+    ScatterChart chart;
+    chart.axes = {"epe-time", "EPE", "ms", "EPE (px)", " ms", " px"};
+    chart.yFromZero = true;
+    chart.clipBeyond = 3;
+    chart.points = {{"a", "A", "#000", 1, 1.5}, {"b", "B", "#111", 2, 2.1}, {"flow", "Optical Flow", "#222", 3, 19.3}};
+    const std::string svg = scatterChartSvg(chart);
+    EXPECT_NE(svg.find("class=\"point clipped\" data-series=\"flow\" data-x=\"3\" data-y=\"19.3\""), std::string::npos);
+    EXPECT_NE(svg.find("Optical Flow (19.3 px)"), std::string::npos);
+    EXPECT_EQ(svg.find(">20.0</text>"), std::string::npos);
+    EXPECT_EQ(svg.find(">10.0</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">2.0</text>"), std::string::npos);
+    chart.clipBeyond = 0;
+    EXPECT_NE(scatterChartSvg(chart).find(">20</text>"), std::string::npos);
+}
+
+// Each family's markers carry its fill; every look differs over all the
+// methods of today, the codec and a few imported results.
+TEST(MethodStyles, TheFamilySetsTheFillAndNoTwoMethodsLookAlike)
+{
+    std::vector<StyledMethod> methods;
+    const char* const pixel[] = {"ntss", "tss", "full", "flow"};
+    const char* const block[] = {"es", "block-tss", "block-ntss", "ses", "4ss", "ds", "hexbs", "arps", "epzs", "umh", "tdls"};
+    const char* const dense[] = {"hs", "hs-pyramid", "dis-ultrafast", "dis-fast", "dis-medium", "farneback", "pyrlk"};
+    for (const char* k : pixel) methods.push_back({k, true, "pixel"});
+    for (const char* k : block) methods.push_back({k, false, "block"});
+    for (const char* k : dense) methods.push_back({k, false, "dense"});
+    methods.push_back({"codec", false, "codec"});
+    for (const char* k : {"raft", "pwc", "flownet"}) methods.push_back({k, false, "imported"});
+    const std::vector<MethodStyle> styles = methodStyles(methods);
+    std::set<std::pair<std::string, std::string>> looks;
+    std::set<std::string> colours;
+    for (size_t i = 0; i < methods.size(); ++i) {
+        looks.insert({styles[i].colour, styles[i].marker});
+        colours.insert(styles[i].colour);
+        const std::string& family = methods[i].family;
+        const std::string fill = familyTable()[familyRank(family)].fill;
+        EXPECT_TRUE(styles[i].marker.ends_with(fill)) << methods[i].key << " " << styles[i].marker;
+        if (family != "pixel") EXPECT_FALSE(fill.empty()) << family;
+    }
+    EXPECT_EQ(looks.size(), methods.size());
+    EXPECT_EQ(colours.size(), methods.size());
+    // Families in the table's order; an unknown one after them all.
+    EXPECT_LT(familyRank("pixel"), familyRank("block"));
+    EXPECT_LT(familyRank("dense"), familyRank("imported"));
+    EXPECT_EQ(familyRank("unheard-of"), familyTable().size());
+}
+
+} // namespace
