@@ -291,6 +291,7 @@ struct MeansOf {
     std::string key, name;
     MethodStyle style;
     RunMeans means;
+    std::string family;
 };
 
 // The methods' means: of the run, or of a data set's methods over all its
@@ -301,7 +302,8 @@ std::vector<MeansOf> methodMeans(const ReportInput& in)
     if (in.benchmark.empty()) {
         const std::vector<MethodStyle> styles = stylesOf(in);
         for (size_t i = 0; i < in.methods.size(); ++i)
-            out.push_back({in.methods[i].key, nameOf(in.methods[i]), styles[i], runMeans(in.methods[i].passes)});
+            out.push_back({in.methods[i].key, nameOf(in.methods[i]), styles[i], runMeans(in.methods[i].passes),
+                           familyOf(in.methods[i])});
         return out;
     }
     const std::vector<BenchmarkRow> means = byFamily(benchmarkMeans(in.benchmark));
@@ -309,7 +311,7 @@ std::vector<MeansOf> methodMeans(const ReportInput& in)
     for (const BenchmarkRow& m : means) keys.push_back({m.key, m.family == "pixel", m.family});
     const std::vector<MethodStyle> styles = methodStyles(keys);
     for (size_t i = 0; i < means.size(); ++i)
-        out.push_back({means[i].key, means[i].caption, styles[i], runMeans(means[i].figures.passes)});
+        out.push_back({means[i].key, means[i].caption, styles[i], runMeans(means[i].figures.passes), means[i].family});
     return out;
 }
 
@@ -331,12 +333,13 @@ std::optional<ReportChart> standardChart(const ReportInput& in, const StandardCh
     ScatterChart chart;
     chart.axes = {c.id, c.title, c.xLabel, "mean prediction PSNR (dB)", c.xUnit, " dB"};
     chart.logX = c.logX;
+    chart.panelsBeyond = 5;
     ReportChart out{c.id, "", std::string("method,") + c.csvColumn + ",psnr\n", ""};
     const Measure& bits = measureNamed("bits");
     for (const MeansOf& m : methodMeans(in)) {
         const std::optional<double> cost = c.cost ? m.means.*c.cost : bits.of(m.means);
         if (!cost || !m.means.psnr) continue;
-        chart.points.push_back({m.key, m.name, m.style.colour, *cost, *m.means.psnr, m.style.marker});
+        chart.points.push_back({m.key, m.name, m.style.colour, *cost, *m.means.psnr, m.style.marker, familyTitle(m.family)});
         out.csv += csvRow(m.key, *cost, *m.means.psnr);
     }
     if (chart.points.empty()) return std::nullopt;
@@ -349,8 +352,9 @@ const StandardChart costQuality{
     "cost-quality", "Cost against quality", "mean search points per sample (log scale)", " points", "points", true,
     &RunMeans::points,
     "One point per method: the mean search points per sample over the run (weighted by the samples of each pass, on "
-    "a log scale) against the mean of the passes' prediction PSNR. Up and to the left is better. A label that fits "
-    "nowhere beside its point is left out and its method named under the chart."};
+    "a log scale) against the mean of the passes' prediction PSNR. Up and to the left is better. A family has a "
+    "panel of its own where the whole PSNR range is more than 5 times a family's own. A label that fits nowhere "
+    "beside its point is left out and its method named under the chart."};
 const StandardChart rateQuality{
     "bits-quality", "Rate against quality", "mean bits per block of the vectors", " bits", "bits", false, nullptr,
     "One point per block search: the mean bits an encoder spends on its vectors (each vector's difference from the "

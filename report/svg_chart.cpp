@@ -115,11 +115,10 @@ std::vector<double> ticksOf(const AxisTicks& t, bool log)
     return ticks;
 }
 
-std::string axesSvg(const Frame& f, const ChartAxes& a)
+// A plot's frame, its y grid and ticks; the x ticks too unless noX.
+std::string frameSvg(const Frame& f, bool noX = false)
 {
     std::string s;
-    s += "<text class=\"chart-title\" x=\"" + number(f.left) + "\" y=\"20\" font-size=\"14\" font-weight=\"600\">" +
-         escapeHtml(a.title) + "</text>\n";
     s += "<rect x=\"" + number(f.left) + "\" y=\"" + number(f.top) + "\" width=\"" + number(f.width) +
          "\" height=\"" + number(f.height) + "\" fill=\"#fff\" stroke=\"#888\"/>\n";
     for (const double v : ticksOf(f.y, f.logY)) {
@@ -131,6 +130,7 @@ std::string axesSvg(const Frame& f, const ChartAxes& a)
         s += "<text x=\"" + number(f.left - 7) + "\" y=\"" + number(f.py(v) + 4) + "\" text-anchor=\"end\">" +
              tickText(v, f.logY ? v : f.y.step) + "</text>\n";
     }
+    if (noX) return s;
     for (const double v : ticksOf(f.x, f.logX)) {
         const std::string x = number(f.px(v));
         const double bottom = f.top + f.height;
@@ -139,11 +139,25 @@ std::string axesSvg(const Frame& f, const ChartAxes& a)
         s += "<text x=\"" + x + "\" y=\"" + number(bottom + 17) + "\" text-anchor=\"middle\">" +
              tickText(v, f.logX ? v : f.x.step) + "</text>\n";
     }
-    s += "<text x=\"" + number(f.left + f.width / 2) + "\" y=\"" + number(f.top + f.height + 36) +
+    return s;
+}
+
+// The title, and the axis labels of a plot from top to bottom (x under it).
+std::string labelsSvg(const Frame& f, const ChartAxes& a, double top, double bottom)
+{
+    std::string s;
+    s += "<text class=\"chart-title\" x=\"" + number(f.left) + "\" y=\"20\" font-size=\"14\" font-weight=\"600\">" +
+         escapeHtml(a.title) + "</text>\n";
+    s += "<text x=\"" + number(f.left + f.width / 2) + "\" y=\"" + number(bottom + 36) +
          "\" text-anchor=\"middle\">" + escapeHtml(a.xLabel) + "</text>\n";
-    s += "<text transform=\"translate(16," + number(f.top + f.height / 2) +
+    s += "<text transform=\"translate(16," + number((top + bottom) / 2) +
          ") rotate(-90)\" text-anchor=\"middle\">" + escapeHtml(a.yLabel) + "</text>\n";
     return s;
+}
+
+std::string axesSvg(const Frame& f, const ChartAxes& a)
+{
+    return labelsSvg(f, a, f.top, f.top + f.height) + frameSvg(f);
 }
 
 std::string markerSvg(const Frame& f, const std::string& key, const std::string& colour, const std::string& marker,
@@ -227,7 +241,7 @@ Box boxOf(double x, double baseline, bool endAnchored, double width)
 // Greedy: points in order of how crowded they are (most neighbours first),
 // each label at the first of its places that meets no marker, no label
 // placed before it and stays inside the plot.
-std::vector<PlacedLabel> placeLabels(const Frame& f, const std::vector<LabelledPoint>& points,
+std::vector<PlacedLabel> placeLabels(const std::vector<Frame>& plotOf, const std::vector<LabelledPoint>& points,
                                      const std::vector<ChartPoint>& at)
 {
     constexpr double markerRoom = 6;
@@ -243,11 +257,12 @@ std::vector<PlacedLabel> placeLabels(const Frame& f, const std::vector<LabelledP
     std::vector<size_t> order(points.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return neighbours[a] > neighbours[b]; });
-    const Box plot{f.left + 1, f.top + 1, f.left + f.width - 1, f.top + f.height - 1};
-    auto inside = [&](const Box& b) {
-        return b.left >= plot.left && b.right <= plot.right && b.top >= plot.top && b.bottom <= plot.bottom;
-    };
     for (const size_t i : order) {
+        const Frame& f = plotOf[i];
+        const Box plot{f.left + 1, f.top + 1, f.left + f.width - 1, f.top + f.height - 1};
+        auto inside = [&](const Box& b) {
+            return b.left >= plot.left && b.right <= plot.right && b.top >= plot.top && b.bottom <= plot.bottom;
+        };
         PlacedLabel& label = labels[i];
         const double w = textWidth(label.text), x = label.pointX, y = label.pointY;
         // (dx, baseline offset, end anchored, centred): right, left, above, below and the four corners.
@@ -392,28 +407,68 @@ std::string scatterChartSvg(const ScatterChart& chart)
         finiteRange(chart.points[i].x, xlo, xhi);
         if (!clipped[i]) finiteRange(chart.points[i].y, ylo, yhi);
     }
-    const Frame f{marginLeft,
-                  marginTop,
-                  chartWidth - marginLeft - marginRight,
-                  plotHeight,
-                  chart.logX ? logAxisOver(xlo, xhi) : axisOver(xlo, xhi, false, chart.xFromZero, true),
-                  axisOver(ylo, yhi, false, chart.yFromZero, true),
-                  chart.logX};
+    // The groups, in the order of their first points, and whether each has
+    // a panel of its own.
+    std::vector<std::string> groups;
+    std::vector<size_t> groupOf;
+    for (const LabelledPoint& p : chart.points) {
+        auto at = std::find(groups.begin(), groups.end(), p.group);
+        if (at == groups.end()) at = groups.insert(groups.end(), p.group);
+        groupOf.push_back(size_t(at - groups.begin()));
+    }
+    auto yRange = [&](size_t group, double& lo, double& hi) {
+        lo = std::numeric_limits<double>::infinity(), hi = -lo;
+        int n = 0;
+        for (size_t i = 0; i < chart.points.size(); ++i)
+            if (!clipped[i] && (group == groups.size() || groupOf[i] == group) && std::isfinite(chart.points[i].y)) {
+                finiteRange(chart.points[i].y, lo, hi);
+                ++n;
+            }
+        return n;
+    };
+    bool panels = false;
+    if (chart.panelsBeyond > 0 && groups.size() > 1)
+        for (size_t g = 0; g < groups.size(); ++g) {
+            double lo, hi;
+            if (yRange(g, lo, hi) >= 3 && (hi - lo) * chart.panelsBeyond < yhi - ylo) panels = true;
+        }
+    constexpr double panelGap = 22;
+    const size_t panelCount = panels ? groups.size() : 1;
+    const double panelHeight = panels ? std::max(110.0, (plotHeight + 80) / double(panelCount) - panelGap) : plotHeight;
+    const AxisTicks xAxis = chart.logX ? logAxisOver(xlo, xhi) : axisOver(xlo, xhi, false, chart.xFromZero, true);
+    std::vector<Frame> frames;
+    for (size_t g = 0; g < panelCount; ++g) {
+        double lo = ylo, hi = yhi;
+        if (panels) yRange(g, lo, hi);
+        frames.push_back({marginLeft, marginTop + double(g) * (panelHeight + panelGap), chartWidth - marginLeft - marginRight,
+                          panelHeight, xAxis, axisOver(lo, hi, false, chart.yFromZero, true), chart.logX});
+    }
+    std::vector<Frame> plotOf;
+    for (size_t i = 0; i < chart.points.size(); ++i) plotOf.push_back(frames[panels ? groupOf[i] : 0]);
+    const double plotsBottom = frames.back().top + frames.back().height;
     // The points as drawn: an outlier at the top edge, named with its value.
     std::vector<LabelledPoint> points = chart.points;
     std::vector<ChartPoint> at;
     for (size_t i = 0; i < points.size(); ++i) {
+        const Frame& f = plotOf[i];
         if (clipped[i]) points[i].label += fmt::format(" ({:.3g}{})", points[i].y, chart.axes.yUnit);
         // An outlier's triangle hangs from the top edge: its centre 4 px below.
         at.push_back({f.px(points[i].x), clipped[i] ? f.top + 4 : f.py(points[i].y)});
     }
-    const std::vector<PlacedLabel> labels = placeLabels(f, points, at);
+    const std::vector<PlacedLabel> labels = placeLabels(plotOf, points, at);
     std::vector<LegendEntry> legend;
     for (size_t i = 0; i < points.size(); ++i)
         if (!labels[i].placed) legend.push_back({points[i].label, points[i].colour, points[i].marker, false, points[i].key, false});
     const size_t legendRows = (legend.size() + size_t(legendColumns) - 1) / size_t(legendColumns);
-    const double height = marginTop + plotHeight + belowPlot + 6 + (legend.empty() ? 0 : double(legendRows) * legendRow + 8);
-    std::string s = openSvg(chart.axes, height) + axesSvg(f, chart.axes);
+    const double height = plotsBottom + belowPlot + 6 + (legend.empty() ? 0 : double(legendRows) * legendRow + 8);
+    std::string s = openSvg(chart.axes, height) + labelsSvg(frames.front(), chart.axes, marginTop, plotsBottom);
+    for (size_t g = 0; g < frames.size(); ++g) {
+        s += frameSvg(frames[g], g + 1 < frames.size());
+        if (panels) // the panel's name over its top right corner
+            s += "<text class=\"panel-name\" x=\"" + number(frames[g].left + frames[g].width) + "\" y=\"" +
+                 number(frames[g].top - 5) + "\" text-anchor=\"end\" font-size=\"11\" fill=\"#555\">" +
+                 escapeHtml(groups[g]) + "</text>\n";
+    }
     // A label a line further out gets a leader line, under the markers.
     for (const PlacedLabel& label : labels)
         if (label.placed && label.leader)
@@ -424,7 +479,7 @@ std::string scatterChartSvg(const ScatterChart& chart)
         const LabelledPoint& p = chart.points[i];
         const std::string title = pointTitle(points[i].label, chart.axes, p.x, p.y);
         if (!clipped[i]) {
-            s += markerSvg(f, p.key, p.colour, p.marker, p.x, p.y, title);
+            s += markerSvg(plotOf[i], p.key, p.colour, p.marker, p.x, p.y, title);
             continue;
         }
         // Off the axis: an open triangle pointing up at the top edge, in the
@@ -432,13 +487,13 @@ std::string scatterChartSvg(const ScatterChart& chart)
         const std::string data = " class=\"point clipped\" data-series=\"" + escapeHtml(p.key) + "\" data-x=\"" +
                                  escapeHtml(formatMetric(p.x)) + "\" data-y=\"" + escapeHtml(formatMetric(p.y)) +
                                  "\" data-marker=\"" + escapeHtml(p.marker) + "\" data-colour=\"" + escapeHtml(p.colour) + "\"";
-        s += "<path" + data + " d=\"M" + number(at[i].x) + "," + number(f.top) + " l-5,8 h10 z\" fill=\"#fff\" stroke=\"" +
+        s += "<path" + data + " d=\"M" + number(at[i].x) + "," + number(plotOf[i].top) + " l-5,8 h10 z\" fill=\"#fff\" stroke=\"" +
              escapeHtml(p.colour) + "\" stroke-width=\"1.5\"><title>" + escapeHtml(title) + "</title></path>\n";
     }
     for (const PlacedLabel& label : labels)
         if (label.placed)
             s += "<text class=\"point-label\" x=\"" + number(label.x) + "\" y=\"" + number(label.y) + "\"" +
                  (label.endAnchored ? " text-anchor=\"end\"" : "") + ">" + escapeHtml(label.text) + "</text>\n";
-    if (!legend.empty()) s += legendSvg(legend, marginTop + plotHeight + belowPlot + 14);
+    if (!legend.empty()) s += legendSvg(legend, plotsBottom + belowPlot + 14);
     return s + "</svg>\n";
 }

@@ -53,6 +53,7 @@ struct LabelledPoint {
     double x = 0;
     double y = 0;
     std::string marker = "circle";
+    std::string group; // its panel where the chart has panels (a method's family)
 };
 
 struct ScatterChart {
@@ -63,6 +64,10 @@ struct ScatterChart {
     // Outliers on y (outlierValues) are drawn at the top edge with their
     // value, so that one method does not squeeze the others; 0: never.
     double clipBeyond = 0;
+    // A panel to a group, one above the other over the same x axis, where
+    // the whole y span is more than this many times a group's own (a group
+    // of three points or more); 0: never.
+    double panelsBeyond = 0;
     std::vector<LabelledPoint> points;
 };
 
