@@ -25,6 +25,19 @@ std::string tickText(double value, double step)
     return fmt::format("{:.{}f}", std::abs(value) < step * 1e-9 ? 0.0 : value, decimals);
 }
 
+// A name cut to the name column (with an ellipsis), whole where it fits.
+std::string fitted(std::string name)
+{
+    constexpr double room = nameColumn - 28;
+    if (textWidth(name) <= room) return name;
+    while (!name.empty() && textWidth(name + "…") > room) {
+        name.pop_back();
+        while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80) name.pop_back(); // whole UTF-8 characters
+        if (!name.empty() && static_cast<unsigned char>(name.back()) >= 0xC0) name.pop_back();
+    }
+    return name + "…";
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -156,7 +169,7 @@ std::string rangeChartSvg(const RangeChart& c)
                 marks += "<g class=\"legend-entry\" data-legend=\"" + escapeHtml(r.key) + "\" data-colour=\"" +
                          escapeHtml(r.colour) + "\" data-marker=\"" + escapeHtml(r.marker) + "\">" +
                          markerElement(r.marker, r.colour, 16, cy, 3.5, " class=\"legend-marker\"", "") + "<text x=\"28\" y=\"" +
-                         number(cy + 4) + "\">" + escapeHtml(r.name) + "</text></g>\n";
+                         number(cy + 4) + "\">" + escapeHtml(fitted(r.name)) + "</text></g>\n";
                 const double x0 = axis.x(r.lo), x1 = axis.x(r.hi);
                 const std::string line = number(cy);
                 marks += "<line class=\"spread\" data-of=\"" + escapeHtml(r.key) + "\" x1=\"" + number(x0) + "\" x2=\"" +

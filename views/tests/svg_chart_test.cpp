@@ -161,6 +161,28 @@ TEST(ScatterChartSvg, EveryPointIsNamedOnceByLabelOrLegend)
     EXPECT_LT(dropped, chart.points.size() / 2); // most fit beside their points
 }
 
+// The pixel methods' 25-28 dB against the block searches' 0.3 dB: a panel to
+// each family over one x axis; without the rule, or with the families
+// alike, one plot.
+TEST(ScatterChartSvg, AFamilyGetsItsOwnPanelWhereItsRangeIsSmall)
+{
+    ScatterChart chart = crowdedChart();
+    for (size_t i = 0; i < chart.points.size(); ++i) chart.points[i].group = i < 4 ? "pixel methods" : "block searches";
+    auto count = [](const std::string& svg, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = svg.find(part); at != std::string::npos; at = svg.find(part, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(scatterChartSvg(chart), "<rect "), 1u);
+    chart.panelsBeyond = 5;
+    const std::string panels = scatterChartSvg(chart);
+    EXPECT_EQ(count(panels, "<rect "), 2u);
+    EXPECT_EQ(count(panels, "class=\"panel-name\""), 2u);
+    EXPECT_LT(panels.find(">pixel methods<"), panels.find(">block searches<"));
+    for (LabelledPoint& p : chart.points) p.y = 25 + 0.5 * double(&p - chart.points.data());
+    EXPECT_EQ(count(scatterChartSvg(chart), "<rect "), 1u);
+}
+
 // An outlier does not set the axis: it is drawn at the top edge, its value in
 // its label, and the axis ends near the others.
 TEST(ScatterChartSvg, AnOutlierIsDrawnAtTheEdgeWithItsValue)
