@@ -121,14 +121,20 @@ std::string frameSvg(const Frame& f, bool noX = false)
     std::string s;
     s += "<rect x=\"" + number(f.left) + "\" y=\"" + number(f.top) + "\" width=\"" + number(f.width) +
          "\" height=\"" + number(f.height) + "\" fill=\"#fff\" stroke=\"#888\"/>\n";
-    for (const double v : ticksOf(f.y, f.logY)) {
+    // On a short plot, every other tick labelled, lest their texts touch.
+    const std::vector<double> yTicks = ticksOf(f.y, f.logY);
+    const bool sparse = !f.logY && yTicks.size() > 1 && f.py(yTicks[0]) - f.py(yTicks[1]) < 18;
+    for (size_t i = 0; i < yTicks.size(); ++i) {
+        const double v = yTicks[i];
         const std::string y = number(f.py(v));
         s += "<line x1=\"" + number(f.left) + "\" x2=\"" + number(f.left + f.width) + "\" y1=\"" + y + "\" y2=\"" + y +
              "\" stroke=\"#e4e4e4\"/>";
         s += "<line x1=\"" + number(f.left - 4) + "\" x2=\"" + number(f.left) + "\" y1=\"" + y + "\" y2=\"" + y +
              "\" stroke=\"#888\"/>";
-        s += "<text x=\"" + number(f.left - 7) + "\" y=\"" + number(f.py(v) + 4) + "\" text-anchor=\"end\">" +
-             tickText(v, f.logY ? v : f.y.step) + "</text>\n";
+        if (!sparse || i % 2 == 0)
+            s += "<text x=\"" + number(f.left - 7) + "\" y=\"" + number(f.py(v) + 4) + "\" text-anchor=\"end\">" +
+                 tickText(v, f.logY ? v : f.y.step) + "</text>";
+        s += "\n";
     }
     if (noX) return s;
     for (const double v : ticksOf(f.x, f.logX)) {
@@ -434,14 +440,19 @@ std::string scatterChartSvg(const ScatterChart& chart)
         }
     constexpr double panelGap = 22;
     const size_t panelCount = panels ? groups.size() : 1;
-    const double panelHeight = panels ? std::max(110.0, (plotHeight + 80) / double(panelCount) - panelGap) : plotHeight;
+    // Panels share the room by their points (at least 90 px each), as their labels need it.
+    const double room = plotHeight + 80 - panelGap * double(panelCount - 1);
     const AxisTicks xAxis = chart.logX ? logAxisOver(xlo, xhi) : axisOver(xlo, xhi, false, chart.xFromZero, true);
     std::vector<Frame> frames;
+    double top = marginTop;
     for (size_t g = 0; g < panelCount; ++g) {
         double lo = ylo, hi = yhi;
-        if (panels) yRange(g, lo, hi);
-        frames.push_back({marginLeft, marginTop + double(g) * (panelHeight + panelGap), chartWidth - marginLeft - marginRight,
-                          panelHeight, xAxis, axisOver(lo, hi, false, chart.yFromZero, true), chart.logX});
+        const int n = panels ? yRange(g, lo, hi) : 0;
+        const double height =
+            panels ? std::max(90.0, room * double(n) / double(std::max<size_t>(1, chart.points.size()))) : plotHeight;
+        frames.push_back({marginLeft, top, chartWidth - marginLeft - marginRight, height, xAxis,
+                          axisOver(lo, hi, false, chart.yFromZero, true), chart.logX});
+        top += height + panelGap;
     }
     std::vector<Frame> plotOf;
     for (size_t i = 0; i < chart.points.size(); ++i) plotOf.push_back(frames[panels ? groupOf[i] : 0]);
