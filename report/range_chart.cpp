@@ -13,7 +13,7 @@
 namespace {
 
 constexpr double width = 500;
-constexpr double nameColumn = 150; // names and their markers, the legend
+constexpr double nameColumn = 162; // names and their markers, the legend
 constexpr double plotLeft = nameColumn + 8, plotRight = width - 56; // room for an outlier's value
 constexpr double titleHeight = 32, rowHeight = 16, headingHeight = 18, axisHeight = 22, labelHeight = 24;
 
