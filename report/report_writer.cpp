@@ -203,6 +203,7 @@ std::string csvRow(const std::string& key, double x, double y)
     return key + "," + formatMetric(x) + "," + formatMetric(y) + "\n";
 }
 
+// The zero-motion PSNR of every pass: the mean over the methods' cells.
 std::vector<ChartPoint> zeroMotionLine(const ReportInput& in)
 {
     std::map<int32_t, std::pair<double, int>> sums;
