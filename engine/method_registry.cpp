@@ -3,6 +3,7 @@
 #include "dense/opencv_flow.h"
 #include "methods/block_passes.h"
 #include "methods/horn_schunck.h"
+#include "methods/imported_field.h"
 #include "methods/methods.h"
 
 #include <vector>
@@ -59,6 +60,11 @@ const std::vector<MethodRow>& rows()
 } // namespace
 
 std::span<const MethodRow> methodRegistry() { return rows(); }
+
+MethodRow importedMethodRow(const char* name)
+{
+    return {name, name, name, imported, nullptr, nullptr, false, false, false, pair, fromSampleToMatch, importedFieldPass};
+}
 
 const MethodRow* findMethodRow(std::string_view key)
 {

@@ -136,13 +136,15 @@ void printPass(std::string& out, const Run& run, const PassResult& p)
     append(out, " length {} px, PSNR {} dB (zero motion {})", text("mean_length", m), text("psnr", m),
            text("psnr_zero", m));
     appendTruthFigures(out, m);
-    append(out, ", {} ms\n", text("ms", m));
+    if (m.timed) append(out, ", {} ms", text("ms", m));
+    out += '\n';
 }
 
 // "3 passes", "1 pass at 1/4 pixel": how many passes, and the precision of refined ones.
 std::string passesText(const MethodResult& r)
 {
     std::string s = std::to_string(r.passes) + (r.passes == 1 ? " pass" : " passes");
+    if (r.leftOut > 0) s += " (" + std::to_string(r.leftOut) + " left out: no estimate)";
     if (const RunMeans means = runMeans(r.metrics); means.finestPrecision() > 1)
         s += " at " + text("precision", means) + " pixel";
     return s;
@@ -181,7 +183,7 @@ void printSummary(std::string& out, const MethodResult& r)
         append(out, ", length {} px, PSNR {} dB (zero motion {}, gain {})", text("mean_length", means),
                text("psnr", means), text("psnr_zero", means), text("gain", means));
         appendTruthFigures(out, means);
-        append(out, ", {} ms per pass", text("ms", means));
+        if (means.ms) append(out, ", {} ms per pass", text("ms", means));
     }
     out += '\n';
 }
@@ -246,6 +248,10 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
         options.block = {o.block, o.range, o.ties, o.forward ? MatchDirection::forward : MatchDirection::backward,
                          o.subpel, blockCost(o)};
         options.pictures = false; // the runner shows no frame: luma is all it reads
+        if (const Estimate* e = o.imported ? o.imported->estimateOf(m) : nullptr)
+            options.estimateFile = [e = *e, sequence = o.sequence, names = o.estimateNames](int32_t k, const TruthFiles& truth) {
+                return estimateFile(e, sequence, names, k, truth);
+            };
         Run run(m, makeSource(), options, &memory);
         RunCaptions captions(m);
         for (int tick = 1;; ++tick) {
@@ -261,6 +267,12 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
             if (outcome == Run::Tick::summary) break;
             const PassResult& p = *run.lastPass();
             ++r.passes;
+            if (!p.leftOut.empty()) { // no estimate of the pair: named, and nothing of it kept
+                ++r.leftOut;
+                r.notes.push_back((o.sequence.empty() ? "" : o.sequence + ": ") + m.caption + " pass " +
+                                  std::to_string(p.k) + " left out: " + p.leftOut);
+                continue;
+            }
             vectors.writePass(*p.field);
             r.metrics.push_back(p.metrics);
             metrics.writePass(p.metrics);
@@ -356,6 +368,12 @@ struct ComparisonColumn {
     const Measure* measure = nullptr;
 };
 
+// "3", or "2 of 3" where passes were left out.
+std::string passesCell(int covered, int passes)
+{
+    return covered == passes ? std::to_string(passes) : std::to_string(covered) + " of " + std::to_string(passes);
+}
+
 std::string countCell(const std::optional<RunFigures::Counts>& c, int32_t RunFigures::Counts::*n)
 {
     return c ? std::to_string(*c.*n) : "-";
@@ -394,7 +412,7 @@ const std::vector<ComparisonColumn>& comparisonColumns(bool withTruth)
     static const std::vector<ComparisonColumn> columns = [] {
         std::vector<ComparisonColumn> c = {
             {0, "method", -13, [](const MethodResult& r, const Measure*) { return std::string(r.method->caption); }},
-            {1, "passes", 7, [](const MethodResult& r, const Measure*) { return std::to_string(r.passes); }},
+            {1, "passes", 7, [](const MethodResult& r, const Measure*) { return passesCell(r.passes - r.leftOut, r.passes); }},
             {4, "center", 8,
              [](const MethodResult& r, const Measure*) {
                  return countCell(r.figures.counts, &RunFigures::Counts::center);

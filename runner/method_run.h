@@ -21,6 +21,10 @@
 struct MethodResult {
     const MethodRow* method = nullptr;
     int passes = 0;
+    // Passes of an imported method left out for want of a readable estimate
+    // (counted in passes, not in metrics), and the line naming each file.
+    int leftOut = 0;
+    std::vector<std::string> notes;
     bool failed = false;
     std::string message; // what the window would have shown
     bool countError = false; // the count text is not a number

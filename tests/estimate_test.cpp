@@ -1,0 +1,186 @@
+// --estimate NAME=DIR: another method's results imported and scored as a
+// method: the truth itself scores 0, a known shift its known EPE, KITTI's
+// PNG reads as its truth reader says, a pair without an estimate is named
+// and left out of that method's means, and NAME=DIR is checked.
+#include "tests/support.h"
+
+#include "core/flow_truth.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString rubberWhale = QString(MECOMPARE_SOURCE_DIR "/tests/data/rubberwhale-crop");
+
+// The value of column `name` in the first row of a CSV file.
+std::string csvCell(const QString& path, const std::string& name)
+{
+    const std::vector<std::string> rows = lines(path);
+    const QStringList header = QString::fromStdString(rows.at(0)).split(',');
+    const int at = header.indexOf(QString::fromStdString(name));
+    EXPECT_GE(at, 0) << name;
+    return QString::fromStdString(rows.at(1)).split(',').at(at).toStdString();
+}
+
+FlowTruth truthOfRubberWhale() { return readFlowFile((rubberWhale + "/I (0).flo").toStdString(), 160, 128); }
+
+// The truth moved by (du, dv) where it is known.
+FlowTruth shiftedBy(FlowTruth t, float du, float dv)
+{
+    for (size_t i = 0; i < t.uv.size(); i += 2)
+        if (std::fabs(t.uv[i]) <= FlowTruth::unknownAbove) t.uv[i] += du, t.uv[i + 1] += dv;
+    return t;
+}
+
+class Estimates : public testing::Test {
+protected:
+    QString out(const QString& name) const { return dir.filePath(name); }
+    QString folder(const QString& name) const
+    {
+        QDir().mkpath(out(name));
+        return out(name);
+    }
+    // A copy of the RubberWhale crop (frames and truth) as folder name.
+    QString sequence(const QString& name) const
+    {
+        const QString seq = folder(name);
+        for (const char* file : {"I (0).bmp", "I (1).bmp", "I (0).flo"})
+            EXPECT_TRUE(QFile::copy(rubberWhale + "/" + file, seq + "/" + file));
+        return seq;
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+// The truth imported as a method scores 0 on every dense measure; the truth
+// moved by (3, 4) scores 5 px at every pixel, and as many pixels as the truth
+// knows are compared; the imported method has no time and no search points.
+TEST_F(Estimates, AnImportedFloScoresAsTheTruthReaderSays)
+{
+    const QString seq = sequence("seq");
+    const QString shifted = folder("shifted");
+    ASSERT_TRUE(writeFlowFile((shifted + "/moved-0.flo").toStdString(), shiftedBy(truthOfRubberWhale(), 3, 4)));
+    // The truth's own folder: "I (0).flo" is found by the truth's name.
+    const RunnerResult r = runner({"--estimate", "truth=" + seq, "--estimate", "moved=" + shifted, "--quiet",
+                                   "--metrics", out("m.csv"), seq});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const QString truthCsv = out("m-truth.csv"), movedCsv = out("m-moved.csv");
+    EXPECT_EQ(csvCell(truthCsv, "dense_epe"), "0");
+    EXPECT_EQ(csvCell(truthCsv, "fl_all"), "0");
+    EXPECT_EQ(csvCell(truthCsv, "density"), "1");
+    EXPECT_EQ(csvCell(truthCsv, "ms"), "");
+    EXPECT_EQ(csvCell(truthCsv, "points"), "");
+    EXPECT_NEAR(std::stod(csvCell(movedCsv, "dense_epe")), 5.0, 1e-5);
+    EXPECT_EQ(csvCell(movedCsv, "fl_all"), "1");
+    EXPECT_EQ(csvCell(movedCsv, "density"), "1");
+    // The comparison table: a row per imported method, without times.
+    EXPECT_NE(r.out.find("truth  "), std::string::npos) << r.out;
+}
+
+// A KITTI 16-bit PNG of the same name is read where no .flo is: a motion of
+// (3.5, 3.75) against a truth of (0.5, -0.25) is 5 px; its invalid pixels
+// (B = 0, the left quarter) have no estimate.
+TEST_F(Estimates, AKittiPngEstimateIsReadByItsExtension)
+{
+    const QString seq = folder("seq");
+    for (const char* file : {"I (0).bmp", "I (1).bmp"}) ASSERT_TRUE(QFile::copy(rubberWhale + "/" + file, seq + "/" + file));
+    const int w = 160, h = 128;
+    FlowTruth truth{w, h, std::vector<float>(2 * w * h)};
+    for (size_t i = 0; i < truth.uv.size(); i += 2) truth.uv[i] = 0.5f, truth.uv[i + 1] = -0.25f;
+    ASSERT_TRUE(writeFlowFile((seq + "/I (0).flo").toStdString(), truth));
+    QImage png(w, h, QImage::Format_RGBX64);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            reinterpret_cast<QRgba64*>(png.scanLine(y))[x] =
+                QRgba64::fromRgba64(uint16_t(32768 + 3.5 * 64), uint16_t(32768 + 3.75 * 64), x < w / 4 ? 0 : 1, 65535);
+    const QString kitti = folder("kitti");
+    ASSERT_TRUE(png.save(kitti + "/png-0.png"));
+    const RunnerResult r = runner({"--estimate", "png=" + kitti, "--quiet", "--metrics", out("m.csv"), seq});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(csvCell(out("m.csv"), "dense_epe"), "5");
+    EXPECT_EQ(csvCell(out("m.csv"), "density"), "0.75");
+}
+
+// Over a data set, a sequence without an estimate file and one whose file
+// is no flow are each named on a line of their own and left out of the
+// method's means: its mean row covers the one pair it has, and says so.
+TEST_F(Estimates, AMissingEstimateIsNamedAndLeftOutOfTheMeans)
+{
+    const QString data = folder("data");
+    sequence("data/a");
+    sequence("data/b");
+    sequence("data/c");
+    const QString mine = folder("mine");
+    QDir().mkpath(mine + "/a");
+    QDir().mkpath(mine + "/c");
+    ASSERT_TRUE(QFile::copy(rubberWhale + "/I (0).flo", mine + "/a/mine-0.flo"));
+    {
+        QFile bad(mine + "/c/mine-0.flo");
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("not a flow file");
+    }
+    const RunnerResult r = runner({"--method", "es", "--estimate", "mine=" + mine, "--quiet", "--dataset", data});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("b: mine pass 0 left out: no estimate \"" + (mine + "/b/mine-0.flo").toStdString() + "\"\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("c: mine pass 0 left out: Flow file is not valid: \"" + (mine + "/c/mine-0.flo").toStdString()),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+    // The mean row of the imported method: one pair of three, EPE 0; ES
+    // over all three.
+    bool mineMean = false, esMean = false;
+    for (const QString& line : QString::fromStdString(r.out).split('\n')) {
+        const QStringList cells = line.simplified().split(' ');
+        if (cells.size() < 5 || cells[0] != "mean") continue;
+        if (cells[1] == "mine") {
+            mineMean = true;
+            EXPECT_EQ(cells.mid(2, 5).join(' '), "imported 1 of 3 0.000") << line.toStdString();
+        }
+        if (cells[1] == "ES") {
+            esMean = true;
+            EXPECT_EQ(cells.mid(2, 2).join(' '), "block 3") << line.toStdString();
+        }
+    }
+    EXPECT_TRUE(mineMean && esMean) << r.out;
+}
+
+// NAME=DIR is checked before anything runs, each fault a line of its own.
+TEST_F(Estimates, BadNamesAndFoldersAreUsageErrors)
+{
+    const QString seq = sequence("seq");
+    struct Case {
+        QStringList args;
+        std::string inError;
+    };
+    const Case cases[] = {
+        {{"--estimate"}, "--estimate needs NAME=DIR"},
+        {{"--estimate", "mine"}, "--estimate 'mine': needs NAME=DIR"},
+        {{"--estimate", "=" + seq}, "needs a NAME before '='"},
+        {{"--estimate", "mine="}, "needs a folder after '='"},
+        {{"--estimate", "-x=" + seq}, "NAME takes letters, digits"},
+        {{"--estimate", "a/b=" + seq}, "NAME takes letters, digits"},
+        {{"--estimate", "my net=" + seq}, "NAME takes letters, digits"},
+        {{"--estimate", "ds=" + seq}, "NAME 'ds' is a method's name already"},
+        {{"--estimate", "all=" + seq}, "NAME 'all' is a method's name already"},
+        {{"--estimate", "mine=" + out("nowhere")}, "no folder \"" + out("nowhere").toStdString() + "\""},
+        {{"--estimate", "mine=" + seq, "--estimate", "mine=" + seq}, "NAME 'mine' is given twice"},
+        {{"--estimate", "mine=" + seq + "/I (0).flo"}, "no folder"},
+    };
+    for (const Case& c : cases) {
+        const RunnerResult r = runner(QStringList{"--quiet", seq} + c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args.join(' ').toStdString();
+        EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
