@@ -87,7 +87,9 @@ std::string factsSection(const ReportInput& in)
 std::string comparisonSection(const ReportInput& in)
 {
     if (in.tableHeader.empty()) return {};
-    std::string s = "<h2>Comparison</h2>\n<table class=\"comparison\">\n<thead><tr>";
+    std::string s = "<h2>Comparison</h2>\n";
+    for (const std::string& line : in.tableNotes) s += "<p class=\"note\">" + escapeHtml(line) + "</p>\n";
+    s += "<table class=\"comparison\">\n<thead><tr>";
     for (const std::string& h : in.tableHeader) s += "<th>" + escapeHtml(h) + "</th>";
     s += "</tr></thead>\n<tbody>\n";
     for (const auto& row : in.tableRows) {

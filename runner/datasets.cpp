@@ -84,11 +84,6 @@ Prepared prepare(const Sequence& s, const RunnerOptions& o, WorkSlots& workSlots
     return p;
 }
 
-std::string blockDirection(bool forward)
-{
-    return forward ? "forward (T matched in T + 1)" : "backward (T + 1 matched in T)";
-}
-
 // What the layouts gave, before anything runs: each layout found, and each
 // of its sequences with its pairs with truth, or why it is left out.
 void listLayoutSequences(const std::vector<Sequence>& sequences)
@@ -235,7 +230,7 @@ int runSequences(const RunnerOptions& given, const std::string& commandLine)
             continue;
         }
         BenchmarkRow row{ready[seq].options.sequence, r.method->key, r.method->caption, {},
-                         o.averageImages ? DenseAverage::images : DenseAverage::pixels, blockDirection(o.forward),
+                         o.averageImages ? DenseAverage::images : DenseAverage::pixels, blockDirectionText(o.forward),
                          r.method->family, r.passes};
         for (const PassMetrics& p : r.metrics) row.figures.add(p);
         rows.push_back(std::move(row));

@@ -178,7 +178,7 @@ int main(int argc, char** argv)
     }
     if (options.all) {
         std::fputc('\n', stdout);
-        printComparisonTable(results);
+        printComparisonTable(results, options.forward);
     }
     if (!absolute.reportDir.empty()) {
         try {

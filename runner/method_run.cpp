@@ -387,16 +387,21 @@ struct TruthColumn {
     int width;
 };
 constexpr TruthColumn truthColumns[] = {{"dense EPE", "dense_epe", 10}, {"Fl-all", "fl_all", 7}};
+// Where an occlusion mask is known, the non-occluded and occluded parts after them.
+constexpr TruthColumn maskColumns[] = {
+    {"EPE noc", "dense_epe_noc", 8}, {"EPE occ", "dense_epe_occ", 8}, {"Fl noc", "fl_noc", 7}, {"Fl occ", "fl_occ", 7}};
 constexpr const char* sampledEpeHeading = "sampled EPE";
 
-std::vector<ComparisonColumn> withTruthColumns(std::vector<ComparisonColumn> c)
+std::vector<ComparisonColumn> withTruthColumns(std::vector<ComparisonColumn> c, bool masks)
 {
     const Measure* epe = &measureNamed("epe");
     const auto at = std::ranges::find(c, epe, &ComparisonColumn::measure);
     at->heading = sampledEpeHeading;
     at->width = std::max(at->width, int(std::string_view(sampledEpeHeading).size()));
+    std::vector<TruthColumn> shown(std::begin(truthColumns), std::end(truthColumns));
+    if (masks) shown.insert(shown.end(), std::begin(maskColumns), std::end(maskColumns));
     std::vector<ComparisonColumn> dense;
-    for (const TruthColumn& t : truthColumns)
+    for (const TruthColumn& t : shown)
         dense.push_back({at->place, t.heading, t.width,
                          [](const MethodResult& r, const Measure* m) {
                              const std::optional<double> v = m->of(r.figures.means);
@@ -407,7 +412,7 @@ std::vector<ComparisonColumn> withTruthColumns(std::vector<ComparisonColumn> c)
     return c;
 }
 
-const std::vector<ComparisonColumn>& comparisonColumns(bool withTruth)
+const std::vector<ComparisonColumn>& comparisonColumns(bool withTruth, bool withMasks = false)
 {
     static const std::vector<ComparisonColumn> columns = [] {
         std::vector<ComparisonColumn> c = {
@@ -430,24 +435,54 @@ const std::vector<ComparisonColumn>& comparisonColumns(bool withTruth)
         std::ranges::stable_sort(c, {}, &ComparisonColumn::place);
         return c;
     }();
-    static const std::vector<ComparisonColumn> truth = withTruthColumns(columns);
-    return withTruth ? truth : columns;
+    static const std::vector<ComparisonColumn> truth = withTruthColumns(columns, false);
+    static const std::vector<ComparisonColumn> masked = withTruthColumns(columns, true);
+    return withTruth ? (withMasks ? masked : truth) : columns;
 }
 
 } // namespace
 
-std::vector<std::string> comparisonHeader(bool withTruth)
+std::vector<std::string> comparisonHeader(bool withTruth, bool withMasks)
 {
     std::vector<std::string> h;
-    for (const ComparisonColumn& c : comparisonColumns(withTruth)) h.push_back(c.heading);
+    for (const ComparisonColumn& c : comparisonColumns(withTruth, withMasks)) h.push_back(c.heading);
     return h;
 }
 
-std::vector<std::string> comparisonRow(const MethodResult& r, bool withTruth)
+std::vector<std::string> comparisonRow(const MethodResult& r, bool withTruth, bool withMasks)
 {
     std::vector<std::string> cells;
-    for (const ComparisonColumn& c : comparisonColumns(withTruth)) cells.push_back(c.cell(r, c.measure));
+    for (const ComparisonColumn& c : comparisonColumns(withTruth, withMasks)) cells.push_back(c.cell(r, c.measure));
     return cells;
+}
+
+ComparisonShape comparisonShape(const std::vector<MethodResult>& results)
+{
+    ComparisonShape shape;
+    for (const MethodResult& r : results)
+        if (const std::optional<DenseQuality>& d = r.figures.means.dense) {
+            shape.withTruth = true;
+            shape.withMasks = shape.withMasks || d->occlusionMask;
+        }
+    return shape;
+}
+
+std::string blockDirectionText(bool forward)
+{
+    return forward ? "forward (T matched in T + 1)" : "backward (T + 1 matched in T)";
+}
+
+std::vector<std::string> comparisonHeading(const std::vector<MethodResult>& results, bool forward)
+{
+    const ComparisonShape shape = comparisonShape(results);
+    std::vector<StatedFigure> figures;
+    for (const ComparisonColumn& c : comparisonColumns(shape.withTruth, shape.withMasks))
+        if (c.measure) figures.push_back({c.heading, c.measure});
+    return {"Direction: block searches " + blockDirectionText(forward) +
+                "; dense flow and imported results forward (each pixel of T into T + 1); the truth forward.",
+            "Means over the passes: PSNR, zero PSNR, gain, sampled EPE and outliers the mean of the passes' figures; "
+            "search points, bits and vector length weighted by samples; dense measures weighted by pixel; times per pass.",
+            "Figures: " + figuresStatement(figures) + "."};
 }
 
 void printTableLine(const std::vector<std::string>& cells, std::span<const int> widths)
@@ -464,16 +499,19 @@ void printTableLine(const std::vector<std::string>& cells, std::span<const int> 
     std::fputs(line.c_str(), stdout);
 }
 
-void printComparisonTable(const std::vector<MethodResult>& results)
+void printComparisonTable(const std::vector<MethodResult>& results, bool forward)
 {
-    const bool withTruth = std::ranges::any_of(results, [](const MethodResult& r) { return r.figures.means.dense.has_value(); });
+    const auto [withTruth, withMasks] = comparisonShape(results);
+    for (const std::string& line : comparisonHeading(results, forward)) std::printf("%s\n", line.c_str());
     std::vector<int> widths;
-    for (const ComparisonColumn& c : comparisonColumns(withTruth)) widths.push_back(c.width);
-    printTableLine(comparisonHeader(withTruth), widths);
-    for (const MethodResult& r : results) printTableLine(comparisonRow(r, withTruth), widths);
+    for (const ComparisonColumn& c : comparisonColumns(withTruth, withMasks)) widths.push_back(c.width);
+    printTableLine(comparisonHeader(withTruth, withMasks), widths);
+    for (const MethodResult& r : results) printTableLine(comparisonRow(r, withTruth, withMasks), widths);
     if (withTruth)
         std::printf("dense EPE and Fl-all: over every pixel with a vector, weighted by pixel over the passes (Fl-all:\n"
                     "EPE > 3 px and > 5 %% of the true motion, in %%); sampled EPE and outliers: at the samples.\n");
+    if (withMasks)
+        std::printf("noc, occ: the same over the non-occluded and the occluded pixels of the truth's mask.\n");
     std::printf("PSNR, zero PSNR and gain in dB, EPE in pixels, outliers in %%: run means over the passes; search\n"
                 "points and vector length: means over the samples of every pass (the figures of --metrics);\n"
                 "bits/block: the same of the bits a block search's vectors cost an encoder (their differences\n"
