@@ -5,13 +5,16 @@
 #include "tests/support.h"
 
 #include "core/flow_truth.h"
+#include "sources/dataset_layouts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -183,4 +186,54 @@ TEST_F(Estimates, BadNamesAndFoldersAreUsageErrors)
         EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
+}
+
+// Each layout's estimates are named as its truth below the truth folder.
+TEST(EstimateNames, EachLayoutNamesItsEstimatesAsItsTruth)
+{
+    const std::map<std::string, std::string> expected = {
+        {"Middlebury", "{scene}/flow{digits}.flo"}, {"MPI-Sintel", "{scene}/{stem}.flo"},
+        {"KITTI 2015", "{stem}.png"},               {"KITTI 2012", "{stem}.png"},
+        {"HD1K", "{stem}.png"},                     {"FlyingChairs", "{id}_flow.flo"},
+    };
+    for (const LayoutRow& row : layoutTable()) {
+        if (!*row.flow) continue; // no truth, nothing to score
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(expected.count(row.name));
+        EXPECT_EQ(estimatePattern(row), expected.at(row.name));
+    }
+}
+
+// A Sintel layout and a network's output folder beside it: the pass's own
+// folder first (clean/alley_1/...), else the scene's (alley_1/...); KITTI's
+// output folder holds its PNGs as flow_occ does.
+TEST_F(Estimates, AnOutputFolderLaidOutAsTheTruthJustWorks)
+{
+    constexpr int w = 48, h = 32;
+    auto flo = [&](const QString& path, float u) {
+        QDir().mkpath(QFileInfo(path).path());
+        FlowTruth t{w, h, std::vector<float>(2 * w * h)};
+        for (size_t i = 0; i < t.uv.size(); i += 2) t.uv[i] = u;
+        ASSERT_TRUE(writeFlowFile(path.toStdString(), t));
+    };
+    auto picture = [&](const QString& path, int n) {
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(shifted(distinctFrame(7), n, 0).copy(0, 0, w, h).save(path));
+    };
+    const QString sintel = out("data/sintel");
+    for (int n = 1; n <= 3; ++n)
+        picture(sintel + QString("/training/clean/alley_1/frame_%1.png").arg(n, 4, 10, QChar('0')), n);
+    flo(sintel + "/training/flow/alley_1/frame_0001.flo", 1);
+    flo(sintel + "/training/flow/alley_1/frame_0002.flo", 1);
+    const QString net = out("net");
+    flo(net + "/clean/alley_1/frame_0001.flo", 1); // the pass's own folder: EPE 0
+    flo(net + "/alley_1/frame_0001.flo", 9);       // not read: the pass's folder comes first
+    flo(net + "/alley_1/frame_0002.flo", 4);       // the scene's: EPE 3
+    const RunnerResult r = runner({"--estimate", "net=" + net, "--quiet", "--dataset", out("data")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    // Motions 1 and 4 read (a mean length of 2.5, not 5), EPE 0 and 3.
+    EXPECT_NE(r.out.find("net          2 passes, length 2.500 px"), std::string::npos) << r.out;
+    const QString table = QString::fromStdString(r.out).replace(QRegularExpression(" +"), " ");
+    EXPECT_TRUE(table.contains("\nsintel/clean/alley_1 net imported 2 1.500 ")) << r.out;
 }
