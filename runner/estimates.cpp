@@ -9,9 +9,6 @@
 
 namespace {
 
-// The names --method takes besides the keys.
-constexpr const char* methodGroups[] = {"all", "classic", "blocks", "dense"};
-
 bool nameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-'; }
 
 bool isFile(const std::string& path) { return QFileInfo(QString::fromStdString(path)).isFile(); }
@@ -45,8 +42,6 @@ std::optional<Estimate> parseEstimate(const std::string& text, std::string& erro
     if (e.dir.empty()) return fail("needs a folder after '='");
     if (e.name[0] == '-' || e.name[0] == '.' || !std::ranges::all_of(e.name, nameCharacter))
         return fail("NAME takes letters, digits, '.', '_' and '-' (not first)");
-    if (findMethodRow(e.name) || std::ranges::find(methodGroups, e.name) != std::end(methodGroups))
-        return fail("NAME '" + e.name + "' is a method's name already");
     if (!QFileInfo(QString::fromStdString(e.dir)).isDir()) return fail("no folder \"" + e.dir + "\"");
     return e;
 }

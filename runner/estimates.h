@@ -28,8 +28,8 @@ struct Estimate {
 };
 
 // "NAME=DIR", checked: NAME letters, digits, '.', '_' or '-' (not first),
-// no method's key or group, DIR an existing folder. None, with error set to
-// a one-line message, otherwise.
+// DIR an existing folder. None, with error set to a one-line message,
+// otherwise. (That NAME is no name --method takes, the options check.)
 std::optional<Estimate> parseEstimate(const std::string& text, std::string& error);
 
 // The imported methods of a command line and their rows (whose names point

@@ -278,6 +278,8 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
             if (!v) return fail(arg + " needs NAME=DIR");
             std::optional<Estimate> e = parseEstimate(*v, error);
             if (!e) return std::nullopt;
+            if (!methodsNamed(e->name).empty())
+                return fail("--estimate '" + *v + "': NAME '" + e->name + "' is a method's name already");
             for (const Estimate& given : o.estimates)
                 if (given.name == e->name) return fail("--estimate '" + *v + "': NAME '" + e->name + "' is given twice");
             e->dir = QDir::current().absoluteFilePath(QString::fromStdString(e->dir)).toStdString();
