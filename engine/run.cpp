@@ -108,6 +108,8 @@ const PassResult& Run::pass()
         last_.k = k;
         last_.field = &store_->field;
         last_.leftOut = e.Message();
+        if (truth_) spareTruth_ = std::move(*truth_);
+        truth_ = std::move(truth);
         s.frameIndex = k + 1;
         complete_ = true;
         return last_;
