@@ -479,7 +479,8 @@ std::vector<std::string> comparisonHeading(const std::vector<MethodResult>& resu
     for (const ComparisonColumn& c : comparisonColumns(shape.withTruth, shape.withMasks))
         if (c.measure) figures.push_back({c.heading, c.measure});
     return {"Direction: block searches " + blockDirectionText(forward) +
-                "; dense flow and imported results forward (each pixel of T into T + 1); the truth forward.",
+                "; dense flow and imported results forward (each pixel of T into T + 1)" +
+                (shape.withTruth ? "; the truth forward." : "."),
             "Means over the passes: PSNR, zero PSNR, gain, sampled EPE and outliers the mean of the passes' figures; "
             "search points, bits and vector length weighted by samples; dense measures weighted by pixel; times per pass.",
             "Figures: " + figuresStatement(figures) + "."};
