@@ -237,3 +237,28 @@ TEST_F(Estimates, AnOutputFolderLaidOutAsTheTruthJustWorks)
     const QString table = QString::fromStdString(r.out).replace(QRegularExpression(" +"), " ");
     EXPECT_TRUE(table.contains("\nsintel/clean/alley_1 net imported 2 1.500 ")) << r.out;
 }
+
+// Where the truth has an occlusion mask, the table of one sequence shows the
+// non-occluded and occluded parts beside the whole; its heading says how
+// the block searches matched and each figure's unit and decimals.
+TEST_F(Estimates, TheTableHasNocOccColumnsWhereMasksExist)
+{
+    const QString seq = sequence("seq");
+    QImage mask(160, 128, QImage::Format_Grayscale8);
+    mask.fill(0);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 40; ++x) mask.setPixel(x, y, 255);
+    ASSERT_TRUE(mask.save(seq + "/I (0).occ.png"));
+    RunnerResult r = runner({"--method", "es", "--estimate", "truth=" + seq, "--quiet", seq});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const QString out = QString::fromStdString(r.out).replace(QRegularExpression(" +"), " ");
+    EXPECT_TRUE(out.contains("\nDirection: block searches backward (T + 1 matched in T);")) << r.out;
+    EXPECT_TRUE(out.contains("dense EPE, EPE noc, EPE occ and sampled EPE in px to 3 decimals")) << r.out;
+    EXPECT_TRUE(out.contains("Fl-all, Fl noc, Fl occ and outliers in % to 1 decimal")) << r.out;
+    EXPECT_TRUE(out.contains(" dense EPE Fl-all EPE noc EPE occ Fl noc Fl occ sampled EPE ")) << r.out;
+    EXPECT_TRUE(out.contains("\ntruth 1 - - 1.461 - - 37.29 27.08 10.22 0.000 0.0 0.000 0.000 0.0 0.0 0.000 ")) << r.out;
+
+    QFile::remove(seq + "/I (0).occ.png"); // no mask: no noc/occ columns
+    r = runner({"--method", "es", "--estimate", "truth=" + seq, "--quiet", seq});
+    EXPECT_EQ(r.out.find("EPE noc"), std::string::npos) << r.out;
+}
