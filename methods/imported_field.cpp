@@ -2,9 +2,20 @@
 
 #include "core/flow_readers.h"
 #include "methods/dense_field.h"
+#include "store/method_work.h"
 #include "store/work_store.h"
 
 #include <QFileInfo>
+
+namespace {
+
+// The last pair's flow, its memory read into by the next (a fresh buffer a
+// pass costs more than reading the file).
+struct ImportedWork : MethodWork {
+    FlowTruth flow;
+};
+
+} // namespace
 
 void importedFieldPass(WorkStore& w, const PassInput& in)
 {
@@ -19,9 +30,9 @@ void importedFieldPass(WorkStore& w, const PassInput& in)
         for (const FlowFormatRow& r : flowFormats()) known += std::string(known.empty() ? "" : ", ") + r.extension;
         throw EEstimateUnreadable("\"" + path + "\" is no flow file of a known kind (" + known + ")");
     }
-    FlowTruth flow;
+    FlowTruth& flow = workOf<ImportedWork>(w.methodWork).flow;
     try {
-        flow = format->read(path, in.lumaT.width, in.lumaT.height, {});
+        flow = format->read(path, in.lumaT.width, in.lumaT.height, std::move(flow));
     } catch (const Exception& e) {
         throw EEstimateUnreadable(e.Message());
     }
