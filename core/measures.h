@@ -123,33 +123,33 @@ inline constexpr Measure table[] = {
      .heading = "EPE", .place = 9, .width = 10, .windowCaption = " End-point error "},
     {.key = "outliers", .ofPass = [](P m) { return m.outliers; }, .run = &RunMeans::outliers, .decimals = 1,
      .factor = 100, .unit = " %", .heading = "outliers", .place = 10, .width = 9, .windowCaption = " Outliers "},
-    {.key = "ms", .ofPass = [](P m) { return std::optional(m.ms); }, .run = &RunMeans::ms, .decimals = 2,
+    {.key = "ms", .ofPass = [](P m) { return m.timed ? std::optional(m.ms) : std::nullopt; }, .run = &RunMeans::ms, .decimals = 2,
      .unit = " ms", .heading = "ms/pass", .place = 13, .width = 9},
     dense("dense_epe", ofRegion<all, meanEpe>, 3, 1, " px", " Dense EPE "),
-    dense("dense_ae", ofRegion<all, meanAngle>, 2),
+    dense("dense_ae", ofRegion<all, meanAngle>, 2, 1, " degrees"),
     dense("fl_all", ofRegion<all, share<&S::fl>>, 1, 100, " %", " Fl-all "),
-    dense("px1", ofRegion<all, share<&S::px1>>, 1, 100),
-    dense("px3", ofRegion<all, share<&S::px3>>, 1, 100),
-    dense("px5", ofRegion<all, share<&S::px5>>, 1, 100),
-    dense("dense_epe_noc", ofRegion<noc, meanEpe>, 3),
-    dense("dense_ae_noc", ofRegion<noc, meanAngle>, 2),
-    dense("fl_noc", ofRegion<noc, share<&S::fl>>, 1, 100),
-    dense("px1_noc", ofRegion<noc, share<&S::px1>>, 1, 100),
-    dense("px3_noc", ofRegion<noc, share<&S::px3>>, 1, 100),
-    dense("px5_noc", ofRegion<noc, share<&S::px5>>, 1, 100),
-    dense("dense_epe_occ", ofRegion<occ, meanEpe>, 3),
-    dense("dense_ae_occ", ofRegion<occ, meanAngle>, 2),
-    dense("fl_occ", ofRegion<occ, share<&S::fl>>, 1, 100),
-    dense("px1_occ", ofRegion<occ, share<&S::px1>>, 1, 100),
-    dense("px3_occ", ofRegion<occ, share<&S::px3>>, 1, 100),
-    dense("px5_occ", ofRegion<occ, share<&S::px5>>, 1, 100),
-    dense("density", [](D d) { return d.density(); }, 1, 100),
-    dense("covered_once", covered<&DenseQuality::coveredOnce>, 1, 100),
-    dense("covered_more", covered<&DenseQuality::coveredMore>, 1, 100),
-    dense("covered_never", covered<&DenseQuality::coveredNever>, 1, 100),
+    dense("px1", ofRegion<all, share<&S::px1>>, 1, 100, " %"),
+    dense("px3", ofRegion<all, share<&S::px3>>, 1, 100, " %"),
+    dense("px5", ofRegion<all, share<&S::px5>>, 1, 100, " %"),
+    dense("dense_epe_noc", ofRegion<noc, meanEpe>, 3, 1, " px"),
+    dense("dense_ae_noc", ofRegion<noc, meanAngle>, 2, 1, " degrees"),
+    dense("fl_noc", ofRegion<noc, share<&S::fl>>, 1, 100, " %"),
+    dense("px1_noc", ofRegion<noc, share<&S::px1>>, 1, 100, " %"),
+    dense("px3_noc", ofRegion<noc, share<&S::px3>>, 1, 100, " %"),
+    dense("px5_noc", ofRegion<noc, share<&S::px5>>, 1, 100, " %"),
+    dense("dense_epe_occ", ofRegion<occ, meanEpe>, 3, 1, " px"),
+    dense("dense_ae_occ", ofRegion<occ, meanAngle>, 2, 1, " degrees"),
+    dense("fl_occ", ofRegion<occ, share<&S::fl>>, 1, 100, " %"),
+    dense("px1_occ", ofRegion<occ, share<&S::px1>>, 1, 100, " %"),
+    dense("px3_occ", ofRegion<occ, share<&S::px3>>, 1, 100, " %"),
+    dense("px5_occ", ofRegion<occ, share<&S::px5>>, 1, 100, " %"),
+    dense("density", [](D d) { return d.density(); }, 1, 100, " %"),
+    dense("covered_once", covered<&DenseQuality::coveredOnce>, 1, 100, " %"),
+    dense("covered_more", covered<&DenseQuality::coveredMore>, 1, 100, " %"),
+    dense("covered_never", covered<&DenseQuality::coveredNever>, 1, 100, " %"),
     {.key = "precision", .ofPass = [](P m) { return std::optional(double(m.precision)); }, .mean = RunMean::finest,
      .run = &RunMeans::precision, .fraction = true, .heading = "precision", .place = 11, .width = 10},
-    {.key = "search_ms", .ofPass = [](P m) { return std::optional(m.searchMs); }, .run = &RunMeans::searchMs,
+    {.key = "search_ms", .ofPass = [](P m) { return m.timed ? std::optional(m.searchMs) : std::nullopt; }, .run = &RunMeans::searchMs,
      .decimals = 2, .unit = " ms", .heading = "search ms", .place = 12, .width = 10},
     // The rate of the vectors: the last --metrics column, beside the search
     // points in the comparison table (the sort there keeps the table's order).
@@ -162,6 +162,19 @@ inline constexpr Measure table[] = {
 inline std::span<const Measure> measures() { return measure_figures::table; }
 // The row of key; raises std::out_of_range for a key no row has.
 const Measure& measureNamed(std::string_view key);
+
+// A figure of a table, as its heading names it, rounded as its measure
+// says (or to decimals, where given).
+struct StatedFigure {
+    std::string heading;
+    const Measure* measure;
+    int decimals = -1;
+};
+// How a table's figures are rounded and in what unit, for its heading:
+// "EPE and sampled EPE in px to 3 decimals; AE in degrees to 2 decimals;
+// ...", figures of one unit and rounding together, in the order they first
+// come.
+std::string figuresStatement(std::span<const StatedFigure> figures);
 
 // The window's quality rows: the measures with a window caption.
 constexpr int windowMeasures =

@@ -33,6 +33,9 @@ struct PassMetrics {
     // The method's own search, without loading the frames and the truth or
     // measuring the field: the cost to set against its quality.
     double searchMs = 0;
+    // false: the times are not the method's own (results read from files):
+    // ms and search_ms have no value.
+    bool timed = true;
     // The mean bits of the samples' vectors as an encoder codes them (their
     // difference from the H.264 predictor, blocks/block_cost.h), whatever
     // the search minimised; none where the method codes no vectors.

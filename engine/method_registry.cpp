@@ -3,6 +3,7 @@
 #include "dense/opencv_flow.h"
 #include "methods/block_passes.h"
 #include "methods/horn_schunck.h"
+#include "methods/imported_field.h"
 #include "methods/methods.h"
 
 #include <vector>
@@ -60,18 +61,14 @@ const std::vector<MethodRow>& rows()
 
 std::span<const MethodRow> methodRegistry() { return rows(); }
 
+MethodRow importedMethodRow(const char* name)
+{
+    return {name, name, name, imported, nullptr, nullptr, false, false, false, pair, fromSampleToMatch, importedFieldPass};
+}
+
 const MethodRow* findMethodRow(std::string_view key)
 {
     for (const MethodRow& r : rows())
         if (key == r.key) return &r;
     return nullptr;
-}
-
-const char* familyName(MethodFamily family)
-{
-    static constexpr std::pair<MethodFamily, const char*> names[] = {
-        {MethodFamily::pixel, "pixel"}, {MethodFamily::block, "block"}, {MethodFamily::dense, "dense"}};
-    for (const auto& [f, name] : names)
-        if (f == family) return name;
-    return "";
 }

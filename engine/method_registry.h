@@ -6,6 +6,7 @@
 #pragma once
 
 #include "blocks/block_search.h"
+#include "core/method_family.h"
 #include "core/sample_grid.h"
 #include "core/vector_drawing.h"
 #include "methods/method_pass.h"
@@ -18,19 +19,11 @@
 // the control that showed frame k - 1).
 enum class FrameLoading { pair, alternating };
 
-// What kind of method a row is: one of the window's four pixel methods
-// (which read the pictures, on their 352 x 288 view), a block search, or a
-// dense flow method (one vector per pixel of luma at the frame's own size;
-// runner: --method dense).
-enum class MethodFamily { pixel, block, dense };
-// The family's name in reports and tables: "pixel", "block", "dense".
-const char* familyName(MethodFamily family);
-
 struct MethodRow {
     const char* key;         // the runner's name
     const char* caption;     // how tables, reports and the runner's lines name it
     const char* menuCaption; // the window's menu item
-    MethodFamily family;
+    MethodFamily family; // core/method_family.h
     // The points visited, for the pixel methods (none for the block methods,
     // which visit every whole block of the frame at its own size); the cell a
     // sample stands for is in the method's own file.
@@ -57,3 +50,9 @@ struct MethodRow {
 
 std::span<const MethodRow> methodRegistry();
 const MethodRow* findMethodRow(std::string_view key);
+
+// The row of an imported method (family imported: another method's results
+// read from a file per pair, methods/imported_field.h), named name both as
+// its key and its caption; name must outlive the row. Its runs take the
+// file of each pair from RunOptions::estimateFile.
+MethodRow importedMethodRow(const char* name);

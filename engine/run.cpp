@@ -1,8 +1,10 @@
 #include "engine/run.h"
 
 #include "core/exceptions.h"
+#include "core/flow_readers.h"
 #include "core/kitti_flow.h"
 #include "core/pass_summary.h"
+#include "methods/imported_field.h"
 
 #include <QFileInfo>
 
@@ -57,8 +59,7 @@ void Run::load(int slot, int32_t n)
 std::optional<FlowTruth> Run::readTruth(const TruthFiles& files, int width, int height)
 {
     if (files.flow.empty() || !QFileInfo(QString::fromStdString(files.flow)).isFile()) return std::nullopt;
-    if (files.format == TruthFormat::kittiPng) return readKittiFlow(files.flow, width, height, std::move(spareTruth_));
-    return readFlowFile(files.flow, width, height, std::move(spareTruth_));
+    return readFlowAs(files.format, files.flow, width, height, std::move(spareTruth_));
 }
 
 TruthMasks Run::readMasks(const TruthFiles& files, const FlowTruth& truth) const
@@ -99,7 +100,19 @@ const PassResult& Run::pass()
     const auto searchStart = std::chrono::steady_clock::now();
     try {
         method_.pass(*store_, {k, frameT.picture, frameT1.picture, luma_.frameT(), luma_.frameT1(), method_.blockMethod,
-                              options_.block, options_.hornSchunck});
+                              options_.block, options_.hornSchunck,
+                              options_.estimateFile ? options_.estimateFile(k, truthFiles) : std::string()});
+    } catch (const EEstimateUnreadable& e) {
+        // A pair another method left no estimate of: said, and left out.
+        last_ = PassResult{};
+        last_.k = k;
+        last_.field = &store_->field;
+        last_.leftOut = e.Message();
+        if (truth_) spareTruth_ = std::move(*truth_);
+        truth_ = std::move(truth);
+        s.frameIndex = k + 1;
+        complete_ = true;
+        return last_;
     } catch (const Exception& e) {
         // Frames that cannot be searched (too small for a block, too large):
         // the message names them, as any frame error does.
@@ -131,6 +144,8 @@ const PassResult& Run::pass()
     last_.metrics = summarisePass(method_.key, field, last_.quality, last_.ms);
     last_.metrics.dense = dense;
     last_.metrics.searchMs = searchMs;
+    // Another method's results, read from files: what it took is not known.
+    last_.metrics.timed = method_.family != MethodFamily::imported;
     means_.add(last_.metrics);
     complete_ = true;
     return last_;

@@ -29,6 +29,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ struct RunOptions {
     bool pictures = true;
     // Horn-Schunck's weight, iterations and pyramid levels (hs, hs-pyramid).
     HornSchunckParams hornSchunck{};
+    // An imported method (MethodFamily::imported): the file of its estimate
+    // of the pair (k, k + 1), whose truth is truth.
+    std::function<std::string(int32_t k, const TruthFiles& truth)> estimateFile;
 };
 
 struct PassResult {
@@ -57,6 +61,10 @@ struct PassResult {
     // The figures of --metrics; its meanMotion is the mean motion over all
     // samples in double, where distancePerFrame counts the drawn ones only.
     PassMetrics metrics;
+    // An imported method's pair without a readable estimate: the message
+    // naming its file. The pass then has an empty field and no figures, and
+    // the run's means leave it out.
+    std::string leftOut;
     double ms = 0;                // what the pass took, loading and measuring included (not
                                   // waiting for other runs that share the frames)
 };

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <string>
 
 // Horn & Schunck's weight of smoothness and its iterations (hs and
 // hs-pyramid), and the pyramid's levels (hs-pyramid), as methods/horn_schunck.h
@@ -31,6 +32,9 @@ struct PassInput {
     BlockParams block;
     // The dense flow methods' options.
     HornSchunckParams hornSchunck{};
+    // An imported method's estimate of the pair: the file its pass reads
+    // (methods/imported_field.h).
+    std::string estimateFile{};
 };
 
 struct WorkStore;

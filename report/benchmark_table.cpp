@@ -15,14 +15,14 @@ namespace {
 
 constexpr double none = std::numeric_limits<double>::quiet_NaN();
 
-std::string tableHtml(const std::vector<BenchmarkRow>& rows, const char* cssClass)
+std::string tableHtml(const std::vector<BenchmarkRow>& rows, const char* cssClass, bool masks)
 {
     std::string s = std::string("<table class=\"comparison ") + cssClass + "\">\n<thead><tr>";
-    for (const std::string& h : benchmarkHeader()) s += "<th>" + escapeHtml(h) + "</th>";
+    for (const std::string& h : benchmarkHeader(masks)) s += "<th>" + escapeHtml(h) + "</th>";
     s += "</tr></thead>\n<tbody>\n";
     for (const BenchmarkRow& row : rows) {
-        s += "<tr>";
-        for (const std::string& cell : benchmarkCells(row)) s += "<td>" + escapeHtml(cell) + "</td>";
+        s += "<tr data-family=\"" + std::string(familyKey(row.family)) + "\">";
+        for (const std::string& cell : benchmarkCells(row, masks)) s += "<td>" + escapeHtml(cell) + "</td>";
         s += "</tr>\n";
     }
     return s + "</tbody></table>\n";
@@ -37,7 +37,7 @@ std::string timeChartBox(const std::vector<BenchmarkRow>& rows)
 {
     const std::vector<BenchmarkRow> means = byFamily(rows);
     std::vector<StyledMethod> keys;
-    for (const BenchmarkRow& m : means) keys.push_back({m.key, m.family == "pixel", m.family});
+    for (const BenchmarkRow& m : means) keys.push_back({m.key, m.family == MethodFamily::pixel, familyKey(m.family)});
     const std::vector<MethodStyle> styles = methodStyles(keys);
     ScatterChart chart;
     chart.axes = {"epe-time", "Dense EPE against search time", "search time per pair (ms, log scale)",
@@ -120,45 +120,87 @@ std::vector<BenchmarkRow> benchmarkMeans(const std::vector<BenchmarkRow>& rows)
     for (const BenchmarkRow& row : rows) {
         auto it = std::find_if(means.begin(), means.end(), [&](const BenchmarkRow& m) { return m.key == row.key; });
         if (it == means.end())
-            it = means.insert(means.end(), {"mean", row.key, row.caption, {}, row.average, row.blockDirection, row.family});
+            it = means.insert(means.end(),
+                              {"mean", row.key, row.caption, {}, row.average, row.blockDirection, row.family, 0});
         it->figures.add(row.figures);
+        it->pairsRun += row.pairsRun >= 0 ? row.pairsRun : row.figures.pairs();
     }
+    for (BenchmarkRow& m : means)
+        if (m.pairsRun == m.figures.pairs()) m.pairsRun = -1;
+    std::ranges::stable_sort(means, {}, [](const BenchmarkRow& m) { return int(m.family); });
     return means;
 }
 
 namespace {
 
-// The benchmark's columns after the sequence, the method and its pairs: a
-// measure each, rounded as its row says unless the column says otherwise.
+// The benchmark's columns after the sequence, the method, its family and
+// its pairs: a measure each, rounded as its row says unless the column says
+// otherwise; the noc/occ ones only where some pair has an occlusion mask.
 struct BenchmarkColumn {
     const char* heading;
     const char* measure;
+    int width;
     int decimals = -1;
+    bool masks = false;
 };
 constexpr BenchmarkColumn benchmarkColumns[] = {
-    {"EPE", "dense_epe"}, {"AE", "dense_ae"}, {"Fl-all", "fl_all"}, {"px1", "px1"}, {"px3", "px3"},
-    {"px5", "px5"}, {"density", "density"}, {"sampled EPE", "epe"}, {"search points/sample", "points", 2},
-    {"PSNR", "psnr"}, {"precision", "precision"}, {"search ms/pair", "search_ms"}, {"ms/pair", "ms"},
+    {"EPE", "dense_epe", 7},        {"EPE noc", "dense_epe_noc", 7, -1, true},
+    {"EPE occ", "dense_epe_occ", 7, -1, true},
+    {"AE", "dense_ae", 7},          {"Fl-all", "fl_all", 7},
+    {"Fl noc", "fl_noc", 6, -1, true}, {"Fl occ", "fl_occ", 6, -1, true},
+    {"px1", "px1", 6},              {"px3", "px3", 6},
+    {"px5", "px5", 6},              {"density", "density", 8},
+    {"sampled EPE", "epe", 12},     {"search points/sample", "points", 21, 2},
+    {"PSNR", "psnr", 7},            {"precision", "precision", 10},
+    {"search ms/pair", "search_ms", 15}, {"ms/pair", "ms", 9},
 };
+constexpr int sequenceWidth = -14, methodWidth = -13, familyWidth = -8, pairsWidth = 7;
+
+std::vector<const BenchmarkColumn*> columnsShown(bool masks)
+{
+    std::vector<const BenchmarkColumn*> shown;
+    for (const BenchmarkColumn& c : benchmarkColumns)
+        if (masks || !c.masks) shown.push_back(&c);
+    return shown;
+}
+
+// "3", or "1 of 3" where pairs were left out.
+std::string pairsCell(const BenchmarkRow& row)
+{
+    const int pairs = row.figures.pairs();
+    if (row.pairsRun < 0 || row.pairsRun == pairs) return std::to_string(pairs);
+    return std::to_string(pairs) + " of " + std::to_string(row.pairsRun);
+}
 
 } // namespace
 
-const std::vector<std::string>& benchmarkHeader()
+bool benchmarkHasMasks(const std::vector<BenchmarkRow>& rows)
 {
-    static const std::vector<std::string> header = [] {
-        std::vector<std::string> h = {"sequence", "method", "pairs"};
-        for (const BenchmarkColumn& c : benchmarkColumns) h.push_back(c.heading);
-        return h;
-    }();
-    return header;
+    return std::ranges::any_of(rows, [](const BenchmarkRow& r) { return r.figures.dense && r.figures.dense->occlusionMask; });
+}
+
+std::vector<std::string> benchmarkHeader(bool masks)
+{
+    std::vector<std::string> h = {"sequence", "method", "family", "pairs"};
+    for (const BenchmarkColumn* c : columnsShown(masks)) h.push_back(c->heading);
+    return h;
+}
+
+std::vector<int> benchmarkWidths(bool masks)
+{
+    std::vector<int> w = {sequenceWidth, methodWidth, familyWidth, pairsWidth};
+    for (const BenchmarkColumn* c : columnsShown(masks)) w.push_back(c->width);
+    return w;
 }
 
 namespace {
 
 std::optional<double> meanOf(const BenchmarkRow& row, const RunMeans& means, const Measure& m)
 {
-    return row.average == DenseAverage::images && m.mean == RunMean::pixels ? meanOverImages(m, row.figures.passes)
-                                                                            : m.of(means);
+    const std::optional<double> value = row.average == DenseAverage::images && m.mean == RunMean::pixels
+                                            ? meanOverImages(m, row.figures.passes)
+                                            : m.of(means);
+    return value && !std::isnan(*value) ? value : std::nullopt;
 }
 
 // The run means of all the passes, once for the row; the dense measures
@@ -177,32 +219,46 @@ std::optional<double> benchmarkMean(const BenchmarkRow& row, const Measure& meas
     return meanOf(row, meansOf(row), measure);
 }
 
-std::vector<std::string> benchmarkCells(const BenchmarkRow& row)
+std::vector<std::string> benchmarkCells(const BenchmarkRow& row, bool masks)
 {
-    const BenchmarkFigures& f = row.figures;
     const RunMeans means = meansOf(row);
-    std::vector<std::string> cells = {row.sequence, row.caption, std::to_string(f.pairs())};
-    for (const BenchmarkColumn& c : benchmarkColumns) {
-        const Measure& m = measureNamed(c.measure);
+    std::vector<std::string> cells = {row.sequence, row.caption, familyKey(row.family), pairsCell(row)};
+    for (const BenchmarkColumn* c : columnsShown(masks)) {
+        const Measure& m = measureNamed(c->measure);
         Measure shown = m;
-        if (c.decimals >= 0) shown.decimals = c.decimals;
+        if (c->decimals >= 0) shown.decimals = c->decimals;
         cells.push_back(shown.text(meanOf(row, means, m)));
     }
     return cells;
+}
+
+std::vector<std::string> benchmarkHeading(const std::vector<BenchmarkRow>& rows)
+{
+    const DenseAverage average = rows.empty() ? DenseAverage::pixels : rows[0].average;
+    const std::string direction = rows.empty() || rows[0].blockDirection.empty() ? "" : rows[0].blockDirection;
+    std::vector<StatedFigure> figures;
+    for (const BenchmarkColumn* c : columnsShown(benchmarkHasMasks(rows)))
+        figures.push_back({c->heading, &measureNamed(c->measure), c->decimals});
+    return {
+        "Direction: every figure against the truth's forward flow (the motion of each pixel of T into T + 1); "
+        "dense flow and imported results forward" +
+            (direction.empty() ? std::string(".") : ", block searches " + direction + "."),
+        std::string("Means over the data set: dense measures ") + denseAverageText(average) + " (--average " +
+            (average == DenseAverage::images ? "images" : "pixels") +
+            "); sampled EPE, PSNR, search points and times over all pairs; noc/occ: the non-occluded and "
+            "occluded pixels, where masks exist; pairs: those with figures (\"1 of 3\": pairs left out).",
+        "Figures: " + figuresStatement(figures) + ". Fl: EPE > 3 px and > 5 % of the true motion; px1/3/5: "
+                                                  "EPE below 1, 3, 5 px; AE: angular error.",
+    };
 }
 
 std::string benchmarkSection(const std::vector<BenchmarkRow>& rows, const std::string& between)
 {
     if (rows.empty()) return {};
     const std::vector<BenchmarkRow> means = benchmarkMeans(rows);
-    const std::string note =
-        "<p class=\"note\">EPE and sampled EPE in pixels, AE (angular error) in degrees, Fl-all (EPE &gt; 3 px "
-        "and &gt; 5 % of the true motion), px1/px3/px5 (EPE below 1, 3, 5 px) and density in %, PSNR (prediction) "
-        "in dB. Means: dense measures " + std::string(denseAverageText(means.empty() ? DenseAverage::pixels : means[0].average)) +
-        " over the data set, PSNR averaged in dB over all pairs." +
-        (means.empty() || means[0].blockDirection.empty() ? "" : " Block searches " + means[0].blockDirection + ".") +
-        "</p>\n";
-    return "<h2>Benchmark</h2>\n" + tableHtml(means, "benchmark-means") + note + "<div class=\"charts\">\n" +
-           timeChartBox(means) + "</div>\n" + between + "<h2>Per sequence</h2>\n" +
-           tableHtml(rows, "benchmark-sequences");
+    const bool masks = benchmarkHasMasks(rows);
+    std::string note;
+    for (const std::string& line : benchmarkHeading(rows)) note += "<p class=\"note\">" + escapeHtml(line) + "</p>\n";
+    return "<h2>Benchmark</h2>\n" + note + tableHtml(means, "benchmark-means", masks) + "<div class=\"charts\">\n" +
+           timeChartBox(means) + "</div>\n" + between + "<h2>Per sequence</h2>\n" + tableHtml(rows, "benchmark-sequences", masks);
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/dense_quality.h"
+#include "core/method_family.h"
 #include "core/pass_metrics.h"
 
 #include <optional>
@@ -46,21 +47,33 @@ struct BenchmarkRow {
     // How the block searches matched ("forward (T matched in T + 1)"), which
     // the notes state; none: not stated.
     std::string blockDirection;
-    // The method's family as the registry names it ("pixel", "block", ...:
-    // report/method_style.h), which groups the charts.
-    std::string family;
+    MethodFamily family = MethodFamily::block; // the tables group by it, the charts mark by it
+    // The pairs the method was run over, where some of them are left out of
+    // its figures (an imported method's pairs without an estimate); -1: as
+    // many as it has figures of.
+    int pairsRun = -1;
 };
 
 // "weighted by pixel" or "averaged over images": how the notes say it.
 const char* denseAverageText(DenseAverage average);
 
-// One row per method over all rows, in the order the methods first come.
+// One row per method over all rows, grouped by family (core/method_family.h),
+// within a family in the order the methods first come.
 std::vector<BenchmarkRow> benchmarkMeans(const std::vector<BenchmarkRow>& rows);
 
+// Some row has an occlusion mask: the tables then have noc/occ columns.
+bool benchmarkHasMasks(const std::vector<BenchmarkRow>& rows);
+
 // The table's header and cells as the runner prints them and the report
-// shows them ("-" where there is no figure).
-const std::vector<std::string>& benchmarkHeader();
-std::vector<std::string> benchmarkCells(const BenchmarkRow& row);
+// shows them ("-" where there is no figure); masks: with the noc/occ columns.
+std::vector<std::string> benchmarkHeader(bool masks = false);
+std::vector<std::string> benchmarkCells(const BenchmarkRow& row, bool masks = false);
+// The column widths of the terminal's table (negative: aligned left).
+std::vector<int> benchmarkWidths(bool masks = false);
+
+// The lines the table's heading gives: the direction of the flow, how the
+// means are made (--average) and how each figure is rounded, in what unit.
+std::vector<std::string> benchmarkHeading(const std::vector<BenchmarkRow>& rows);
 
 struct Measure;
 // A measure's figure of a row as its cell gives it (averaged as the row says).

@@ -41,7 +41,7 @@ const char* const dataSetChartsNote =
 std::vector<BenchmarkRow> byFamily(std::vector<BenchmarkRow> means)
 {
     std::stable_sort(means.begin(), means.end(), [](const BenchmarkRow& a, const BenchmarkRow& b) {
-        return familyRank(a.family) < familyRank(b.family);
+        return int(a.family) < int(b.family);
     });
     return means;
 }
@@ -50,7 +50,7 @@ std::vector<DataSetChart> dataSetCharts(const std::vector<BenchmarkRow>& rows)
 {
     const std::vector<BenchmarkRow> means = byFamily(benchmarkMeans(rows));
     std::vector<StyledMethod> keys;
-    for (const BenchmarkRow& m : means) keys.push_back({m.key, m.family == "pixel", m.family});
+    for (const BenchmarkRow& m : means) keys.push_back({m.key, m.family == MethodFamily::pixel, familyKey(m.family)});
     const std::vector<MethodStyle> styles = methodStyles(keys);
     std::vector<DataSetChart> out;
     for (const DataSetMeasure& c : charts) {
@@ -63,7 +63,7 @@ std::vector<DataSetChart> dataSetCharts(const std::vector<BenchmarkRow>& rows)
         for (size_t i = 0; i < means.size(); ++i) {
             const std::optional<double> mean = benchmarkMean(means[i], measure);
             if (!mean || !std::isfinite(*mean)) continue;
-            RangeRow row{means[i].key, means[i].caption, styles[i].colour, styles[i].marker, means[i].family,
+            RangeRow row{means[i].key, means[i].caption, styles[i].colour, styles[i].marker, familyKey(means[i].family),
                          *mean * measure.factor, *mean * measure.factor, *mean * measure.factor, 0};
             for (const PassMetrics& p : means[i].figures.passes) {
                 const std::optional<double> v = measure.of(p);

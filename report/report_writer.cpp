@@ -30,7 +30,7 @@ namespace {
 std::vector<MethodStyle> stylesOf(const ReportInput& in)
 {
     std::vector<StyledMethod> methods;
-    for (const ReportMethod& m : in.methods) methods.push_back({m.key, m.pixelMethod, m.family});
+    for (const ReportMethod& m : in.methods) methods.push_back({m.key, m.pixelMethod, familyKey(m.family)});
     return methodStyles(methods);
 }
 
@@ -90,7 +90,9 @@ std::string factsSection(const ReportInput& in)
 std::string comparisonSection(const ReportInput& in)
 {
     if (in.tableHeader.empty()) return {};
-    std::string s = "<h2>Comparison</h2>\n<table class=\"comparison\">\n<thead><tr>";
+    std::string s = "<h2>Comparison</h2>\n";
+    for (const std::string& line : in.tableNotes) s += "<p class=\"note\">" + escapeHtml(line) + "</p>\n";
+    s += "<table class=\"comparison\">\n<thead><tr>";
     for (const std::string& h : in.tableHeader) s += "<th>" + escapeHtml(h) + "</th>";
     s += "</tr></thead>\n<tbody>\n";
     for (const auto& row : in.tableRows) {
@@ -148,7 +150,7 @@ bool anyInfinite(const LineChart& chart)
 // A method as the report names it: its caption, else its key.
 const std::string& nameOf(const ReportMethod& m) { return m.caption.empty() ? m.key : m.caption; }
 
-std::string familyOf(const ReportMethod& m) { return !m.family.empty() ? m.family : m.pixelMethod ? "pixel" : "block"; }
+std::string familyOf(const ReportMethod& m) { return familyKey(m.family); }
 
 bool inFamily(const ReportMethod& m, const Family& f) { return f == allFamilies || familyOf(m) == f; }
 
@@ -309,10 +311,10 @@ std::vector<MeansOf> methodMeans(const ReportInput& in)
     }
     const std::vector<BenchmarkRow> means = byFamily(benchmarkMeans(in.benchmark));
     std::vector<StyledMethod> keys;
-    for (const BenchmarkRow& m : means) keys.push_back({m.key, m.family == "pixel", m.family});
+    for (const BenchmarkRow& m : means) keys.push_back({m.key, m.family == MethodFamily::pixel, familyKey(m.family)});
     const std::vector<MethodStyle> styles = methodStyles(keys);
     for (size_t i = 0; i < means.size(); ++i)
-        out.push_back({means[i].key, means[i].caption, styles[i], runMeans(means[i].figures.passes), means[i].family});
+        out.push_back({means[i].key, means[i].caption, styles[i], runMeans(means[i].figures.passes), familyKey(means[i].family)});
     return out;
 }
 

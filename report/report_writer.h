@@ -13,6 +13,7 @@
 // its two standard charts plot the means over the data set.
 #pragma once
 
+#include "core/method_family.h"
 #include "core/pass_metrics.h"
 #include "report/benchmark_table.h"
 
@@ -35,7 +36,7 @@ struct ReportMethod {
     std::vector<PassMetrics> passes;
     ReportPictures firstPass; // the pictures of the pass the report shows (the first unless said)
     bool pixelMethod = false; // of the window's pixel methods: drawn dashed, charted apart where scales differ
-    std::string family;       // as the registry names it (report/method_style.h); "": pixel or block by pixelMethod
+    MethodFamily family = MethodFamily::block; // its family (core/method_family.h), for grouping and markers
 };
 
 struct ReportInput {
@@ -47,6 +48,7 @@ struct ReportInput {
     std::string libraries; // the libraries methods call, e.g. "OpenCV 4.6.0 (one thread)"; none: left out
     std::vector<std::string> tableHeader;            // the comparison table,
     std::vector<std::vector<std::string>> tableRows; // as on standard output
+    std::vector<std::string> tableNotes; // the lines above it: direction, rounding and units
     std::vector<ReportMethod> methods;
     // Several sequences: a row per sequence and method (the comparison table
     // is then left out for the benchmark's tables, and the charts are the

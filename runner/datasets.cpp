@@ -55,6 +55,7 @@ Prepared prepare(const Sequence& s, const RunnerOptions& o, WorkSlots& workSlots
     p.options.sequence = s.name;
     p.options.input = s.path;
     p.options.inputs = {s.path};
+    p.options.estimateNames = s.estimateNames;
     int pairs = -1;
     const std::function<std::shared_ptr<FrameSource>()> open = [path = s.path, video = o.video, pictures = s.pictures] {
         if (pictures) return std::shared_ptr<FrameSource>(std::make_shared<PictureListSource>(*pictures));
@@ -71,7 +72,7 @@ Prepared prepare(const Sequence& s, const RunnerOptions& o, WorkSlots& workSlots
     if (p.problem.empty() && s.folder && pairs < 0) p.problem = "no frame \"I (0).bmp\" in \"" + s.path + "\"";
     if (p.problem.empty() && !s.folder && pairs < 1) p.problem = "\"" + s.path + "\" holds fewer than two frames";
     const bool pictures = std::any_of(o.methods.begin(), o.methods.end(),
-                                      [](const std::string& key) { return findMethodRow(key)->readsPictures(); });
+                                      [&](const std::string& key) { return methodRow(o, key)->readsPictures(); });
     p.store = std::make_shared<FrameStore>(open,
                                            int(o.methods.size()), pictures ? FrameNeeds::picture : FrameNeeds::lumaOnly,
                                            &workSlots);
@@ -81,11 +82,6 @@ Prepared prepare(const Sequence& s, const RunnerOptions& o, WorkSlots& workSlots
         !QDir().mkpath(QString::fromStdString(o.floDir + "/" + s.name)))
         p.problem = "cannot make the folder \"" + o.floDir + "/" + s.name + "\"";
     return p;
-}
-
-std::string blockDirection(bool forward)
-{
-    return forward ? "forward (T matched in T + 1)" : "backward (T + 1 matched in T)";
 }
 
 // What the layouts gave, before anything runs: each layout found, and each
@@ -107,15 +103,14 @@ void listLayoutSequences(const std::vector<Sequence>& sequences)
     std::fflush(stdout);
 }
 
-void printTable(const std::vector<BenchmarkRow>& rows, DenseAverage average, bool forward)
+void printTable(const std::vector<BenchmarkRow>& rows)
 {
-    static constexpr int widths[] = {-14, -13, 5, 7, 7, 7, 6, 6, 6, 8, 12, 21, 7, 10, 15, 9};
-    printTableLine(benchmarkHeader(), widths);
-    for (const BenchmarkRow& row : rows) printTableLine(benchmarkCells(row), widths);
-    for (const BenchmarkRow& row : benchmarkMeans(rows)) printTableLine(benchmarkCells(row), widths);
-    std::printf("EPE and sampled EPE in pixels, AE in degrees, Fl-all, px1/3/5 and density in %%, PSNR in dB. "
-                "Means: dense measures %s, PSNR averaged over all pairs. Block searches %s.\n",
-                denseAverageText(average), blockDirection(forward).c_str());
+    for (const std::string& line : benchmarkHeading(rows)) std::printf("%s\n", line.c_str());
+    const bool masks = benchmarkHasMasks(rows);
+    const std::vector<int> widths = benchmarkWidths(masks);
+    printTableLine(benchmarkHeader(masks), widths);
+    for (const BenchmarkRow& row : rows) printTableLine(benchmarkCells(row, masks), widths);
+    for (const BenchmarkRow& row : benchmarkMeans(rows)) printTableLine(benchmarkCells(row, masks), widths);
 }
 
 } // namespace
@@ -125,7 +120,7 @@ std::vector<Sequence> listSequences(const RunnerOptions& o, std::string& error)
     std::vector<Sequence> list;
     for (const std::string& input : o.inputs) {
         const QFileInfo info(QDir::current().absoluteFilePath(QString::fromStdString(input)));
-        list.push_back({sequenceName(info), info.absoluteFilePath().toStdString(), info.isDir(), {}, {}, 0, {}});
+        list.push_back({sequenceName(info), info.absoluteFilePath().toStdString(), info.isDir(), {}, {}, 0, {}, {}});
     }
     if (!o.dataset.empty()) {
         const QDir dir(QString::fromStdString(o.dataset));
@@ -138,13 +133,13 @@ std::vector<Sequence> listSequences(const RunnerOptions& o, std::string& error)
             const bool folder = info.isDir() && (QFileInfo(QDir(info.filePath()).filePath("I (0).bmp")).isFile() ||
                                                  holdsPictures(info.filePath().toStdString()));
             if (!folder && !(info.isFile() && looksLikeVideo(info.fileName().toStdString()))) continue;
-            list.push_back({sequenceName(info), info.absoluteFilePath().toStdString(), folder, {}, {}, 0, {}});
+            list.push_back({sequenceName(info), info.absoluteFilePath().toStdString(), folder, {}, {}, 0, {}, {}});
             ++found;
         }
         const Split split = o.split == 1 ? Split::training : o.split == 2 ? Split::validation : Split::all;
         for (const LayoutSequence& l : findLayouts(o.dataset, split)) {
             Sequence s{l.name, l.pictures.name, true, std::make_shared<PictureList>(l.pictures), l.layout + " at \"" + l.root + "\"",
-                       l.pairsWithTruth, l.problem};
+                       l.pairsWithTruth, l.problem, l.estimateNames};
             list.push_back(std::move(s));
             ++found;
         }
@@ -169,6 +164,9 @@ int runSequences(const RunnerOptions& given, const std::string& commandLine)
     // unless the user asks otherwise.
     RunnerOptions o = given;
     if (!o.directionGiven) o.forward = true;
+    // A paper's comparison: the methods grouped by family, each family in
+    // the order given.
+    std::ranges::stable_sort(o.methods, {}, [&](const std::string& key) { return int(methodRow(o, key)->family); });
     std::string error;
     const std::vector<Sequence> sequences = listSequences(o, error);
     if (sequences.empty()) {
@@ -203,7 +201,7 @@ int runSequences(const RunnerOptions& given, const std::string& commandLine)
     auto run = [&](size_t i, WorkStore& memory) {
         const Prepared& p = ready[i / methods];
         const SourceMaker makeSource = [&p, i, methods] { return p.store->reader(int(i % methods)); };
-        return runMethod(*findMethodRow(o.methods[i % methods]), p.options, makeSource, p.count, nullptr, memory);
+        return runMethod(*methodRow(o, o.methods[i % methods]), p.options, makeSource, p.count, nullptr, memory);
     };
     SideBySide runs(ready.size() * methods, run, workSlots, o.jobs, methods,
                     [&](size_t i) { ready[i / methods].store->leave(int(i % methods)); });
@@ -220,6 +218,7 @@ int runSequences(const RunnerOptions& given, const std::string& commandLine)
         if (i % methods == 0) labelsLeft = startupLabels(); // each sequence as a run of its own
         std::fputs(withSequence(r.printed, ready[seq].options.sequence).c_str(), stdout);
         std::fflush(stdout);
+        for (const std::string& note : r.notes) std::fprintf(stderr, "mecompare-run: %s\n", note.c_str());
         if (!writeLabels(ready[seq].options, r, labelsLeft) && !r.failed) {
             r.failed = true;
             r.message = "Cannot write the labels of \"" + ready[seq].options.sequence + "\".";
@@ -231,8 +230,8 @@ int runSequences(const RunnerOptions& given, const std::string& commandLine)
             continue;
         }
         BenchmarkRow row{ready[seq].options.sequence, r.method->key, r.method->caption, {},
-                         o.averageImages ? DenseAverage::images : DenseAverage::pixels, blockDirection(o.forward),
-                         familyName(r.method->family)};
+                         o.averageImages ? DenseAverage::images : DenseAverage::pixels, blockDirectionText(o.forward),
+                         r.method->family, r.passes};
         for (const PassMetrics& p : r.metrics) row.figures.add(p);
         rows.push_back(std::move(row));
         results.push_back(std::move(r));
@@ -251,7 +250,7 @@ int runSequences(const RunnerOptions& given, const std::string& commandLine)
         keptResults.push_back(std::move(results[i]));
     }
     std::fputc('\n', stdout);
-    printTable(kept, o.averageImages ? DenseAverage::images : DenseAverage::pixels, o.forward);
+    printTable(kept);
     if (!o.reportDir.empty()) {
         try {
             writeDataSetReport(o.reportDir, o, commandLine, kept, keptResults);

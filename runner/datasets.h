@@ -20,6 +20,7 @@ struct Sequence {
     std::string layout;
     int pairs = 0;
     std::string problem;
+    std::vector<std::vector<std::string>> estimateNames; // LayoutSequence's: where --estimate looks
 };
 
 // The inputs, then the sequences of the data set in name order: every

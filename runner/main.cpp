@@ -141,7 +141,7 @@ int main(int argc, char** argv)
     std::shared_ptr<FrameStore> store;
     if (!alone) {
         const bool pictures = std::any_of(options.methods.begin(), options.methods.end(),
-                                          [](const std::string& key) { return findMethodRow(key)->readsPictures(); });
+                                          [&](const std::string& key) { return methodRow(options, key)->readsPictures(); });
         store = std::make_shared<FrameStore>([&] { return std::exchange(source, nullptr); }, int(methods),
                                              pictures ? FrameNeeds::picture : FrameNeeds::lumaOnly, &workSlots);
     }
@@ -149,7 +149,7 @@ int main(int argc, char** argv)
         const SourceMaker makeSource = [&, i]() -> std::shared_ptr<FrameSource> {
             return store ? store->reader(int(i)) : std::exchange(source, nullptr);
         };
-        return runMethod(*findMethodRow(options.methods[i]), absolute, makeSource, count, alone ? out : nullptr, memory);
+        return runMethod(*methodRow(options, options.methods[i]), absolute, makeSource, count, alone ? out : nullptr, memory);
     };
     SideBySide runs(methods, run, workSlots, options.jobs, methods, [&](size_t i) {
         if (store) store->leave(int(i));
@@ -160,6 +160,7 @@ int main(int argc, char** argv)
         MethodResult& r = runs.result(i);
         std::fputs(r.printed.c_str(), out);
         std::fflush(out);
+        for (const std::string& note : r.notes) std::fprintf(stderr, "mecompare-run: %s\n", note.c_str());
         // What a method wrote is kept even when it failed, as one run after
         // another would have left it; a method after a failure leaves nothing.
         if (!writeLabels(absolute, r, labelsLeft) && !r.failed) {
@@ -177,7 +178,7 @@ int main(int argc, char** argv)
     }
     if (options.all) {
         std::fputc('\n', stdout);
-        printComparisonTable(results);
+        printComparisonTable(results, options.forward);
     }
     if (!absolute.reportDir.empty()) {
         try {

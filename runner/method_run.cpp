@@ -136,13 +136,15 @@ void printPass(std::string& out, const Run& run, const PassResult& p)
     append(out, " length {} px, PSNR {} dB (zero motion {})", text("mean_length", m), text("psnr", m),
            text("psnr_zero", m));
     appendTruthFigures(out, m);
-    append(out, ", {} ms\n", text("ms", m));
+    if (m.timed) append(out, ", {} ms", text("ms", m));
+    out += '\n';
 }
 
 // "3 passes", "1 pass at 1/4 pixel": how many passes, and the precision of refined ones.
 std::string passesText(const MethodResult& r)
 {
     std::string s = std::to_string(r.passes) + (r.passes == 1 ? " pass" : " passes");
+    if (r.leftOut > 0) s += " (" + std::to_string(r.leftOut) + " left out: no estimate)";
     if (const RunMeans means = runMeans(r.metrics); means.finestPrecision() > 1)
         s += " at " + text("precision", means) + " pixel";
     return s;
@@ -181,7 +183,7 @@ void printSummary(std::string& out, const MethodResult& r)
         append(out, ", length {} px, PSNR {} dB (zero motion {}, gain {})", text("mean_length", means),
                text("psnr", means), text("psnr_zero", means), text("gain", means));
         appendTruthFigures(out, means);
-        append(out, ", {} ms per pass", text("ms", means));
+        if (means.ms) append(out, ", {} ms per pass", text("ms", means));
     }
     out += '\n';
 }
@@ -246,6 +248,10 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
         options.block = {o.block, o.range, o.ties, o.forward ? MatchDirection::forward : MatchDirection::backward,
                          o.subpel, blockCost(o)};
         options.pictures = false; // the runner shows no frame: luma is all it reads
+        if (const Estimate* e = o.imported ? o.imported->estimateOf(m) : nullptr)
+            options.estimateFile = [e = *e, sequence = o.sequence, names = o.estimateNames](int32_t k, const TruthFiles& truth) {
+                return estimateFile(e, sequence, names, k, truth);
+            };
         Run run(m, makeSource(), options, &memory);
         RunCaptions captions(m);
         for (int tick = 1;; ++tick) {
@@ -261,6 +267,12 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
             if (outcome == Run::Tick::summary) break;
             const PassResult& p = *run.lastPass();
             ++r.passes;
+            if (!p.leftOut.empty()) { // no estimate of the pair: named, and nothing of it kept
+                ++r.leftOut;
+                r.notes.push_back((o.sequence.empty() ? "" : o.sequence + ": ") + m.caption + " pass " +
+                                  std::to_string(p.k) + " left out: " + p.leftOut);
+                continue;
+            }
             vectors.writePass(*p.field);
             r.metrics.push_back(p.metrics);
             metrics.writePass(p.metrics);
@@ -356,6 +368,12 @@ struct ComparisonColumn {
     const Measure* measure = nullptr;
 };
 
+// "3", or "2 of 3" where passes were left out.
+std::string passesCell(int covered, int passes)
+{
+    return covered == passes ? std::to_string(passes) : std::to_string(covered) + " of " + std::to_string(passes);
+}
+
 std::string countCell(const std::optional<RunFigures::Counts>& c, int32_t RunFigures::Counts::*n)
 {
     return c ? std::to_string(*c.*n) : "-";
@@ -369,16 +387,21 @@ struct TruthColumn {
     int width;
 };
 constexpr TruthColumn truthColumns[] = {{"dense EPE", "dense_epe", 10}, {"Fl-all", "fl_all", 7}};
+// Where an occlusion mask is known, the non-occluded and occluded parts after them.
+constexpr TruthColumn maskColumns[] = {
+    {"EPE noc", "dense_epe_noc", 8}, {"EPE occ", "dense_epe_occ", 8}, {"Fl noc", "fl_noc", 7}, {"Fl occ", "fl_occ", 7}};
 constexpr const char* sampledEpeHeading = "sampled EPE";
 
-std::vector<ComparisonColumn> withTruthColumns(std::vector<ComparisonColumn> c)
+std::vector<ComparisonColumn> withTruthColumns(std::vector<ComparisonColumn> c, bool masks)
 {
     const Measure* epe = &measureNamed("epe");
     const auto at = std::ranges::find(c, epe, &ComparisonColumn::measure);
     at->heading = sampledEpeHeading;
     at->width = std::max(at->width, int(std::string_view(sampledEpeHeading).size()));
+    std::vector<TruthColumn> shown(std::begin(truthColumns), std::end(truthColumns));
+    if (masks) shown.insert(shown.end(), std::begin(maskColumns), std::end(maskColumns));
     std::vector<ComparisonColumn> dense;
-    for (const TruthColumn& t : truthColumns)
+    for (const TruthColumn& t : shown)
         dense.push_back({at->place, t.heading, t.width,
                          [](const MethodResult& r, const Measure* m) {
                              const std::optional<double> v = m->of(r.figures.means);
@@ -389,12 +412,12 @@ std::vector<ComparisonColumn> withTruthColumns(std::vector<ComparisonColumn> c)
     return c;
 }
 
-const std::vector<ComparisonColumn>& comparisonColumns(bool withTruth)
+const std::vector<ComparisonColumn>& comparisonColumns(bool withTruth, bool withMasks = false)
 {
     static const std::vector<ComparisonColumn> columns = [] {
         std::vector<ComparisonColumn> c = {
             {0, "method", -13, [](const MethodResult& r, const Measure*) { return std::string(r.method->caption); }},
-            {1, "passes", 7, [](const MethodResult& r, const Measure*) { return std::to_string(r.passes); }},
+            {1, "passes", 7, [](const MethodResult& r, const Measure*) { return passesCell(r.passes - r.leftOut, r.passes); }},
             {4, "center", 8,
              [](const MethodResult& r, const Measure*) {
                  return countCell(r.figures.counts, &RunFigures::Counts::center);
@@ -412,24 +435,55 @@ const std::vector<ComparisonColumn>& comparisonColumns(bool withTruth)
         std::ranges::stable_sort(c, {}, &ComparisonColumn::place);
         return c;
     }();
-    static const std::vector<ComparisonColumn> truth = withTruthColumns(columns);
-    return withTruth ? truth : columns;
+    static const std::vector<ComparisonColumn> truth = withTruthColumns(columns, false);
+    static const std::vector<ComparisonColumn> masked = withTruthColumns(columns, true);
+    return withTruth ? (withMasks ? masked : truth) : columns;
 }
 
 } // namespace
 
-std::vector<std::string> comparisonHeader(bool withTruth)
+std::vector<std::string> comparisonHeader(bool withTruth, bool withMasks)
 {
     std::vector<std::string> h;
-    for (const ComparisonColumn& c : comparisonColumns(withTruth)) h.push_back(c.heading);
+    for (const ComparisonColumn& c : comparisonColumns(withTruth, withMasks)) h.push_back(c.heading);
     return h;
 }
 
-std::vector<std::string> comparisonRow(const MethodResult& r, bool withTruth)
+std::vector<std::string> comparisonRow(const MethodResult& r, bool withTruth, bool withMasks)
 {
     std::vector<std::string> cells;
-    for (const ComparisonColumn& c : comparisonColumns(withTruth)) cells.push_back(c.cell(r, c.measure));
+    for (const ComparisonColumn& c : comparisonColumns(withTruth, withMasks)) cells.push_back(c.cell(r, c.measure));
     return cells;
+}
+
+ComparisonShape comparisonShape(const std::vector<MethodResult>& results)
+{
+    ComparisonShape shape;
+    for (const MethodResult& r : results)
+        if (const std::optional<DenseQuality>& d = r.figures.means.dense) {
+            shape.withTruth = true;
+            shape.withMasks = shape.withMasks || d->occlusionMask;
+        }
+    return shape;
+}
+
+std::string blockDirectionText(bool forward)
+{
+    return forward ? "forward (T matched in T + 1)" : "backward (T + 1 matched in T)";
+}
+
+std::vector<std::string> comparisonHeading(const std::vector<MethodResult>& results, bool forward)
+{
+    const ComparisonShape shape = comparisonShape(results);
+    std::vector<StatedFigure> figures;
+    for (const ComparisonColumn& c : comparisonColumns(shape.withTruth, shape.withMasks))
+        if (c.measure) figures.push_back({c.heading, c.measure});
+    return {"Direction: block searches " + blockDirectionText(forward) +
+                "; dense flow and imported results forward (each pixel of T into T + 1)" +
+                (shape.withTruth ? "; the truth forward." : "."),
+            "Means over the passes: PSNR, zero PSNR, gain, sampled EPE and outliers the mean of the passes' figures; "
+            "search points, bits and vector length weighted by samples; dense measures weighted by pixel; times per pass.",
+            "Figures: " + figuresStatement(figures) + "."};
 }
 
 void printTableLine(const std::vector<std::string>& cells, std::span<const int> widths)
@@ -446,16 +500,19 @@ void printTableLine(const std::vector<std::string>& cells, std::span<const int> 
     std::fputs(line.c_str(), stdout);
 }
 
-void printComparisonTable(const std::vector<MethodResult>& results)
+void printComparisonTable(const std::vector<MethodResult>& results, bool forward)
 {
-    const bool withTruth = std::ranges::any_of(results, [](const MethodResult& r) { return r.figures.means.dense.has_value(); });
+    const auto [withTruth, withMasks] = comparisonShape(results);
+    for (const std::string& line : comparisonHeading(results, forward)) std::printf("%s\n", line.c_str());
     std::vector<int> widths;
-    for (const ComparisonColumn& c : comparisonColumns(withTruth)) widths.push_back(c.width);
-    printTableLine(comparisonHeader(withTruth), widths);
-    for (const MethodResult& r : results) printTableLine(comparisonRow(r, withTruth), widths);
+    for (const ComparisonColumn& c : comparisonColumns(withTruth, withMasks)) widths.push_back(c.width);
+    printTableLine(comparisonHeader(withTruth, withMasks), widths);
+    for (const MethodResult& r : results) printTableLine(comparisonRow(r, withTruth, withMasks), widths);
     if (withTruth)
         std::printf("dense EPE and Fl-all: over every pixel with a vector, weighted by pixel over the passes (Fl-all:\n"
                     "EPE > 3 px and > 5 %% of the true motion, in %%); sampled EPE and outliers: at the samples.\n");
+    if (withMasks)
+        std::printf("noc, occ: the same over the non-occluded and the occluded pixels of the truth's mask.\n");
     std::printf("PSNR, zero PSNR and gain in dB, EPE in pixels, outliers in %%: run means over the passes; search\n"
                 "points and vector length: means over the samples of every pass (the figures of --metrics);\n"
                 "bits/block: the same of the bits a block search's vectors cost an encoder (their differences\n"

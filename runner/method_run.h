@@ -21,6 +21,10 @@
 struct MethodResult {
     const MethodRow* method = nullptr;
     int passes = 0;
+    // Passes of an imported method left out for want of a readable estimate
+    // (counted in passes, not in metrics), and the line naming each file.
+    int leftOut = 0;
+    std::vector<std::string> notes;
     bool failed = false;
     std::string message; // what the window would have shown
     bool countError = false; // the count text is not a number
@@ -86,15 +90,29 @@ bool writeLabels(const RunnerOptions& options, const MethodResult& result, Label
 // One line per method: passes, mean search points per sample, mean vector
 // length, center, noncenter, the quality means and milliseconds per pass
 // (runMeans of its passes, rounded); "-" where the method has no such figure.
-void printComparisonTable(const std::vector<MethodResult>& results);
+// Led by the heading lines (comparisonHeading); forward: how the block
+// searches matched.
+void printComparisonTable(const std::vector<MethodResult>& results, bool forward);
 
 // Prints one line of a table: each cell padded to its width (negative:
 // aligned left), one space apart.
 void printTableLine(const std::vector<std::string>& cells, std::span<const int> widths);
 
+// "forward (T matched in T + 1)" or "backward (T + 1 matched in T)".
+std::string blockDirectionText(bool forward);
+
+// Which columns the table has: with the truth known to some method, the
+// dense EPE and Fl-all before the EPE at the samples; with an occlusion
+// mask, their noc/occ parts after them.
+struct ComparisonShape {
+    bool withTruth = false, withMasks = false;
+};
+ComparisonShape comparisonShape(const std::vector<MethodResult>& results);
+
 // The table's cells, as printed (without the padding).
-// withTruth: the terminal's table where the truth is known, with the dense
-// EPE and Fl-all before the EPE at the samples (the report's table keeps its
-// columns).
-std::vector<std::string> comparisonHeader(bool withTruth = false);
-std::vector<std::string> comparisonRow(const MethodResult& result, bool withTruth = false);
+std::vector<std::string> comparisonHeader(bool withTruth = false, bool withMasks = false);
+std::vector<std::string> comparisonRow(const MethodResult& result, bool withTruth = false, bool withMasks = false);
+
+// The lines above the table: the direction of the fields, and how each
+// figure is rounded and in what unit.
+std::vector<std::string> comparisonHeading(const std::vector<MethodResult>& results, bool forward);

@@ -4,6 +4,8 @@
 #include "engine/method_registry.h"
 #include "video/raw_size.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -128,6 +130,11 @@ const std::string& runnerUsage()
         "                   or validation (2); default every pair\n"
         "  --average A      a data set's dense means: pixels (default), every valid pixel of the set\n"
         "                   pooled (KITTI 2015); images, the mean of each pair's mean (KITTI 2012)\n"
+        "  --estimate NAME=DIR  another method's results as a method NAME (repeatable): a .flo or KITTI\n"
+        "                   16-bit PNG per pair, named as the data set's truth below its truth folder\n"
+        "                   (DIR/alley_1/frame_0001.flo, DIR/000000_10.png), or DIR/NAME-K.flo\n"
+        "                   (DIR/SEQ/NAME-K.flo with several sequences, as --flo writes); a pair\n"
+        "                   without one is named and left out of NAME's means\n"
         "  --quiet          no per-pass lines and no progress: each method's summary line only\n"
         "  --verbose        the long pass and summary lines, with the window's label texts\n"
         "  -j N             run N methods (and sequences) side by side (0, the default: one per core);\n"
@@ -266,6 +273,17 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
                 method = *v;
             else
                 o.count = *v; // taken as it stands, even "-1"
+        } else if (arg == "--estimate") {
+            const std::optional<std::string> v = value();
+            if (!v) return fail(arg + " needs NAME=DIR");
+            std::optional<Estimate> e = parseEstimate(*v, error);
+            if (!e) return std::nullopt;
+            if (!methodsNamed(e->name).empty())
+                return fail("--estimate '" + *v + "': NAME '" + e->name + "' is a method's name already");
+            for (const Estimate& given : o.estimates)
+                if (given.name == e->name) return fail("--estimate '" + *v + "': NAME '" + e->name + "' is given twice");
+            e->dir = QDir::current().absoluteFilePath(QString::fromStdString(e->dir)).toStdString();
+            o.estimates.push_back(std::move(*e));
         } else if (arg == "--quiet") {
             o.quiet = true;
         } else if (arg == "--verbose") {
@@ -322,13 +340,18 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
             o.inputs.push_back(arg);
         }
     }
-    if (!method) return fail("--method is required");
+    if (!method && o.estimates.empty()) return fail("--method (or --estimate) is required");
     if (o.inputs.empty() && o.dataset.empty())
         return fail("INPUT (a frame folder or a video file) or --dataset DIR is required");
     if (!o.inputs.empty()) o.input = o.inputs.front();
     std::string unknown;
-    o.methods = methodsListed(*method, unknown);
-    if (o.methods.empty()) return fail(unknown);
+    if (method) {
+        o.methods = methodsListed(*method, unknown);
+        if (o.methods.empty()) return fail(unknown);
+    }
+    // The imported methods come last, in the order given.
+    for (const Estimate& e : o.estimates) o.methods.push_back(e.name);
+    o.imported = std::make_shared<const ImportedMethods>(o.estimates);
     // The frame size is checked when the frames are there.
     const std::string problem = blockSearchProblem(BlockParams{.block = o.block, .range = o.range, .subpel = o.subpel}, o.block, o.block);
     if (!problem.empty()) return fail(problem);
@@ -338,10 +361,17 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
     if (o.jobs < 0) return fail("-j needs a whole number of at least 0, not " + std::to_string(o.jobs));
     o.all = o.methods.size() > 1;
     if (o.all && (o.vectors == "-" || o.metrics == "-"))
-        return fail("'-' (standard output) cannot be combined with --method " + *method + " (give a file name)");
+        return fail("'-' (standard output) cannot be combined with " + (method ? "--method " + *method : std::string("--estimate")) +
+                    " (give a file name)");
     if (manySequences(o) && (o.vectors == "-" || o.metrics == "-"))
         return fail("'-' (standard output) cannot be combined with several sequences (give a file name)");
     return o;
+}
+
+const MethodRow* methodRow(const RunnerOptions& o, std::string_view key)
+{
+    if (const MethodRow* row = findMethodRow(key)) return row;
+    return o.imported ? o.imported->row(key) : nullptr;
 }
 
 BlockCost blockCost(const RunnerOptions& o) { return {o.cost, o.lambda ? *o.lambda : lambdaMotion(o.qp)}; }

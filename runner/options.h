@@ -3,8 +3,10 @@
 
 #include "blocks/block_search.h"
 #include "blocks/lambda.h"
+#include "runner/estimates.h"
 #include "video/video_options.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,7 +43,18 @@ struct RunnerOptions {
     // file's name carries; empty with one input.
     std::string sequence;
     VideoOptions video; // --size, --pix-fmt, --scale
+    // --estimate NAME=DIR, in the order given (their names end methods),
+    // and the rows of those imported methods.
+    std::vector<Estimate> estimates;
+    std::shared_ptr<const ImportedMethods> imported;
+    // A benchmark layout's sequence: where the estimates of each pair lie
+    // (sources/dataset_layouts.h); empty for any other input.
+    std::vector<std::vector<std::string>> estimateNames;
 };
+
+// The row of a method key of options.methods: the registry's, or an
+// imported method's.
+const MethodRow* methodRow(const RunnerOptions& options, std::string_view key);
 
 // The usage text; its method lines come from the registry.
 const std::string& runnerUsage();

@@ -46,12 +46,16 @@ void writeRunReport(const std::string& dir, const RunnerOptions& options, const 
                     const std::string& commandLine, const std::vector<MethodResult>& results)
 {
     ReportInput in = reportFacts(options.input, count, commandLine);
-    in.tableHeader = comparisonHeader();
+    // The terminal's table: the dense measures first where the truth is
+    // known, their noc/occ parts where a mask is.
+    const ComparisonShape shape = comparisonShape(results);
+    in.tableHeader = comparisonHeader(shape.withTruth, shape.withMasks);
+    in.tableNotes = comparisonHeading(results, options.forward);
     const double scale = commonScale(results);
     for (const MethodResult& r : results) {
-        in.tableRows.push_back(comparisonRow(r));
+        in.tableRows.push_back(comparisonRow(r, shape.withTruth, shape.withMasks));
         in.methods.push_back({r.method->key, r.method->caption, r.metrics, reportPictures(dir, r.method->key, r, scale),
-                              r.method->family == MethodFamily::pixel, familyName(r.method->family)});
+                              r.method->family == MethodFamily::pixel, r.method->family});
     }
     writeReport(dir, in);
 }
@@ -69,7 +73,7 @@ void writeDataSetReport(const std::string& dir, const RunnerOptions& options, co
         // No pictures: a picture of every sequence and method would make
         // the page too tall to open.
         in.methods.push_back({key, std::string(r.method->caption) + " (" + rows[i].sequence + ")", r.metrics, {},
-                              r.method->family == MethodFamily::pixel, familyName(r.method->family)});
+                              r.method->family == MethodFamily::pixel, r.method->family});
     }
     writeReport(dir, in);
 }

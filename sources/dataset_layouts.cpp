@@ -60,6 +60,13 @@ std::string fill(const std::string& root, const char* pattern, const Fields& f)
     return root + "/" + out;
 }
 
+// The same below no root: a relative path.
+std::string fillRelative(const std::string& pattern, const Fields& f)
+{
+    const std::string filled = fill("", pattern.c_str(), f);
+    return filled.empty() ? filled : filled.substr(1);
+}
+
 bool isFile(const std::string& path) { return QFileInfo(QString::fromStdString(path)).isFile(); }
 
 // The sequence of pattern p in folder: its frames and the truth of each
@@ -67,8 +74,10 @@ bool isFile(const std::string& path) { return QFileInfo(QString::fromStdString(p
 LayoutSequence sequenceOf(const LayoutRow& row, const std::string& root, const std::string& folder,
                           const std::string& scene, const std::string& name, const FramePattern& p)
 {
-    LayoutSequence s{row.name, root, name, {folder, {}, {}}, 0, {}};
+    LayoutSequence s{row.name, root, name, {folder, {}, {}}, 0, {}, {}};
     std::vector<TruthFiles> truth;
+    std::vector<std::vector<std::string>> estimates;
+    const std::string estimate = estimatePattern(row);
     for (size_t i = 0; i < p.files.size(); ++i) {
         const std::string& file = p.files[i];
         const std::string stem = file.substr(0, file.rfind('.'));
@@ -76,6 +85,9 @@ LayoutSequence sequenceOf(const LayoutRow& row, const std::string& root, const s
                              firstDigits(stem)};
         truth.push_back({fill(root, row.flow, written), row.format, fill(root, row.occluded, written),
                          fill(root, row.invalid, written), fill(root, row.nonOccludedFlow, written)});
+        const std::string named = fillRelative(estimate, written);
+        estimates.push_back(*row.sequencePrefix ? std::vector<std::string>{row.sequencePrefix + named, named}
+                                                : std::vector<std::string>{named});
     }
     if (!*row.flow) return s; // no truth: listed, nothing to evaluate
     long first = -1, last = -1;
@@ -96,6 +108,7 @@ LayoutSequence sequenceOf(const LayoutRow& row, const std::string& root, const s
         }
     for (long k = first; k <= last + 1; ++k) s.pictures.frames.push_back(folder + "/" + p.files[size_t(k)]);
     s.pictures.truth.assign(truth.begin() + first, truth.begin() + last + 1);
+    s.estimateNames.assign(estimates.begin() + first, estimates.begin() + last + 1);
     s.pairsWithTruth = int(last - first + 1);
     return s;
 }
@@ -128,7 +141,7 @@ void findRow(const LayoutRow& row, const std::string& root, const std::string& s
             std::string problem;
             const FramePattern p = folderFrames(folder, problem);
             if (!problem.empty()) {
-                found.push_back({row.name, root, name, {folder, {}, {}}, 0, problem});
+                found.push_back({row.name, root, name, {folder, {}, {}}, 0, problem, {}});
                 continue;
             }
             found.push_back(sequenceOf(row, root, folder, scene.toStdString(), name, p));
@@ -158,7 +171,7 @@ void findRow(const LayoutRow& row, const std::string& root, const std::string& s
         std::string missing;
         if (!readSplit(row, root, splitOf, missing)) {
             out.push_back({row.name, root, shownRoot + row.splitFile, {}, 0,
-                           "no \"" + missing + "\" to choose the split by"});
+                           "no \"" + missing + "\" to choose the split by", {}});
             return;
         }
         const int wanted = split == Split::training ? 1 : 2;
@@ -187,6 +200,15 @@ void search(const QDir& dir, const std::string& root, int depth, Split split, st
 } // namespace
 
 const std::vector<LayoutRow>& layoutTable() { return rows; }
+
+std::string estimatePattern(const LayoutRow& row)
+{
+    const std::string flow = row.flow;
+    const size_t field = flow.find('{');
+    if (field == std::string::npos) return flow.substr(flow.rfind('/') + 1);
+    const size_t folder = flow.rfind('/', field);
+    return folder == std::string::npos ? flow : flow.substr(folder + 1);
+}
 
 std::vector<LayoutSequence> findLayouts(const std::string& root, Split split)
 {

@@ -51,7 +51,18 @@ struct LayoutSequence {
     PictureList pictures; // frames and truth
     int pairsWithTruth = 0;
     std::string problem; // a one-line message naming the file; empty when it runs
+    // Per pair (as pictures.truth), where another method's estimate of it
+    // lies relative to that method's folder (runner: --estimate), in the
+    // order looked for: the truth's path below its truth folder (the row's
+    // flow pattern from its first folder holding a field: Sintel's
+    // "alley_1/frame_0001.flo", KITTI's "000000_10.png"), led by the
+    // sequence's prefix where the row has one ("clean/alley_1/...").
+    std::vector<std::vector<std::string>> estimateNames;
 };
+
+// The row's flow pattern below its truth folder: from its first path part
+// that holds a field ({scene}, {stem}, ...) on. Empty without truth.
+std::string estimatePattern(const LayoutRow& row);
 
 // Every layout found at root or in a folder below it (a few levels down),
 // each sequence in name order, the layouts by root then row.

@@ -141,18 +141,18 @@ TEST(Layouts, EachLayoutIsFoundWithItsSequencesAndPairs)
     };
     const Listed listed[] = {
         {"FlyingChairs at \"", ""},
-        {"  FlyingChairs_release/00001: 1 pair with truth", "FlyingChairs_release/00001 ES 1"},
-        {"  FlyingChairs_release/00002: 1 pair with truth", "FlyingChairs_release/00002 ES 1"},
+        {"  FlyingChairs_release/00001: 1 pair with truth", "FlyingChairs_release/00001 ES block 1"},
+        {"  FlyingChairs_release/00002: 1 pair with truth", "FlyingChairs_release/00002 ES block 1"},
         {"HD1K at \"", ""},
-        {"  hd1k/000004: 2 pairs with truth", "hd1k/000004 ES 2"},
+        {"  hd1k/000004: 2 pairs with truth", "hd1k/000004 ES block 2"},
         {"KITTI 2012 at \"", ""},
-        {"  kitti2012/000000: 1 pair with truth", "kitti2012/000000 ES 1"},
-        {"  kitti2015/000001: 1 pair with truth", "kitti2015/000001 ES 1"},
-        {"  MPI-Sintel-complete/clean/alley_1: 2 pairs with truth", "MPI-Sintel-complete/clean/alley_1 ES 2"},
-        {"  MPI-Sintel-complete/final/alley_1: 2 pairs with truth", "MPI-Sintel-complete/final/alley_1 ES 2"},
-        {"  MPI-Sintel-complete/clean/cave_2: 1 pair with truth", "MPI-Sintel-complete/clean/cave_2 ES 1"},
+        {"  kitti2012/000000: 1 pair with truth", "kitti2012/000000 ES block 1"},
+        {"  kitti2015/000001: 1 pair with truth", "kitti2015/000001 ES block 1"},
+        {"  MPI-Sintel-complete/clean/alley_1: 2 pairs with truth", "MPI-Sintel-complete/clean/alley_1 ES block 2"},
+        {"  MPI-Sintel-complete/final/alley_1: 2 pairs with truth", "MPI-Sintel-complete/final/alley_1 ES block 2"},
+        {"  MPI-Sintel-complete/clean/cave_2: 1 pair with truth", "MPI-Sintel-complete/clean/cave_2 ES block 1"},
         {"  MPI-Sintel-complete/clean/bamboo_3: left out (the truth \"", ""},
-        {"  middlebury/RubberWhale: 1 pair with truth", "middlebury/RubberWhale ES 1"},
+        {"  middlebury/RubberWhale: 1 pair with truth", "middlebury/RubberWhale ES block 1"},
         {"  middlebury/eval/Army: no truth, not evaluated", ""},
     };
     // The table's columns are padded: compare with single spaces.
@@ -303,7 +303,7 @@ TEST(Layouts, AverageOverImagesOrOverPixels)
         std::map<std::string, double> e;
         for (const QString& line : QString::fromStdString(out).split('\n')) {
             const QStringList cells = line.simplified().split(' ');
-            if (cells.size() > 4 && cells[1] == "ES") e[cells[0].toStdString()] = cells[3].toDouble();
+            if (cells.size() > 5 && cells[1] == "ES") e[cells[0].toStdString()] = cells[4].toDouble();
         }
         return e;
     };
@@ -312,7 +312,7 @@ TEST(Layouts, AverageOverImagesOrOverPixels)
         const RunnerResult r = runner({"--method", "es", "--quiet", "--direction", "forward", "--average", average, "--dataset", dir.filePath("set")});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         by[average] = epes(r.out);
-        EXPECT_NE(r.out.find(std::string("Means: dense measures ") +
+        EXPECT_NE(r.out.find(std::string("Means over the data set: dense measures ") +
                              (average == std::string("images") ? "averaged over images" : "weighted by pixel")),
                   std::string::npos) << r.out;
     }
@@ -337,8 +337,8 @@ TEST(Layouts, DataSetsRunForwardUnlessAskedOtherwise)
         QStringList direction;
         const char* note;
         const char* flo;
-    } cases[] = {{{}, "Block searches forward (T matched in T + 1).", "flo0/00001/es-0.flo"},
-                 {{"--direction", "backward"}, "Block searches backward (T + 1 matched in T).", "flo1/00001/es-0.backward.flo"}};
+    } cases[] = {{{}, "block searches forward (T matched in T + 1).", "flo0/00001/es-0.flo"},
+                 {{"--direction", "backward"}, "block searches backward (T + 1 matched in T).", "flo1/00001/es-0.backward.flo"}};
     int i = 0;
     for (const auto& c : cases) {
         const QString flo = dir.filePath("flo" + QString::number(i++));

@@ -42,11 +42,11 @@ TEST(DataSetCharts, OneRowPerMethodByFamilyWithTheSpreadOfItsPairs)
     std::vector<BenchmarkRow> rows;
     for (const char* seq : {"a", "b"}) {
         const bool b = seq[0] == 'b';
-        rows.push_back({seq, "hs", "Horn-Schunck", {}, {}, {}, "dense"});
+        rows.push_back({seq, "hs", "Horn-Schunck", {}, {}, {}, MethodFamily::dense});
         rows.back().figures.add(pair("hs", 30, 25, 0, b ? 0.5 : 1.5));
-        rows.push_back({seq, "es", "ES", {}, {}, {}, "block"});
+        rows.push_back({seq, "es", "ES", {}, {}, {}, MethodFamily::block});
         rows.back().figures.add(pair("es", b ? 33 : 31, 25, 200, b ? 2 : 1));
-        rows.push_back({seq, "ntss", "NTSS", {}, {}, {}, "pixel"});
+        rows.push_back({seq, "ntss", "NTSS", {}, {}, {}, MethodFamily::pixel});
         rows.back().figures.add(pair("ntss", 28, 25, 18, 3));
     }
     const std::vector<DataSetChart> charts = dataSetCharts(rows);

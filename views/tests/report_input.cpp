@@ -58,7 +58,7 @@ ReportInput everyMethodInput()
     const char* const keys[] = {"ntss", "tss",   "full", "flow", "es",  "block-tss", "block-ntss", "ses",
                                 "4ss",  "ds",    "hexbs", "arps", "epzs", "umh",       "tdls", "hs", "hs-pyramid", "dis-ultrafast", "dis-fast", "dis-medium", "farneback", "pyrlk"};
     for (size_t i = 0; i < std::size(keys); ++i) {
-        ReportMethod m{keys[i], keys[i], {}, {}, i < 4, i < 4 ? "pixel" : i < 15 ? "block" : "dense"};
+        ReportMethod m{keys[i], keys[i], {}, {}, i < 4, i < 4 ? MethodFamily::pixel : i < 15 ? MethodFamily::block : MethodFamily::dense};
         for (int k = 0; k < 3; ++k) m.passes.push_back(pass(keys[i], k, 5.0 + 3.0 * double(i), 25 + 0.3 * double(i) + k, 0.5 + 0.1 * double(i)));
         in.methods.push_back(std::move(m));
     }

@@ -1,0 +1,47 @@
+#include "core/flow_readers.h"
+
+#include "core/kitti_flow.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// clang-format off
+const FlowFormatRow rows[] = {
+    // format               extension what                       reader
+    {TruthFormat::flo,      ".flo",   "Middlebury .flo",         readFlowFile},
+    {TruthFormat::kittiPng, ".png",   "KITTI 16-bit PNG",        readKittiFlow},
+};
+// clang-format on
+
+bool endsWith(const std::string& path, const char* extension)
+{
+    const std::string e = extension;
+    if (path.size() < e.size()) return false;
+    return std::equal(e.begin(), e.end(), path.end() - ptrdiff_t(e.size()),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+} // namespace
+
+std::span<const FlowFormatRow> flowFormats() { return rows; }
+
+const FlowFormatRow* flowFormatRow(TruthFormat format)
+{
+    for (const FlowFormatRow& r : rows)
+        if (r.format == format) return &r;
+    return nullptr;
+}
+
+const FlowFormatRow* flowFormatOfPath(const std::string& path)
+{
+    for (const FlowFormatRow& r : rows)
+        if (endsWith(path, r.extension)) return &r;
+    return nullptr;
+}
+
+FlowTruth readFlowAs(TruthFormat format, const std::string& path, int width, int height, FlowTruth spare)
+{
+    return flowFormatRow(format)->read(path, width, height, std::move(spare));
+}
