@@ -25,9 +25,18 @@
 
 namespace {
 
+// A sequence's name as part of a file's name: a benchmark's sequence is
+// named by its folders ("clean/alley_1"), which a file name cannot hold.
+std::string sequenceFileName(const std::string& sequence)
+{
+    std::string name = sequence;
+    std::ranges::replace(name, '/', '-');
+    return name;
+}
+
 std::string fileFor(const RunnerOptions& o, const std::string& path, const MethodRow& m)
 {
-    if (!o.sequence.empty()) return withMethodName(withMethodName(path, o.sequence), m.key);
+    if (!o.sequence.empty()) return withMethodName(withMethodName(path, sequenceFileName(o.sequence)), m.key);
     return o.all ? withMethodName(path, m.key) : path;
 }
 
@@ -35,7 +44,7 @@ std::string fileFor(const RunnerOptions& o, const std::string& path, const Metho
 // there are several.
 std::string filePrefix(const RunnerOptions& o, const MethodRow& m)
 {
-    return o.sequence.empty() ? std::string(m.key) : o.sequence + "-" + m.key;
+    return o.sequence.empty() ? std::string(m.key) : sequenceFileName(o.sequence) + "-" + m.key;
 }
 
 // Formats into a text.

@@ -130,8 +130,12 @@ TEST(Layouts, EachLayoutIsFoundWithItsSequencesAndPairs)
     putFlo(root + "/MPI-Sintel-complete/training/flow/bamboo_3/frame_0001.flo");
     putFlo(root + "/MPI-Sintel-complete/training/flow/bamboo_3/frame_0003.flo");
 
-    const RunnerResult r = runner({"--method", "es", "--quiet", "--direction", "forward", "--dataset", root});
+    // Each sequence's metrics file named by its folders, which a file name cannot hold as they are.
+    const QString metrics = dir.filePath("m.csv");
+    const RunnerResult r =
+        runner({"--method", "es", "--quiet", "--direction", "forward", "--metrics", metrics, "--dataset", root});
     EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_TRUE(QFile::exists(dir.filePath("m-MPI-Sintel-complete-clean-alley_1-es.csv"))) << r.err;
     const std::string bamboo = "mecompare-run: MPI-Sintel-complete/clean/bamboo_3: the truth \"";
     EXPECT_NE(r.err.find(bamboo), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("training/flow/bamboo_3/frame_0002.flo\" is missing"), std::string::npos) << r.err;
