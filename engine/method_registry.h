@@ -21,8 +21,9 @@ enum class FrameLoading { pair, alternating };
 // What kind of method a row is: one of the window's four pixel methods
 // (which read the pictures, on their 352 x 288 view), a block search, or a
 // dense flow method (one vector per pixel of luma at the frame's own size;
-// runner: --method dense).
-enum class MethodFamily { pixel, block, dense };
+// runner: --method dense), or the codec's own vectors (the blocks a video's
+// encoder chose, as its decoder exports them; runner: --method codec).
+enum class MethodFamily { pixel, block, dense, codec };
 
 struct MethodRow {
     const char* key;         // the runner's name
@@ -49,7 +50,7 @@ struct MethodRow {
     // Exception saying why the frames cannot be searched.
     PassFunction pass;
 
-    // Block searches and dense flow read only luma; the pixel methods read the pictures.
+    // Block searches, dense flow and the codec read only luma; the pixel methods read the pictures.
     bool readsPictures() const { return family == MethodFamily::pixel; }
 };
 

@@ -99,7 +99,7 @@ const PassResult& Run::pass()
     const auto searchStart = std::chrono::steady_clock::now();
     try {
         method_.pass(*store_, {k, frameT.picture, frameT1.picture, luma_.frameT(), luma_.frameT1(), method_.blockMethod,
-                              options_.block, options_.hornSchunck});
+                              options_.block, options_.hornSchunck, frameT1.codecVectors.get()});
     } catch (const Exception& e) {
         // Frames that cannot be searched (too small for a block, too large):
         // the message names them, as any frame error does.
@@ -131,6 +131,7 @@ const PassResult& Run::pass()
     last_.metrics = summarisePass(method_.key, field, last_.quality, last_.ms);
     last_.metrics.dense = dense;
     last_.metrics.searchMs = searchMs;
+    last_.metrics.withoutVectors = !field.withoutVectors.empty();
     means_.add(last_.metrics);
     complete_ = true;
     return last_;

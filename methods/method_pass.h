@@ -3,6 +3,7 @@
 #pragma once
 
 #include "blocks/block_search.h"
+#include "core/codec_vectors.h"
 #include "core/luma_plane.h"
 
 #include <QImage>
@@ -31,6 +32,9 @@ struct PassInput {
     BlockParams block;
     // The dense flow methods' options.
     HornSchunckParams hornSchunck{};
+    // The motion vectors the video's decoder exported with frame k + 1
+    // (codec); null where the source has none.
+    const CodecVectors* codecVectors = nullptr;
 };
 
 struct WorkStore;

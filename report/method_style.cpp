@@ -17,10 +17,10 @@ struct StyleRow {
     const char* marker;
 };
 
-// Twenty-three colours, twenty-three shapes: filled shapes, their open
+// Twenty-four colours, twenty-three shapes: filled shapes, their open
 // forms, then strokes only; the dense flow methods' shapes after the block
-// searches'.
-constexpr std::array<StyleRow, 23> rows{{
+// searches', the codec's vectors' last (the spare row repeats it).
+constexpr std::array<StyleRow, 24> rows{{
     {"ntss", "#0072B2", "circle"},
     {"tss", "#E69F00", "square"},
     {"full", "#009E73", "triangle"},
@@ -43,6 +43,7 @@ constexpr std::array<StyleRow, 23> rows{{
     {"dis-medium", "#7F3C8D", "triangle-left-open"},
     {"farneback", "#A6761D", "triangle-right-open"},
     {"pyrlk", "#3969AC", "asterisk"},
+    {"codec", "#BB5566", "pentagon-open"},
     {"", "#777777", "pentagon-open"},
 }};
 

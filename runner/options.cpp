@@ -43,12 +43,13 @@ std::string wrapped(const std::string& text, const std::string& indent, size_t w
 // searches, the dense flow methods, the groups and lists of them.
 std::string methodLines()
 {
-    std::string pixel, classic, encoders, dense;
+    std::string pixel, classic, encoders, dense, codec;
     size_t classics = 0, blocks = 0, denses = 0;
     for (const MethodRow& m : methodRegistry()) {
         std::string& list = m.classic                               ? classic
                             : m.family == MethodFamily::block       ? encoders
                             : m.family == MethodFamily::dense       ? dense
+                            : m.family == MethodFamily::codec       ? codec
                                                                     : pixel;
         list += (list.empty() ? "" : ", ") + std::string(m.key);
         classics += m.classic;
@@ -56,10 +57,11 @@ std::string methodLines()
         denses += m.family == MethodFamily::dense;
     }
     const std::string text = classic + " (the classic macroblock searches); " + encoders +
-                             " (the encoders' block searches); " + dense + " (dense optical flow); classic (those " +
+                             " (the encoders' block searches); " + dense + " (dense optical flow); " + codec +
+                             " (the vectors a coded video's encoder chose); classic (those " +
                              countWord(classics) + "), blocks (all " + countWord(blocks) + " block searches), dense (the " +
                              countWord(denses) + " dense flow methods) or all (all " +
-                             countWord(methodRegistry().size()) +
+                             countWord(methodRegistry().size()) + ", codec only over coded videos" +
                              "); or a list of these, such as ds,es or classic,epzs: each method once, in the order named";
     return "  --method METHOD  " + pixel + " (the pixel methods);\n" + wrapped(text, std::string(19, ' '), 86);
 }
@@ -198,12 +200,27 @@ std::optional<int> wholeNumber(const std::string& text)
     return n;
 }
 
+// Whether every input is a coded video (not raw .yuv or .y4m, not a
+// folder or a data set): where the codec's vectors can be.
+bool codedVideos(const RunnerOptions& o)
+{
+    if (!o.dataset.empty() || o.inputs.empty()) return false;
+    for (const std::string& input : o.inputs) {
+        const std::string ext = videoExtension(input);
+        if (!looksLikeVideo(input) || ext == ".y4m" || ext == ".yuv") return false;
+    }
+    return true;
+}
+
 // Keys of the methods one name of a --method list names: a key or a group.
-std::vector<std::string> methodsNamed(const std::string& name)
+// all: every method, the codec's vectors only over coded videos (codecVideo),
+// where they exist.
+std::vector<std::string> methodsNamed(const std::string& name, bool codecVideo)
 {
     std::vector<std::string> keys;
     for (const MethodRow& m : methodRegistry())
-        if (name == "all" || (name == "classic" && m.classic) || (name == "blocks" && m.family == MethodFamily::block) ||
+        if ((name == "all" && (m.family != MethodFamily::codec || codecVideo)) ||
+            (name == "classic" && m.classic) || (name == "blocks" && m.family == MethodFamily::block) ||
             (name == "dense" && m.family == MethodFamily::dense) || name == m.key)
             keys.push_back(m.key);
     return keys;
@@ -212,14 +229,14 @@ std::vector<std::string> methodsNamed(const std::string& name)
 // Keys of the methods a --method list ("ds,es", "classic,epzs") names, in the
 // order given, each once (where it first appears); on an unknown name sets
 // error.
-std::vector<std::string> methodsListed(const std::string& list, std::string& error)
+std::vector<std::string> methodsListed(const std::string& list, bool codecVideo, std::string& error)
 {
     std::vector<std::string> keys;
     size_t from = 0;
     for (;;) {
         const size_t comma = std::min(list.find(',', from), list.size());
         const std::string name = list.substr(from, comma - from);
-        const std::vector<std::string> named = methodsNamed(name);
+        const std::vector<std::string> named = methodsNamed(name, codecVideo);
         if (named.empty()) {
             error = name.empty() ? "--method '" + list + "' has an empty name" : "unknown method '" + name + "'";
             return {};
@@ -327,8 +344,10 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
         return fail("INPUT (a frame folder or a video file) or --dataset DIR is required");
     if (!o.inputs.empty()) o.input = o.inputs.front();
     std::string unknown;
-    o.methods = methodsListed(*method, unknown);
+    o.methods = methodsListed(*method, codedVideos(o), unknown);
     if (o.methods.empty()) return fail(unknown);
+    // Only the codec reads the decoder's vectors: no other run exports them.
+    o.video.codecVectors = std::find(o.methods.begin(), o.methods.end(), "codec") != o.methods.end();
     // The frame size is checked when the frames are there.
     const std::string problem = blockSearchProblem(BlockParams{.block = o.block, .range = o.range, .subpel = o.subpel}, o.block, o.block);
     if (!problem.empty()) return fail(problem);
