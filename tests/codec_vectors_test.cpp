@@ -60,6 +60,11 @@ struct Encoding {
     const char* encoder;
     const char* options;
     double vx, vy;
+    // MPEG-2's vectors stay inside the picture: the first column and the
+    // cut last row cannot follow the motion and are not counted,
+    // and FFmpeg hands out its last frame, decoded a frame late, without
+    // vectors.
+    bool mpeg2 = false;
 };
 
 // The codec's vectors against the motion the pictures were made with.
@@ -70,6 +75,7 @@ TEST_F(CodecVectors, GiveTheMotionTheStreamWasMadeWithAndTileEachInterFrame)
         {"libx264", "refs=1", 0.75, -0.25},  // quarter pixels
         {"mpeg4", "", 1, -2},                // MPEG-4 Part 2: half pixels at most
         {"mpeg4", "", 0.5, 1.5},
+        {"mpeg2video", "", 1.5, -1, true},
     };
     const MethodRow& codec = *findMethodRow("codec");
     for (const Encoding& e : encodings) {
@@ -85,6 +91,10 @@ TEST_F(CodecVectors, GiveTheMotionTheStreamWasMadeWithAndTileEachInterFrame)
         for (int k = 0; k + 1 < frames; ++k) {
             const PassResult& p = run.pass();
             const VectorField& field = *p.field;
+            if (e.mpeg2 && k + 2 == frames) {
+                EXPECT_EQ(field.withoutVectors, "frame 11 is a frame without exported vectors");
+                continue;
+            }
             if ((k + 1) % 10 == 0) {
                 EXPECT_TRUE(p.metrics.withoutVectors) << "pass " << k;
                 EXPECT_NE(field.withoutVectors.find("intra"), std::string::npos) << field.withoutVectors;
@@ -95,15 +105,18 @@ TEST_F(CodecVectors, GiveTheMotionTheStreamWasMadeWithAndTileEachInterFrame)
             ASSERT_FALSE(p.metrics.withoutVectors) << "pass " << k << ": " << field.withoutVectors;
             EXPECT_EQ(field.direction, MatchDirection::backward);
             std::vector<int> covered(size_t(width) * height, 0);
-            size_t exact = 0;
+            size_t exact = 0, counted = 0;
             for (const FieldSample& s : field.samples) {
-                exact += std::abs(field.motionX(s) - e.vx) < 1e-9 && std::abs(field.motionY(s) - e.vy) < 1e-9;
+                if (!e.mpeg2 || (s.cell.x > 0 && s.cell.height == 16)) {
+                    exact += std::abs(field.motionX(s) - e.vx) < 1e-9 && std::abs(field.motionY(s) - e.vy) < 1e-9;
+                    ++counted;
+                }
                 EXPECT_EQ(s.x, s.cell.x);
                 EXPECT_EQ(s.y, s.cell.y);
                 for (int y = s.cell.y; y < s.cell.y + s.cell.height; ++y)
                     for (int x = s.cell.x; x < s.cell.x + s.cell.width; ++x) ++covered[size_t(y) * width + x];
             }
-            EXPECT_GE(double(exact), 0.9 * double(field.samples.size())) << "pass " << k;
+            EXPECT_GE(double(exact), 0.9 * double(counted)) << "pass " << k;
             // Every pixel once, but for whole intra macroblocks, which have no vector.
             int64_t once = 0;
             for (int mby = 0; mby * 16 < height; ++mby)
@@ -120,34 +133,41 @@ TEST_F(CodecVectors, GiveTheMotionTheStreamWasMadeWithAndTileEachInterFrame)
                     EXPECT_TRUE(none == 0 || none == inside) << "macroblock " << mbx << ", " << mby << " of pass " << k;
                 }
             EXPECT_GE(double(once), 0.9 * width * height) << "pass " << k;
-            EXPECT_GT(p.metrics.psnr, p.metrics.psnrZero + 10) << "pass " << k;
+            if (!e.mpeg2) EXPECT_GT(p.metrics.psnr, p.metrics.psnrZero + 10) << "pass " << k;
         }
         EXPECT_EQ(intra, 1);
         const RunFigures f = run.figures();
         EXPECT_EQ(f.means.passes, frames - 1);
-        EXPECT_EQ(f.means.passesWithoutVectors, 1);
+        EXPECT_EQ(f.means.passesWithoutVectors, e.mpeg2 ? 2 : 1);
         ASSERT_TRUE(f.means.meanMotion);
-        EXPECT_NEAR(*f.means.meanMotion, std::hypot(e.vx, e.vy), 0.1);
+        if (!e.mpeg2) EXPECT_NEAR(*f.means.meanMotion, std::hypot(e.vx, e.vy), 0.1);
     }
 }
 
 // P-frames that may refer to older frames than the one before them are no
-// motion from it: reported, never scored.
+// motion from it: reported, never scored. The count of references is read
+// from the stream's SPS, in Matroska's avcC and in a raw Annex B stream.
 TEST_F(CodecVectors, PFramesWithSeveralReferencesAreLeftOut)
 {
     if (!haveEncoder("libx264")) GTEST_SKIP() << "no libx264 encoder";
-    const std::string file = path("refs3.mkv");
-    encodeVideo(file, movedTexture(1, 0), "libx264", "refs=3");
-    ::Run run(*findMethodRow("codec"), open(file));
-    for (int k = 0; k + 1 < frames; ++k) {
-        const PassResult& p = run.pass();
-        EXPECT_TRUE(p.metrics.withoutVectors);
-        if ((k + 1) % 10 != 0) EXPECT_NE(p.field->withoutVectors.find("3 earlier frames"), std::string::npos);
+    for (const char* container : {".mkv", ".h264"}) {
+        SCOPED_TRACE(container);
+        for (const int refs : {1, 3}) {
+            const std::string file = path("refs" + std::to_string(refs) + container);
+            encodeVideo(file, movedTexture(1, 0), "libx264", "refs=" + std::to_string(refs));
+            ::Run run(*findMethodRow("codec"), open(file));
+            for (int k = 0; k + 1 < frames; ++k) {
+                const PassResult& p = run.pass();
+                if ((k + 1) % 10 == 0) continue; // intra
+                EXPECT_EQ(p.metrics.withoutVectors, refs > 1) << "pass " << k << ": " << p.field->withoutVectors;
+                if (refs > 1) EXPECT_NE(p.field->withoutVectors.find("any of 3 earlier frames"), std::string::npos);
+            }
+            const RunMeans means = run.figures().means;
+            EXPECT_EQ(means.passesWithoutVectors, refs > 1 ? frames - 1 : 1);
+            EXPECT_EQ(bool(means.psnr), refs == 1);
+            EXPECT_EQ(bool(means.meanMotion), refs == 1);
+        }
     }
-    const RunMeans means = run.figures().means;
-    EXPECT_EQ(means.passesWithoutVectors, frames - 1);
-    EXPECT_FALSE(means.psnr);
-    EXPECT_FALSE(means.meanMotion);
 }
 
 // The decoder's vectors come with the frames and change nothing of them.
