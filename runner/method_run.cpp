@@ -475,4 +475,12 @@ void printComparisonTable(const std::vector<MethodResult>& results)
                 "from the H.264 predictor, whatever --cost); precision: of the vectors, in pixels (1/4 after\n"
                 "quarter-pixel refinement); search ms: the method's search alone, ms/pass: the whole pass\n"
                 "(loading the frames, searching, measuring).\n");
+    // Passes a method found no vectors for are in its count, in no mean.
+    std::string without;
+    for (const MethodResult& r : results)
+        if (const int n = r.figures.means.passesWithoutVectors; n > 0)
+            without += fmt::format("{}{} {} of {}", without.empty() ? "" : ", ", r.method->caption, n, r.passes);
+    if (!without.empty())
+        std::printf("passes without vectors (an intra frame, a B-frame, ...), counted in passes and left out of\n"
+                    "every mean: %s.\n", without.c_str());
 }
