@@ -413,7 +413,7 @@ void BM_AllVsOneByOne(benchmark::State& state, const std::string& (*input)())
     const std::string run = std::string(MECOMPARE_RUN) + " --quiet --count 300";
     std::vector<std::string> keys;
     for (const MethodRow& m : methodRegistry())
-        if (m.family != MethodFamily::dense) keys.push_back(m.key);
+        if (m.family == MethodFamily::pixel || m.family == MethodFamily::block) keys.push_back(m.key);
     std::string list;
     for (const std::string& key : keys) list += (list.empty() ? "" : ",") + key;
     double alone = 0, together = 0;
@@ -586,12 +586,17 @@ void BM_LayoutPair(benchmark::State& state, std::string layout)
     });
 }
 
+// The codec's vectors come only with a coded video: over the bench's
+// bitmaps it has nothing to do (BM_CodecVectorsOverDecode times it).
+bool overBitmaps(const MethodRow& m) { return m.family != MethodFamily::codec; }
+
 void registerMethodBenchmarks()
 {
     for (const MethodRow& m : methodRegistry())
-        benchmark::RegisterBenchmark(("BM_EnginePass/" + std::string(m.key)).c_str(), BM_EnginePass, &m, 1,
-                                     CostKind::sad)
-            ->Unit(benchmark::kMillisecond);
+        if (overBitmaps(m))
+            benchmark::RegisterBenchmark(("BM_EnginePass/" + std::string(m.key)).c_str(), BM_EnginePass, &m, 1,
+                                         CostKind::sad)
+                ->Unit(benchmark::kMillisecond);
     for (const MethodRow& m : methodRegistry())
         if (m.blockMethod)
             benchmark::RegisterBenchmark(("BM_EnginePassSubpel/" + std::string(m.key) + "/4").c_str(), BM_EnginePass,
@@ -603,15 +608,18 @@ void registerMethodBenchmarks()
                                          CostKind::sadRate)
                 ->Unit(benchmark::kMillisecond);
     for (const MethodEntry& m : methodTable())
-        benchmark::RegisterBenchmark(("BM_Tick/" + std::string(m.row->key)).c_str(), BM_Tick, &m)
-            ->Unit(benchmark::kMillisecond);
+        if (overBitmaps(*m.row))
+            benchmark::RegisterBenchmark(("BM_Tick/" + std::string(m.row->key)).c_str(), BM_Tick, &m)
+                ->Unit(benchmark::kMillisecond);
     for (const MethodRow& m : methodRegistry())
-        benchmark::RegisterBenchmark(("BM_Quality/" + std::string(m.key)).c_str(), BM_Quality, &m)
-            ->Unit(benchmark::kMillisecond);
+        if (overBitmaps(m))
+            benchmark::RegisterBenchmark(("BM_Quality/" + std::string(m.key)).c_str(), BM_Quality, &m)
+                ->Unit(benchmark::kMillisecond);
     for (const MethodRow& m : methodRegistry())
-        benchmark::RegisterBenchmark(("BM_Runner/" + std::string(m.key)).c_str(), BM_Runner, &m)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+        if (overBitmaps(m))
+            benchmark::RegisterBenchmark(("BM_Runner/" + std::string(m.key)).c_str(), BM_Runner, &m)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
     for (const char* key : {"tdls", "epzs", "umh"})
         benchmark::RegisterBenchmark(("BM_RunnerVsFfmpeg/" + std::string(key)).c_str(), BM_RunnerVsFfmpeg,
                                      findMethodRow(key))
