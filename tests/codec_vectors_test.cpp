@@ -185,12 +185,24 @@ TEST_F(CodecVectors, ExportingThemLeavesEveryPictureAsItWas)
             ASSERT_TRUE(a.codecVectors);
             EXPECT_FALSE(b.codecVectors);
         }
+        // Nor any other method's output: DS beside the codec (which turns
+        // the export on) finds what it finds alone.
+        const QString video = QString::fromStdString(file);
+        const RunnerResult alone =
+            runner({"--method", "ds", "--quiet", "--vectors", QString::fromStdString(path("alone.csv")), video});
+        ASSERT_EQ(alone.exitCode, 0) << alone.err;
+        const RunnerResult beside = runner({"--method", "codec,ds", "--quiet", "--vectors",
+                                            QString::fromStdString(path("beside.csv")), video});
+        ASSERT_EQ(beside.exitCode, 0) << beside.err;
+        const std::vector<std::string> vectors = lines(QString::fromStdString(path("alone.csv")));
+        EXPECT_GT(vectors.size(), size_t(frames));
+        EXPECT_EQ(lines(QString::fromStdString(path("beside-ds.csv"))), vectors);
     }
 }
 
 // Without a coded video there are no codec vectors: every pass says so,
-// and --method all leaves the codec out.
-TEST_F(CodecVectors, AFolderOfBitmapsHasNoneAndAllLeavesTheCodecOut)
+// and --method all leaves the codec out; over a coded video it takes it.
+TEST_F(CodecVectors, AFolderOfBitmapsHasNoneAndAllTakesTheCodecOnlyOverCodedVideos)
 {
     FrameFolder folder;
     for (int n = 0; n < 3; ++n) {
@@ -204,6 +216,12 @@ TEST_F(CodecVectors, AFolderOfBitmapsHasNoneAndAllLeavesTheCodecOut)
     const RunnerResult all = runner({"--method", "all", "--count", "1", QString::fromStdString(folder.path())});
     ASSERT_EQ(all.exitCode, 0) << all.err;
     EXPECT_EQ(all.out.find("Codec"), std::string::npos) << all.out;
+
+    const std::string file = path("all.avi");
+    encodeVideo(file, movedTexture(1, 1), "mpeg4");
+    const RunnerResult video = runner({"--method", "all", "--count", "1", QString::fromStdString(file)});
+    ASSERT_EQ(video.exitCode, 0) << video.err;
+    EXPECT_NE(video.out.find("Codec vectors 1 pass,"), std::string::npos) << video.out;
 }
 
 } // namespace
