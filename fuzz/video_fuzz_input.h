@@ -3,7 +3,7 @@
 //
 // First byte 'Y': the bytes are a .y4m file (they start "YUV4MPEG2" when
 // sane); scaled when the input's length is odd.
-// First two bytes 0: a coded elementary stream (H.264 Annex B, MPEG-4 Part 2,
+// First two bytes 0: a coded elementary stream (H.264 Annex B, MPEG-4 Visual,
 // MPEG-2, whatever FFmpeg's probe makes of it) read with its decoder's
 // motion vectors; never scaled.
 // Otherwise a raw .yuv file of the same bytes, with byte 0 choosing the

@@ -73,7 +73,7 @@ TEST_F(CodecVectors, GiveTheMotionTheStreamWasMadeWithAndTileEachInterFrame)
     const Encoding encodings[] = {
         {"libx264", "refs=1", 2, 1},         // whole pixels
         {"libx264", "refs=1", 0.75, -0.25},  // quarter pixels
-        {"mpeg4", "", 1, -2},                // MPEG-4 Part 2: half pixels at most
+        {"mpeg4", "", 1, -2},                // MPEG-4 Visual: half pixels at most
         {"mpeg4", "", 0.5, 1.5},
         {"mpeg2video", "", 1.5, -1, true},
     };

@@ -15,7 +15,7 @@
 //     reference frames: the stream keeps one (its SPS's max_num_ref_frames,
 //     video/h264_reference_count.h) and reorders no frame (has_b_frames 0), so the one reference is
 //     the frame decoded, and shown, just before.
-// MPEG-2 and MPEG-4 Part 2 P-frames have one reference by design.
+// MPEG-2 and MPEG-4 Visual P-frames have one reference by design.
 #pragma once
 
 #include "core/codec_vectors.h"
