@@ -75,8 +75,9 @@ fuzz-decode: setup
 	$(call run_fuzzer,mecompare-fuzz-decode,-decode,seeds)
 
 # Arbitrary bytes as a .y4m or raw .yuv through the video source (file
-# checks, FFmpeg's demuxers and decoders, the RGB and luma conversion); a
-# fast target, so that a minute tries well over 100,000 inputs. Seeds in
+# checks, FFmpeg's demuxers and decoders, the RGB and luma conversion), and
+# as coded streams read with their motion vectors; a minute tries some
+# 40,000 inputs (docs/performance.md#fuzzing). Seeds in
 # fuzz/seeds-video (rewritten by mecompare-write-video-seeds).
 fuzz-video: setup
 	$(call run_fuzzer,mecompare-fuzz-video,-video,seeds-video)

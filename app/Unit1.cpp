@@ -99,8 +99,9 @@ TForm1::TForm1(TComponent* /*Owner*/) : TForm("Form1", formOuter, clientRange), 
             Methods.push_back({&row, this->*own->menuItem, this->*own->timer});
             continue;
         }
-        // The dense flow methods after a separator of their own.
-        if (row.family == MethodFamily::dense && Methods.back().row->family != MethodFamily::dense)
+        // The dense flow methods and the codec's vectors after separators of their own.
+        if ((row.family == MethodFamily::dense || row.family == MethodFamily::codec) &&
+            Methods.back().row->family != row.family)
             N1->Add(new TMenuItem(this, "-"));
         const size_t index = Methods.size();
         TMenuItem* item = new TMenuItem(this, row.menuCaption, [this, index](TObject*) { startRun(Methods[index]); });

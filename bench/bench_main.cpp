@@ -21,7 +21,10 @@
 #include "core/flow_truth.h"
 #include "core/kitti_flow.h"
 #include "store/work_store.h"
+#include "methods/codec_vectors_pass.h"
+#include "sources/open_sequence.h"
 #include "video/tests/ffmpeg_mestimate.h"
+#include "video/tests/video_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -410,7 +413,7 @@ void BM_AllVsOneByOne(benchmark::State& state, const std::string& (*input)())
     const std::string run = std::string(MECOMPARE_RUN) + " --quiet --count 300";
     std::vector<std::string> keys;
     for (const MethodRow& m : methodRegistry())
-        if (m.family != MethodFamily::dense) keys.push_back(m.key);
+        if (m.family == MethodFamily::pixel || m.family == MethodFamily::block) keys.push_back(m.key);
     std::string list;
     for (const std::string& key : keys) list += (list.empty() ? "" : ",") + key;
     double alone = 0, together = 0;
@@ -431,8 +434,62 @@ void BM_AllVsOneByOne(benchmark::State& state, const std::string& (*input)())
     state.counters["all_x_one_by_one"] = together / alone;
 }
 
+// 300 CIF frames of a texture moving 1 px a frame, encoded once with
+// libx264 at a quantiser of 26 (a usual quality) so that every P-frame
+// refers to the frame before (one reference, no B-frames, an intra frame
+// every 10).
+const std::string& h264Sequence()
+{
+    static std::string path;
+    if (!path.empty()) return path;
+    path = QDir::tempPath().toStdString() + "/mecompare-bench-300-h264.mkv";
+    encodeVideo(path, movingPictures(frameWidth, frameHeight, 300), "libx264", "refs=1:qmin=26:qmax=26");
+    return path;
+}
+
+// What the codec adds to reading a video: every frame's luma read from the
+// H.264 file (one decoder thread, in this thread) with the decoder's vectors
+// exported and made into each pair's field (codecVectorsPass), against
+// reading the same frames without them. codec_x_decode: the extra time over
+// the reading alone; the target is at most 0.2.
+void BM_CodecVectorsOverDecode(benchmark::State& state)
+{
+    const std::string input = h264Sequence();
+    const auto readAll = [&](bool vectors) {
+        VideoOptions o;
+        o.decodeAhead = false;
+        o.decoderThreads = 1;
+        o.codecVectors = vectors;
+        const std::shared_ptr<FrameSource> source = openSequence(input, o);
+        WorkStore w;
+        Frame before;
+        const auto start = Clock::now();
+        for (int32_t n = 0; n < source->framesPresent(); ++n) {
+            Frame f = source->frame(n, FrameNeeds::lumaOnly);
+            if (vectors && n > 0) {
+                const LumaView t{before.luma->pixels.data(), before.luma->width, before.luma->height, before.luma->width};
+                const LumaView t1{f.luma->pixels.data(), f.luma->width, f.luma->height, f.luma->width};
+                codecVectorsPass(w, {n - 1, QImage(), QImage(), t, t1, nullptr, BlockParams{}, {}, {}, f.codecVectors.get()});
+                benchmark::DoNotOptimize(w.field.samples.data());
+            }
+            before = std::move(f);
+        }
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    double plain = 0, withVectors = 0;
+    for (auto _ : state) {
+        plain += readAll(false);
+        withVectors += readAll(true);
+    }
+    const double n = double(state.iterations());
+    state.counters["decode_ms"] = plain / n;
+    state.counters["with_codec_ms"] = withVectors / n;
+    state.counters["codec_x_decode"] = (withVectors - plain) / plain;
+}
+
 } // namespace
 
+BENCHMARK(BM_CodecVectorsOverDecode)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchNtss)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchTss)->Unit(benchmark::kMillisecond);
@@ -529,12 +586,17 @@ void BM_LayoutPair(benchmark::State& state, std::string layout)
     });
 }
 
+// The codec's vectors come only with a coded video: over the bench's
+// bitmaps it has nothing to do (BM_CodecVectorsOverDecode times it).
+bool overBitmaps(const MethodRow& m) { return m.family != MethodFamily::codec; }
+
 void registerMethodBenchmarks()
 {
     for (const MethodRow& m : methodRegistry())
-        benchmark::RegisterBenchmark(("BM_EnginePass/" + std::string(m.key)).c_str(), BM_EnginePass, &m, 1,
-                                     CostKind::sad)
-            ->Unit(benchmark::kMillisecond);
+        if (overBitmaps(m))
+            benchmark::RegisterBenchmark(("BM_EnginePass/" + std::string(m.key)).c_str(), BM_EnginePass, &m, 1,
+                                         CostKind::sad)
+                ->Unit(benchmark::kMillisecond);
     for (const MethodRow& m : methodRegistry())
         if (m.blockMethod)
             benchmark::RegisterBenchmark(("BM_EnginePassSubpel/" + std::string(m.key) + "/4").c_str(), BM_EnginePass,
@@ -546,15 +608,18 @@ void registerMethodBenchmarks()
                                          CostKind::sadRate)
                 ->Unit(benchmark::kMillisecond);
     for (const MethodEntry& m : methodTable())
-        benchmark::RegisterBenchmark(("BM_Tick/" + std::string(m.row->key)).c_str(), BM_Tick, &m)
-            ->Unit(benchmark::kMillisecond);
+        if (overBitmaps(*m.row))
+            benchmark::RegisterBenchmark(("BM_Tick/" + std::string(m.row->key)).c_str(), BM_Tick, &m)
+                ->Unit(benchmark::kMillisecond);
     for (const MethodRow& m : methodRegistry())
-        benchmark::RegisterBenchmark(("BM_Quality/" + std::string(m.key)).c_str(), BM_Quality, &m)
-            ->Unit(benchmark::kMillisecond);
+        if (overBitmaps(m))
+            benchmark::RegisterBenchmark(("BM_Quality/" + std::string(m.key)).c_str(), BM_Quality, &m)
+                ->Unit(benchmark::kMillisecond);
     for (const MethodRow& m : methodRegistry())
-        benchmark::RegisterBenchmark(("BM_Runner/" + std::string(m.key)).c_str(), BM_Runner, &m)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+        if (overBitmaps(m))
+            benchmark::RegisterBenchmark(("BM_Runner/" + std::string(m.key)).c_str(), BM_Runner, &m)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
     for (const char* key : {"tdls", "epzs", "umh"})
         benchmark::RegisterBenchmark(("BM_RunnerVsFfmpeg/" + std::string(key)).c_str(), BM_RunnerVsFfmpeg,
                                      findMethodRow(key))

@@ -1,6 +1,7 @@
 // One picture of a sequence as a source delivers it, at its own size.
 #pragma once
 
+#include "core/codec_vectors.h"
 #include "core/luma_plane.h"
 
 #include <QImage>
@@ -14,4 +15,8 @@ struct Frame {
     // picture; null when the source has none, in which case it is made from
     // the picture with lumaOf.
     std::shared_ptr<const LumaPlane> luma;
+    // The motion vectors the video's decoder exported with this frame, when
+    // the source was asked for them (VideoOptions::codecVectors) and reads a
+    // codec that has them; null otherwise.
+    std::shared_ptr<const CodecVectors> codecVectors;
 };

@@ -5,7 +5,8 @@
 // with _noc and _occ for the non-occluded and occluded ones (with an
 // occlusion mask), density, and for backward fields the shares of the
 // pixels of T covered once, more than once and never; then precision and
-// search_ms; last, bits (of the block searches' vectors).
+// search_ms; last, bits (of the block searches' vectors). A pass without
+// vectors (withoutVectors) has its samples (0), ms and search_ms only.
 #pragma once
 
 #include "core/dense_quality.h"
@@ -40,6 +41,9 @@ struct PassMetrics {
     // difference from the H.264 predictor, blocks/block_cost.h), whatever
     // the search minimised; none where the method codes no vectors.
     std::optional<double> bits;
+    // The method found no vectors for the pair (VectorField::withoutVectors):
+    // the pass is counted, not measured, and left out of every run mean.
+    bool withoutVectors = false;
 };
 
 // The header line and one row of --metrics (no line end): method, pass and

@@ -9,6 +9,10 @@ RunMeanSums::RunMeanSums() : sums_(measures().size()) {}
 void RunMeanSums::add(const PassMetrics& p)
 {
     ++passes_;
+    if (p.withoutVectors) {
+        ++passesWithoutVectors_;
+        return;
+    }
     const std::span<const Measure> rows = measures();
     for (size_t i = 0; i < rows.size(); ++i) {
         const Measure& m = rows[i];
@@ -36,6 +40,7 @@ RunMeans RunMeanSums::means() const
 {
     RunMeans r;
     r.passes = passes_;
+    r.passesWithoutVectors = passesWithoutVectors_;
     r.dense = dense_;
     const std::span<const Measure> rows = measures();
     r.byMeasure.resize(rows.size());

@@ -23,6 +23,9 @@
 
 struct RunMeans {
     int passes = 0;
+    // Of those, the passes without vectors (PassMetrics::withoutVectors),
+    // which no mean below takes in.
+    int passesWithoutVectors = 0;
     std::optional<double> points;
     std::optional<double> meanMotion;
     std::optional<double> psnr, psnrZero, gain;
@@ -51,7 +54,7 @@ private:
         double total = 0, weight = 0;
         int count = 0;
     };
-    int passes_ = 0;
+    int passes_ = 0, passesWithoutVectors_ = 0;
     std::vector<Sum> sums_; // one per measure
     std::optional<DenseQuality> dense_;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // A rectangle of the frame that p lies in: the pixels the sample stands for.
@@ -46,6 +47,10 @@ struct VectorField {
     MatchDirection direction = MatchDirection::forward;
     int32_t subpel = 1;            // the vectors' precision: 1 whole, 2 half, 4 quarter pixels, 0 continuous (dense flow)
     std::vector<FieldSample> samples;
+    // Why the pass has no vectors to score, where its method found none
+    // (codec: frame k + 1 is an intra frame, a B-frame, ...); empty for
+    // every pass that found its field. Such a pass is left out of the means.
+    std::string withoutVectors;
 
     // q of a sample with its fraction (a quarter-pixel or a dense method's).
     static double matchX(const FieldSample& s) { return s.mx + s.fracX / 4.0 + s.subX; }

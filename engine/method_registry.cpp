@@ -2,6 +2,7 @@
 
 #include "dense/opencv_flow.h"
 #include "methods/block_passes.h"
+#include "methods/codec_vectors_pass.h"
 #include "methods/horn_schunck.h"
 #include "methods/imported_field.h"
 #include "methods/methods.h"
@@ -36,6 +37,12 @@ constexpr MethodRow denseMethods[] = {
     {"farneback",  "Farneback",            "Farneback (OpenCV)",            dense, nullptr, nullptr, false, false, false, pair,   fromSampleToMatch, farnebackPass},
     {"pyrlk",      "PyrLK",                "Pyramidal Lucas-Kanade (OpenCV)", dense, nullptr, nullptr, false, false, false, pair, fromSampleToMatch, pyrlkPass},
 };
+
+// The motion vectors of the video's own encoder (methods/codec_vectors_pass.h).
+constexpr MethodRow codecMethods[] = {
+    // key      caption          menu caption                    family grid     block    classic stats  counts loading drawing                       pass
+    {"codec", "Codec vectors", "Codec vectors (the video's own)", codec, nullptr, nullptr, false, false, false, pair, fromMatchCentreToBlockCentre, codecVectorsPass},
+};
 // clang-format on
 
 // A block search keeps the statistics and counts of the pixel searches and
@@ -52,6 +59,7 @@ const std::vector<MethodRow>& rows()
         std::vector<MethodRow> r(std::begin(pixelMethods), std::end(pixelMethods));
         for (const BlockMethod& b : blockMethods()) r.push_back(blockRow(b));
         r.insert(r.end(), std::begin(denseMethods), std::end(denseMethods));
+        r.insert(r.end(), std::begin(codecMethods), std::end(codecMethods));
         return r;
     }();
     return all;

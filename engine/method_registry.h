@@ -44,7 +44,7 @@ struct MethodRow {
     // Exception saying why the frames cannot be searched.
     PassFunction pass;
 
-    // Block searches and dense flow read only luma; the pixel methods read the pictures.
+    // Block searches, dense flow and the codec read only luma; the pixel methods read the pictures.
     bool readsPictures() const { return family == MethodFamily::pixel; }
 };
 

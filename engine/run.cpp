@@ -101,7 +101,8 @@ const PassResult& Run::pass()
     try {
         method_.pass(*store_, {k, frameT.picture, frameT1.picture, luma_.frameT(), luma_.frameT1(), method_.blockMethod,
                               options_.block, options_.hornSchunck,
-                              options_.estimateFile ? options_.estimateFile(k, truthFiles) : std::string()});
+                              options_.estimateFile ? options_.estimateFile(k, truthFiles) : std::string(),
+                              frameT1.codecVectors.get()});
     } catch (const EEstimateUnreadable& e) {
         // A pair another method left no estimate of: said, and left out.
         last_ = PassResult{};
@@ -146,6 +147,7 @@ const PassResult& Run::pass()
     last_.metrics.searchMs = searchMs;
     // Another method's results, read from files: what it took is not known.
     last_.metrics.timed = method_.family != MethodFamily::imported;
+    last_.metrics.withoutVectors = !field.withoutVectors.empty();
     means_.add(last_.metrics);
     complete_ = true;
     return last_;

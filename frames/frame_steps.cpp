@@ -6,7 +6,12 @@
 
 #include <QDir>
 
-FrameChoice::FrameChoice() : source_(openSequence(QDir::currentPath().toStdString())) {}
+FrameChoice::FrameChoice() : source_(openSequence(QDir::currentPath().toStdString()))
+{
+    // The window's videos come with their codec vectors, for its codec item
+    // (the pictures are the same; the export costs little, docs/performance.md).
+    options_.codecVectors = true;
+}
 FrameChoice::~FrameChoice() = default;
 
 void FrameChoice::choose(const std::string& confirmedPath)

@@ -3,6 +3,9 @@
 //
 // First byte 'Y': the bytes are a .y4m file (they start "YUV4MPEG2" when
 // sane); scaled when the input's length is odd.
+// First two bytes 0: a coded elementary stream (H.264 Annex B, MPEG-4 Visual,
+// MPEG-2, whatever FFmpeg's probe makes of it) read with its decoder's
+// motion vectors; never scaled.
 // Otherwise a raw .yuv file of the same bytes, with byte 0 choosing the
 // pixel format (bits 0-2) and scale (bit 3), and bytes 1 and 2 the
 // picture's width and height (1 + byte % 48).
@@ -18,6 +21,7 @@
 
 struct VideoFuzzCase {
     bool y4m = false;
+    bool coded = false;          // an elementary stream, read with its codec vectors
     bool scale = false;
     int width = 0, height = 0;   // raw only
     std::string pixFmt;          // raw only
@@ -35,6 +39,10 @@ inline VideoFuzzCase videoFuzzCase(const uint8_t* data, size_t size)
     if (size > 0 && data[0] == 'Y') {
         c.y4m = true;
         c.scale = size % 2 == 1;
+        return c;
+    }
+    if (size > 1 && data[0] == 0 && data[1] == 0) {
+        c.coded = true;
         return c;
     }
     const uint8_t control = size > 0 ? data[0] : 0;

@@ -1,7 +1,9 @@
 // libFuzzer target: arbitrary bytes as a video file through VideoSource,
 // the file checks, FFmpeg's Y4M and raw demuxers and decoders, and the
 // conversion to RGB and luma. The bytes become a .y4m or a raw .yuv (see
-// fuzz/video_fuzz_input.h); it is opened, frame 0 is read luma-only and
+// fuzz/video_fuzz_input.h), or an elementary stream of a codec whose motion
+// vectors the decoder exports (read with them, and its bytes through the
+// H.264 SPS reader too); it is opened, frame 0 is read luma-only and
 // then with its picture (made from the decoded frame kept for it), and
 // frame 1 is read.
 // (Going back reopens the file; the unit tests cover that, here it would
@@ -13,11 +15,13 @@
 // is the real source over a real file (in /dev/shm when there is one).
 #include "core/exceptions.h"
 #include "fuzz/video_fuzz_input.h"
+#include "video/h264_reference_count.h"
 #include "video/video_source.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <unistd.h>
@@ -39,7 +43,7 @@ void checkFrame(const Frame& f, const VideoFuzzCase& c)
     if (f.picture.isNull() || f.picture.format() != QImage::Format_RGB32) std::abort();
     if (c.scale && (f.picture.width() != videoFuzzScaleSize.first || f.picture.height() != videoFuzzScaleSize.second))
         std::abort();
-    if (!c.y4m && !c.scale && (f.picture.width() != c.width || f.picture.height() != c.height)) std::abort();
+    if (!c.y4m && !c.coded && !c.scale && (f.picture.width() != c.width || f.picture.height() != c.height)) std::abort();
     if (f.luma && (f.luma->width != f.picture.width() || f.luma->height != f.picture.height() ||
                    f.luma->pixels.size() != size_t(f.luma->width) * size_t(f.luma->height)))
         std::abort();
@@ -57,6 +61,23 @@ void checkFrame(const Frame& f, const VideoFuzzCase& c)
     if (sum == 42) std::fputc('\0', stderr); // keep the reads
 }
 
+// A coded frame's vectors: on its picture's size, blocks only when they are
+// the motion from the frame before (and then a reason only when not), each
+// block of the sizes a codec codes.
+void checkVectors(const Frame& f, const VideoFuzzCase& c)
+{
+    if (!c.coded) {
+        if (f.codecVectors) std::abort(); // asked for by coded streams only
+        return;
+    }
+    const CodecVectors* v = f.codecVectors.get();
+    if (!v || v->width != f.picture.width() || v->height != f.picture.height()) std::abort();
+    const bool previous = v->reference == CodecVectors::Reference::previous;
+    if (previous != v->whyNot.empty() || previous == v->blocks.empty()) std::abort();
+    for (const CodecBlock& b : v->blocks)
+        if (b.width < 1 || b.width > 16 || b.height < 1 || b.height > 16 || b.scale < 1) std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -69,7 +90,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     folder = made;
     // The scratch folder goes when libFuzzer exits (it calls exit()).
     std::atexit([] {
-        for (const char* name : {"/input.y4m", "/input.yuv"}) ::unlink((folder + name).c_str());
+        for (const char* name : {"/input.y4m", "/input.yuv", "/input.video"}) ::unlink((folder + name).c_str());
         ::rmdir(folder.c_str());
     });
     return 0;
@@ -78,7 +99,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const VideoFuzzCase c = videoFuzzCase(data, size);
-    const std::string path = folder + (c.y4m ? "/input.y4m" : "/input.yuv");
+    if (c.coded) {
+        const std::optional<int> refs = h264ReferenceFrames(data, size);
+        if (refs && (*refs < 0 || *refs > 16)) std::abort();
+    }
+    const std::string path = folder + (c.y4m ? "/input.y4m" : c.coded ? "/input.video" : "/input.yuv");
     writeInput(path, data, size);
 
     VideoOptions options;
@@ -86,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     options.decoderThreads = 1;
     options.scale = c.scale;
     options.scaleSize = videoFuzzScaleSize;
-    if (!c.y4m) {
+    options.codecVectors = c.coded;
+    if (!c.y4m && !c.coded) {
         options.size = std::make_pair(c.width, c.height);
         options.pixFmt = c.pixFmt;
     }
@@ -115,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         try {
             const Frame f = source->frame(n);
             checkFrame(f, c);
+            checkVectors(f, c);
             // The same luma, asked for alone or with the picture.
             if (n == 0 && lumaOnly && (!f.luma || f.luma->pixels != lumaOnly->pixels)) std::abort();
         } catch (const Exception& e) {

@@ -67,5 +67,12 @@ int main(int argc, char** argv)
             writeFile(folder + "/raw-" + videoFuzzPixFmts[f] + (scale ? "-scaled" : "") + ".yuv", bytes);
         }
     }
+
+    // Coded elementary streams (they start 00 00), whose P-frames refer to
+    // the frame before: the motion vectors the decoder exports.
+    const std::vector<YuvPicture> moving = movingPictures(32, 16, 4);
+    encodeVideo(folder + "/coded-h264.h264", moving, "libx264", "refs=1:g=3");
+    encodeVideo(folder + "/coded-mpeg4.mp4", moving, "mpeg4", "g=3"); // in MP4: it starts 00 00 too
+    encodeVideo(folder + "/coded-mpeg2.m2v", moving, "mpeg2video", "g=3");
     return 0;
 }

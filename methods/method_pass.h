@@ -3,6 +3,7 @@
 #pragma once
 
 #include "blocks/block_search.h"
+#include "core/codec_vectors.h"
 #include "core/luma_plane.h"
 
 #include <QImage>
@@ -35,6 +36,9 @@ struct PassInput {
     // An imported method's estimate of the pair: the file its pass reads
     // (methods/imported_field.h).
     std::string estimateFile{};
+    // The motion vectors the video's decoder exported with frame k + 1
+    // (codec); null where the source has none.
+    const CodecVectors* codecVectors = nullptr;
 };
 
 struct WorkStore;

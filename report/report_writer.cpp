@@ -211,6 +211,7 @@ std::vector<ChartPoint> zeroMotionLine(const ReportInput& in)
     std::map<int32_t, std::pair<double, int>> sums;
     for (const ReportMethod& m : in.methods)
         for (const PassMetrics& p : m.passes) {
+            if (p.withoutVectors) continue; // measured nothing
             sums[p.pass].first += p.psnrZero;
             ++sums[p.pass].second;
         }
@@ -236,7 +237,7 @@ std::optional<ReportChart> passChart(const ReportInput& in, const PassChart& c, 
         if (!inFamily(m, family)) continue;
         ChartSeries series{m.key, nameOf(m), styles[i].colour, {}, styles[i].marker, styles[i].dashed};
         for (const PassMetrics& p : m.passes)
-            if (const auto v = c.figure(p)) {
+            if (const auto v = p.withoutVectors ? std::nullopt : c.figure(p)) {
                 series.points.push_back({double(p.pass), *v});
                 out.csv += csvRow(m.key, double(p.pass), *v);
             }

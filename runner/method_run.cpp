@@ -99,12 +99,20 @@ std::string caption(const char* key, const Figures& f)
     return m.caption(m.of(f));
 }
 
+// The end of the line of a pass its method found no vectors for: why, and
+// that no mean takes it in.
+void printWithoutVectors(std::string& out, const PassResult& p)
+{
+    append(out, " no vectors ({}), left out of the means, {}\n", p.field->withoutVectors, caption("ms", p.metrics));
+}
+
 // The long form of a pass line (--verbose): the figures as the labels show them.
 void printPassVerbose(std::string& out, const Run& run, const PassResult& p)
 {
     const MethodRow& row = run.method();
     const PassMetrics& m = p.metrics;
     append(out, "{:<12} pass {} (frames {}, {}):", row.caption, p.k, p.k, p.k + 1);
+    if (m.withoutVectors) return printWithoutVectors(out, p);
     if (p.statistics)
         append(out, " search frequency {}, distance per frame {},", FloatToStr(p.statistics->searchFrequency),
                FloatToStr(p.statistics->distancePerFrame));
@@ -141,6 +149,7 @@ void printPass(std::string& out, const Run& run, const PassResult& p)
 {
     const PassMetrics& m = p.metrics;
     append(out, "{:<12} pass {}:", run.method().caption, p.k);
+    if (m.withoutVectors) return printWithoutVectors(out, p);
     if (m.points) append(out, " {} points,", text("points", m));
     append(out, " length {} px, PSNR {} dB (zero motion {})", text("mean_length", m), text("psnr", m),
            text("psnr_zero", m));
@@ -154,8 +163,9 @@ std::string passesText(const MethodResult& r)
 {
     std::string s = std::to_string(r.passes) + (r.passes == 1 ? " pass" : " passes");
     if (r.leftOut > 0) s += " (" + std::to_string(r.leftOut) + " left out: no estimate)";
-    if (const RunMeans means = runMeans(r.metrics); means.finestPrecision() > 1)
-        s += " at " + text("precision", means) + " pixel";
+    const RunMeans means = runMeans(r.metrics);
+    if (means.passesWithoutVectors > 0) s += " (" + std::to_string(means.passesWithoutVectors) + " without vectors)";
+    if (means.finestPrecision() > 1) s += " at " + text("precision", means) + " pixel";
     return s;
 }
 
@@ -174,11 +184,12 @@ void printSummaryVerbose(std::string& out, const MethodResult& r)
                average(&RunFigures::Averages::distance));
     }
     if (f.counts) append(out, ", center {}, noncenter {}", f.counts->center, f.counts->noncenter);
-    if (r.passes > 0)
+    const bool measured = r.passes > f.means.passesWithoutVectors;
+    if (measured)
         append(out, ", mean PSNR {} (zero motion {})", caption("psnr", f.means), caption("psnr_zero", f.means));
     if (f.means.epe)
         append(out, ", mean EPE {}, outliers {}", caption("epe", f.means), caption("outliers", f.means));
-    if (r.passes > 0) append(out, ", {} per pass", caption("ms", f.means));
+    if (measured) append(out, ", {} per pass", caption("ms", f.means));
     out += '\n';
 }
 
@@ -187,7 +198,7 @@ void printSummary(std::string& out, const MethodResult& r)
 {
     const RunMeans means = runMeans(r.metrics);
     append(out, "{:<12} {}", r.method->caption, passesText(r));
-    if (r.passes > 0) {
+    if (r.passes > means.passesWithoutVectors) {
         if (means.points) append(out, ", {} points", text("points", means));
         append(out, ", length {} px, PSNR {} dB (zero motion {}, gain {})", text("mean_length", means),
                text("psnr", means), text("psnr_zero", means), text("gain", means));
@@ -287,8 +298,10 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
             metrics.writePass(p.metrics);
             if (!o.reportDir.empty()) {
                 MethodResult::Snapshot& keep = r.reportPass;
+                // A pass without vectors has nothing to picture unless asked for.
                 const bool chosen = o.reportPass >= 0 ? p.k == o.reportPass
-                                                      : keep.pass < 0 || p.metrics.psnrZero < keep.psnrZero;
+                                                      : !p.metrics.withoutVectors &&
+                                                            (keep.pass < 0 || p.metrics.psnrZero < keep.psnrZero);
                 if (chosen) {
                     keep.pass = p.k;
                     keep.psnrZero = p.metrics.psnrZero;
@@ -528,4 +541,12 @@ void printComparisonTable(const std::vector<MethodResult>& results, bool forward
                 "from the H.264 predictor, whatever --cost); precision: of the vectors, in pixels (1/4 after\n"
                 "quarter-pixel refinement); search ms: the method's search alone, ms/pass: the whole pass\n"
                 "(loading the frames, searching, measuring).\n");
+    // Passes a method found no vectors for are in its count, in no mean.
+    std::string without;
+    for (const MethodResult& r : results)
+        if (const int n = r.figures.means.passesWithoutVectors; n > 0)
+            without += fmt::format("{}{} {} of {}", without.empty() ? "" : ", ", r.method->caption, n, r.passes);
+    if (!without.empty())
+        std::printf("passes without vectors (an intra frame, a B-frame, ...), counted in passes and left out of\n"
+                    "every mean: %s.\n", without.c_str());
 }

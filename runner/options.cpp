@@ -45,12 +45,13 @@ std::string wrapped(const std::string& text, const std::string& indent, size_t w
 // searches, the dense flow methods, the groups and lists of them.
 std::string methodLines()
 {
-    std::string pixel, classic, encoders, dense;
+    std::string pixel, classic, encoders, dense, codec;
     size_t classics = 0, blocks = 0, denses = 0;
     for (const MethodRow& m : methodRegistry()) {
         std::string& list = m.classic                               ? classic
                             : m.family == MethodFamily::block       ? encoders
                             : m.family == MethodFamily::dense       ? dense
+                            : m.family == MethodFamily::codec       ? codec
                                                                     : pixel;
         list += (list.empty() ? "" : ", ") + std::string(m.key);
         classics += m.classic;
@@ -58,10 +59,11 @@ std::string methodLines()
         denses += m.family == MethodFamily::dense;
     }
     const std::string text = classic + " (the classic macroblock searches); " + encoders +
-                             " (the encoders' block searches); " + dense + " (dense optical flow); classic (those " +
+                             " (the encoders' block searches); " + dense + " (dense optical flow); " + codec +
+                             " (the vectors a coded video's encoder chose); classic (those " +
                              countWord(classics) + "), blocks (all " + countWord(blocks) + " block searches), dense (the " +
                              countWord(denses) + " dense flow methods) or all (all " +
-                             countWord(methodRegistry().size()) +
+                             countWord(methodRegistry().size()) + ", codec only over coded videos" +
                              "); or a list of these, such as ds,es or classic,epzs: each method once, in the order named";
     return "  --method METHOD  " + pixel + " (the pixel methods);\n" + wrapped(text, std::string(19, ' '), 86);
 }
@@ -205,12 +207,27 @@ std::optional<int> wholeNumber(const std::string& text)
     return n;
 }
 
+// Whether every input is a coded video (not raw .yuv or .y4m, not a
+// folder or a data set): where the codec's vectors can be.
+bool codedVideos(const RunnerOptions& o)
+{
+    if (!o.dataset.empty() || o.inputs.empty()) return false;
+    for (const std::string& input : o.inputs) {
+        const std::string ext = videoExtension(input);
+        if (!looksLikeVideo(input) || ext == ".y4m" || ext == ".yuv") return false;
+    }
+    return true;
+}
+
 // Keys of the methods one name of a --method list names: a key or a group.
-std::vector<std::string> methodsNamed(const std::string& name)
+// all: every method, the codec's vectors only over coded videos (codecVideo),
+// where they exist.
+std::vector<std::string> methodsNamed(const std::string& name, bool codecVideo)
 {
     std::vector<std::string> keys;
     for (const MethodRow& m : methodRegistry())
-        if (name == "all" || (name == "classic" && m.classic) || (name == "blocks" && m.family == MethodFamily::block) ||
+        if ((name == "all" && (m.family != MethodFamily::codec || codecVideo)) ||
+            (name == "classic" && m.classic) || (name == "blocks" && m.family == MethodFamily::block) ||
             (name == "dense" && m.family == MethodFamily::dense) || name == m.key)
             keys.push_back(m.key);
     return keys;
@@ -219,14 +236,14 @@ std::vector<std::string> methodsNamed(const std::string& name)
 // Keys of the methods a --method list ("ds,es", "classic,epzs") names, in the
 // order given, each once (where it first appears); on an unknown name sets
 // error.
-std::vector<std::string> methodsListed(const std::string& list, std::string& error)
+std::vector<std::string> methodsListed(const std::string& list, bool codecVideo, std::string& error)
 {
     std::vector<std::string> keys;
     size_t from = 0;
     for (;;) {
         const size_t comma = std::min(list.find(',', from), list.size());
         const std::string name = list.substr(from, comma - from);
-        const std::vector<std::string> named = methodsNamed(name);
+        const std::vector<std::string> named = methodsNamed(name, codecVideo);
         if (named.empty()) {
             error = name.empty() ? "--method '" + list + "' has an empty name" : "unknown method '" + name + "'";
             return {};
@@ -278,7 +295,7 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
             if (!v) return fail(arg + " needs NAME=DIR");
             std::optional<Estimate> e = parseEstimate(*v, error);
             if (!e) return std::nullopt;
-            if (!methodsNamed(e->name).empty())
+            if (!methodsNamed(e->name, true).empty())
                 return fail("--estimate '" + *v + "': NAME '" + e->name + "' is a method's name already");
             for (const Estimate& given : o.estimates)
                 if (given.name == e->name) return fail("--estimate '" + *v + "': NAME '" + e->name + "' is given twice");
@@ -346,9 +363,11 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
     if (!o.inputs.empty()) o.input = o.inputs.front();
     std::string unknown;
     if (method) {
-        o.methods = methodsListed(*method, unknown);
+        o.methods = methodsListed(*method, codedVideos(o), unknown);
         if (o.methods.empty()) return fail(unknown);
     }
+    // Only the codec reads the decoder's vectors: no other run exports them.
+    o.video.codecVectors = std::find(o.methods.begin(), o.methods.end(), "codec") != o.methods.end();
     // The imported methods come last, in the order given.
     for (const Estimate& e : o.estimates) o.methods.push_back(e.name);
     o.imported = std::make_shared<const ImportedMethods>(o.estimates);

@@ -50,7 +50,7 @@ void DecodeAhead::request(const QString& absolutePath)
         // The luma too, while the pass works on the other core.
         auto luma = std::make_shared<LumaPlane>();
         fillPictureLuma(into, *luma);
-        return Decoded{Frame{std::move(into), std::move(luma)}, *identity};
+        return Decoded{Frame{std::move(into), std::move(luma), nullptr}, *identity};
     });
     recycled_ = QImage();
 }

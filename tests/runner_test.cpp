@@ -140,7 +140,8 @@ TEST_F(Runner, AMethodListRunsEachMethodOnceInTheOrderNamed)
         {"es,ds", {"es", "ds"}},
         {"ds,es,ds", {"ds", "es"}},
         {"tdls,classic,epzs", joined(joined({"tdls"}, keys([](const MethodRow& m) { return m.classic; })), {"epzs"})},
-        {"flow,all,ntss", joined({"flow"}, keys([](const MethodRow&) { return true; }))},
+        // all over a folder: every method but the codec's vectors, which only a coded video has.
+        {"flow,all,ntss", joined({"flow"}, keys([](const MethodRow& m) { return m.family != MethodFamily::codec; }))},
     };
     for (const Case& c : cases) {
         const RunnerResult r = runner({"--method", c.list, "--quiet", "--count", "1", dir()});
@@ -347,7 +348,7 @@ TEST_F(Runner, PassAndSummaryLinesGiveTheDenseMeasuresFirst)
 // page is the CSV row, and its pictures are beside it.
 TEST_F(Runner, TheReportHoldsTheMetricsOfEveryPassAndTheFirstPassPictures)
 {
-    const RunnerResult r = runner({"--method", "all", "--quiet", "--metrics", file("m.csv"), "--report",
+    const RunnerResult r = runner({"--method", "all,codec", "--quiet", "--metrics", file("m.csv"), "--report",
                                    file("report"), dir()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     QFile page(file("report") + "/index.html");
@@ -361,7 +362,9 @@ TEST_F(Runner, TheReportHoldsTheMetricsOfEveryPassAndTheFirstPassPictures)
         const std::vector<std::string> metrics = lines(file((std::string("m-") + m.key + ".csv").c_str()));
         ASSERT_EQ(metrics.size(), 4u) << m.key;
         expected.insert(expected.end(), metrics.begin() + 1, metrics.end());
-        EXPECT_TRUE(QFile::exists(file("report") + "/flow-colours-" + m.key + ".png")) << m.key;
+        // The codec has no vectors in a folder of bitmaps: nothing to picture.
+        EXPECT_EQ(QFile::exists(file("report") + "/flow-colours-" + m.key + ".png"), m.family != MethodFamily::codec)
+            << m.key;
     }
     EXPECT_EQ(rows, expected);
     EXPECT_TRUE(html.contains("<svg"));
@@ -424,7 +427,7 @@ TEST_F(Runner, SavesThePanelAsTheWindowShowsIt)
 
 TEST_F(Runner, TheWindowShowsTheSameLabelsAsTheRunner)
 {
-    const RunnerResult r = runner({"--method", "all", "--quiet", "--labels", file("labels.jsonl"), dir()});
+    const RunnerResult r = runner({"--method", "all,codec", "--quiet", "--labels", file("labels.jsonl"), dir()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
     // The window: each command from its menu, its timer ticking in the event loop.

@@ -78,6 +78,7 @@ TEST(StartUp, MenuHoldsTheFourMethodsThenTheBlockSearchesThenDenseFlowAfterSepar
                                                   "EPZS", "UMH", "-", "Horn-Schunck", "Horn-Schunck (coarse to fine)",
                                                   "DIS ultrafast (OpenCV)", "DIS fast (OpenCV)", "DIS medium (OpenCV)",
                                                   "Farneback (OpenCV)", "Pyramidal Lucas-Kanade (OpenCV)", "-",
+                                                  "Codec vectors (the video's own)", "-",
                                                   "Fit videos to 352×288", "Ties to the centre", "-", "½ pixel", "¼ pixel",
                                                   "-", "Block size", "Search range…", "Match the blocks of T in T + 1"}));
     const QMenu* sizes = nullptr;

@@ -1,6 +1,8 @@
 #include "video/video_decoder.h"
 
 #include "core/exceptions.h"
+#include "video/codec_vector_reader.h"
+#include "video/h264_reference_count.h"
 #include "video/video_limits.h"
 
 extern "C" {
@@ -10,6 +12,7 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -124,6 +127,9 @@ VideoDecoder::VideoDecoder(const std::string& path, const VideoOpenPlan& plan) :
     if (rc < 0) throw EInvalidGraphic("cannot set up the decoder for " + file + " (" + ffmpegError(rc) + ")");
     codec_->max_pixels = maxVideoPixels; // the decoder refuses bigger frames itself
     codec_->thread_count = plan.decoderThreads;
+    if (plan.exportVectors) codec_->export_side_data |= AV_CODEC_EXPORT_DATA_MVS;
+    if (codecId == AV_CODEC_ID_H264)
+        h264References_ = h264ReferenceFrames(par->extradata, size_t(std::max(par->extradata_size, 0))).value_or(-1);
     rc = avcodec_open2(codec_, decoder, nullptr);
     if (rc < 0) throw EInvalidGraphic("cannot open the decoder for " + file + " (" + ffmpegError(rc) + ")");
     cleanup.armed = false;
@@ -143,6 +149,11 @@ int64_t VideoDecoder::bytePosition() const { return avio_tell(format_->pb); }
 int VideoDecoder::width() const { return format_->streams[stream_]->codecpar->width; }
 int VideoDecoder::height() const { return format_->streams[stream_]->codecpar->height; }
 int VideoDecoder::pixelFormat() const { return format_->streams[stream_]->codecpar->format; }
+
+CodecStream VideoDecoder::codecStream() const
+{
+    return {int(codec_->codec_id), h264References_, codec_->has_b_frames, previousPictureType_};
+}
 
 bool VideoDecoder::readPacket()
 {
@@ -170,6 +181,8 @@ bool VideoDecoder::decodeNext()
         int rc = avcodec_receive_frame(codec_, frame_);
         if (rc == 0) {
             if (!videoSizeAllowed(frame_->width, frame_->height)) throw failed(AVERROR_INVALIDDATA);
+            previousPictureType_ = pictureType_;
+            pictureType_ = frame_->pict_type;
             ++nextIndex_;
             return true;
         }

@@ -20,7 +20,12 @@ struct VideoOpenPlan {
     int rawHeight = 0;
     std::string rawPixFmt;     // Raw only, an FFmpeg pixel format name
     int decoderThreads = 0;    // 0: FFmpeg's choice
+    // Have the decoder export the motion vectors it decodes with each frame
+    // (video/codec_vector_reader.h); the pictures are the same either way.
+    bool exportVectors = false;
 };
+
+struct CodecStream;
 
 class VideoDecoder {
 public:
@@ -45,6 +50,8 @@ public:
     int width() const;
     int height() const;
     int pixelFormat() const;
+    // What decides what current()'s exported vectors refer to.
+    CodecStream codecStream() const;
 
     // Reads the rest of the file without decoding and counts the video's
     // packets, leaving out those the container marks to be dropped (an MP4
@@ -63,6 +70,8 @@ private:
     int stream_ = -1;
     bool draining_ = false;
     int64_t nextIndex_ = 0;
+    int h264References_ = 0; // the SPS's max_num_ref_frames; -1 where unknown
+    int pictureType_ = 0, previousPictureType_ = 0; // of current() and of the frame before it
 };
 
 // "\"path\"": how every message names the file.

@@ -21,6 +21,10 @@ struct VideoOptions {
     bool decodeAhead = true;
     // FFmpeg's decoder threads; 0 lets it choose.
     int decoderThreads = 0;
+    // Read the motion vectors the decoder exports (H.264, MPEG-4 Visual,
+    // MPEG-2) into each frame's codecVectors: what the method codec reads.
+    // The pictures and the luma are the same with it or without.
+    bool codecVectors = false;
 };
 
 // Whether a name is one a video source is meant for rather than a frame

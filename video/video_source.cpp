@@ -1,6 +1,7 @@
 #include "video/video_source.h"
 
 #include "core/exceptions.h"
+#include "video/codec_vector_reader.h"
 #include "video/frame_conversion.h"
 #include "video/raw_size.h"
 #include "video/video_decoder.h"
@@ -74,6 +75,7 @@ VideoSource::VideoSource(const std::string& path, const VideoOptions& options)
                               videoSizeText(options.scaleSize.first, options.scaleSize.second));
     plan_->kind = kindOf(path);
     plan_->decoderThreads = options.decoderThreads;
+    plan_->exportVectors = options.codecVectors;
     int64_t rawFrameBytes = 0;
     if (plan_->kind == VideoOpenPlan::Kind::Raw) {
         const auto size = options.size ? options.size : rawSizeFromName(path);
@@ -183,6 +185,7 @@ VideoSource::Cached VideoSource::decodeFrame(int32_t n, FrameNeeds needs)
     const std::string what = describeFrame(n);
     Cached c{n, {}, nullptr};
     c.frame.luma = converter_->luma(decoded, what);
+    if (options_.codecVectors) c.frame.codecVectors = readCodecVectors(decoded, decoder_->codecStream());
     // Without a luma of its own the picture is needed all the same.
     if (needs == FrameNeeds::picture || !c.frame.luma) {
         c.frame.picture = converter_->picture(decoded, what);

@@ -2,6 +2,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/dict.h>
 #include <libavformat/avformat.h>
 }
 
@@ -85,7 +86,8 @@ void writeFile(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-void encodeVideo(const std::string& path, const std::vector<YuvPicture>& pictures, const std::string& codecName)
+void encodeVideo(const std::string& path, const std::vector<YuvPicture>& pictures, const std::string& codecName,
+                 const std::string& encoderOptions)
 {
     const AVCodec* codec = avcodec_find_encoder_by_name(codecName.c_str());
     if (!codec) fail("finding the encoder", 0);
@@ -103,7 +105,12 @@ void encodeVideo(const std::string& path, const std::vector<YuvPicture>& picture
     enc->max_b_frames = 0;
     enc->qmin = enc->qmax = 2;
     if (out->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if ((rc = avcodec_open2(enc, codec, nullptr)) < 0) fail("opening the encoder", rc);
+    AVDictionary* options = nullptr;
+    if (!encoderOptions.empty() && (rc = av_dict_parse_string(&options, encoderOptions.c_str(), "=", ":", 0)) < 0)
+        fail("reading the encoder's options", rc);
+    rc = avcodec_open2(enc, codec, &options);
+    av_dict_free(&options);
+    if (rc < 0) fail("opening the encoder", rc);
     avcodec_parameters_from_context(stream->codecpar, enc);
     stream->time_base = enc->time_base;
     if ((rc = avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0) fail("creating the file", rc);

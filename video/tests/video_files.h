@@ -38,4 +38,8 @@ void writeFile(const std::string& path, const std::string& bytes);
 // Encodes the pictures with FFmpeg's codec (e.g. "ffv1", "mpeg4") into a
 // container chosen by the extension of path (.mkv, .avi, ...). Aborts the
 // test program when FFmpeg fails: the test inputs are ours.
-void encodeVideo(const std::string& path, const std::vector<YuvPicture>& pictures, const std::string& codec);
+// encoderOptions: the encoder's options as "name=value:name=value" (e.g.
+// "refs=1:g=5"), over the helper's own (10 frames a group, no B-frames,
+// quantiser 2).
+void encodeVideo(const std::string& path, const std::vector<YuvPicture>& pictures, const std::string& codec,
+                 const std::string& encoderOptions = "");
