@@ -37,6 +37,9 @@ struct BlockParams {
     MatchDirection direction = MatchDirection::backward;
     int subpel = 1; // the vectors' precision: 1 whole, 2 half, 4 quarter pixels (blocks/subpel_refine.h)
     BlockCost cost = {}; // what the searches minimise (blocks/block_cost.h); the SAD by default
+    // The smallest partition of a 16 x 16 macroblock: 16 whole blocks only;
+    // 8 down to 8 x 8, 4 down to 4 x 4 (blocks/partition_search.h).
+    int partitions = 16;
 };
 
 inline constexpr int maxBlockFrameWidth = 4096;

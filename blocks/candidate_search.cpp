@@ -41,6 +41,14 @@ void CandidateSearch::startBlock(int x, int y, std::optional<Displacement> left)
     ++stamp_;
 }
 
+void CandidateSearch::startPart(const SubBlockRect& part, std::optional<Displacement> left)
+{
+    part_ = part;
+    left_ = left;
+    points_ = 0;
+    ++stamp_;
+}
+
 double CandidateSearch::cost(Displacement d)
 {
     const size_t i = slot(d);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "blocks/block_search.h"
+#include "blocks/sub_block_sads.h"
 
 class BlockHistory;
 
@@ -32,6 +33,14 @@ public:
                    TiePolicy ties = TiePolicy::firstVisited, CandidateArea area = CandidateArea::frame);
     // left: the vector found for the block to the left; none for a row's first block.
     void startBlock(int x, int y, std::optional<Displacement> left);
+    // Variable block sizes: after startBlock of the macroblock, the part of
+    // it searched next (a new block for the stamps and the count), its
+    // candidates the macroblock's window, its SADs the sums of sub-block
+    // SADs set by setSubBlockSads; left: the vector of the part to its left.
+    void startPart(const SubBlockRect& part, std::optional<Displacement> left);
+    // The macroblock's sub-block SADs, for every part of a pass; none (the
+    // default) for whole blocks.
+    void setSubBlockSads(SubBlockSads* sads) { subSads_ = sads; }
     // The cost every candidate of this pass is costed by; before the pass's first block.
     void setCost(const BlockCost& cost) { lambda_ = rated(cost) ? cost.lambda : 0; }
     // The block's predictor p, after startBlock: what the rate term counts from.
@@ -102,6 +111,7 @@ public:
     int maxDy() const { return maxDy_; }
     uint32_t sad(Displacement d, uint32_t limit) const
     {
+        if (subSads_) return subSads_->sad(d, part_);
         return sad_(currentBlock_, currentStride_, referenceBlock_ + d.dy * referenceStride_ + d.dx,
                     referenceStride_, limit);
     }
@@ -129,6 +139,8 @@ private:
     double lambda_ = 0;
     QuarterVector predictor_;
     const BlockHistory* history_ = nullptr;
+    SubBlockSads* subSads_ = nullptr;
+    SubBlockRect part_;
 
     uint32_t stamp_ = 0;
     std::array<uint32_t, maxSide * maxSide> visited_; // stamp of the block that costed the slot
