@@ -54,7 +54,11 @@ public:
         return d.dx >= minDx_ && d.dx <= maxDx_ && d.dy >= minDy_ && d.dy <= maxDy_;
     }
     // The cost of a valid candidate; the first time it is computed and counted.
-    double cost(Displacement d);
+    double cost(Displacement d)
+    {
+        const size_t i = slot(d);
+        return visited_[i] == stamp_ ? costs_[i] : firstCost(d, i);
+    }
     // The rate term lambda * R(4d - p) of a candidate: 0 for the plain SAD.
     double rate(Displacement d) const
     {
@@ -120,6 +124,7 @@ public:
 private:
     static constexpr int maxSide = 2 * maxRange + 1;
 
+    double firstCost(Displacement d, size_t i);
     size_t slot(Displacement d) const { return size_t((d.dy + range_) * side_ + d.dx + range_); }
 
     SadFunction sad_ = nullptr;
@@ -140,7 +145,7 @@ private:
     QuarterVector predictor_;
     const BlockHistory* history_ = nullptr;
     SubBlockSads* subSads_ = nullptr;
-    SubBlockRect part_;
+    SubBlockMask part_;
 
     uint32_t stamp_ = 0;
     std::array<uint32_t, maxSide * maxSide> visited_; // stamp of the block that costed the slot

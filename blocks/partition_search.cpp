@@ -72,17 +72,18 @@ private:
 };
 
 // A part as searched: where it lies in the frame, its vector and its figures.
+// (No initialisers: a choice's sixteen places are written before they are read.)
 struct SearchedPart {
-    int x = 0, y = 0, width = 0, height = 0;
+    int x, y, width, height;
     QuarterVector mv;
-    uint32_t distortion = 0;
-    int bits = 0;          // its mvd's
-    int partitionBits = 0; // the type codes counted on it
+    uint32_t distortion;
+    int bits;          // its mvd's
+    int partitionBits; // the type codes counted on it
 };
 
 // A macroblock's or an 8 x 8's choice: its parts and its J.
 struct Choice {
-    std::array<SearchedPart, 16> parts;
+    std::array<SearchedPart, 16> parts; // the first count of them
     int count = 0;
     double cost = 0;
     void add(const Choice& c)
@@ -179,7 +180,7 @@ private:
         search_.setPredictor(predictor);
         const BlockMatch match = method_.searchBlock(search_);
         points_ += search_.points();
-        SearchedPart p{x, y, width, height, {4 * match.d.dx, 4 * match.d.dy}};
+        SearchedPart p{x, y, width, height, {4 * match.d.dx, 4 * match.d.dy}, 0, 0, 0};
         p.distortion = withRate_ ? uint32_t(std::lround(match.cost - search_.rate(match.d))) : uint32_t(match.cost);
         p.bits = mvdBits(p.mv, predictor);
         cells_.set(x, y, width, height, p.mv, true);

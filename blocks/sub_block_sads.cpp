@@ -63,17 +63,9 @@ void SubBlockSads::startMacroblock(int x, int y)
     ++stamp_;
 }
 
-uint32_t SubBlockSads::sad(Displacement d, const SubBlockRect& part)
+void SubBlockSads::fill(Displacement d, size_t slot)
 {
-    const size_t slot = size_t((d.dy + range_) * side_ + d.dx + range_);
-    std::array<uint16_t, 16>& s = sums_[slot];
-    if (stamps_[slot] != stamp_) {
-        stamps_[slot] = stamp_;
-        kernel_(currentBlock_, currentStride_, referenceBlock_ + ptrdiff_t(d.dy) * referenceStride_ + d.dx,
-                referenceStride_, s.data());
-    }
-    uint32_t sum = 0;
-    for (int r = part.row; r < part.row + part.rows; ++r)
-        for (int c = part.column; c < part.column + part.columns; ++c) sum += s[size_t(r * 4 + c)];
-    return sum;
+    stamps_[slot] = stamp_;
+    kernel_(currentBlock_, currentStride_, referenceBlock_ + ptrdiff_t(d.dy) * referenceStride_ + d.dx,
+            referenceStride_, sums_[slot].data());
 }

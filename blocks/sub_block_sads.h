@@ -18,6 +18,17 @@ struct SubBlockRect {
     int column = 0, row = 0, columns = 4, rows = 4;
 };
 
+// The same as a mask over the sixteen sub-blocks in raster order: 0xffff
+// where the part has the sub-block, 0 where not (a sum without branches).
+struct SubBlockMask {
+    alignas(32) std::array<uint16_t, 16> keep{};
+    explicit SubBlockMask(const SubBlockRect& r = {})
+    {
+        for (int row = r.row; row < r.row + r.rows; ++row)
+            for (int c = r.column; c < r.column + r.columns; ++c) keep[size_t(row * 4 + c)] = 0xffff;
+    }
+};
+
 // The sixteen SADs of the 16 x 16 blocks at cur and ref, in raster order of
 // their 4 x 4 sub-blocks. Every path gives the same numbers.
 using SubBlockSadFunction = void (*)(const uint8_t* cur, ptrdiff_t curStride, const uint8_t* ref,
@@ -38,9 +49,19 @@ public:
     void startMacroblock(int x, int y);
     // The SAD of the part at displacement d (|dx|, |dy| <= range, the
     // macroblock moved by d inside frame T).
-    uint32_t sad(Displacement d, const SubBlockRect& part);
+    uint32_t sad(Displacement d, const SubBlockMask& part)
+    {
+        const size_t slot = size_t((d.dy + range_) * side_ + d.dx + range_);
+        if (stamps_[slot] != stamp_) fill(d, slot);
+        const uint16_t* s = sums_[slot].data();
+        uint32_t sum = 0;
+        for (size_t i = 0; i < 16; ++i) sum += uint32_t(s[i] & part.keep[i]);
+        return sum;
+    }
 
 private:
+    void fill(Displacement d, size_t slot);
+
     SubBlockSadFunction kernel_ = nullptr;
     const uint8_t* referencePixels_ = nullptr;
     const uint8_t* currentPixels_ = nullptr;
@@ -50,5 +71,6 @@ private:
     int range_ = 0, side_ = 1;
     uint32_t stamp_ = 0;
     std::vector<uint32_t> stamps_; // the macroblock that filled each displacement's sums
-    std::vector<std::array<uint16_t, 16>> sums_;
+    struct alignas(32) Sums : std::array<uint16_t, 16> {};
+    std::vector<Sums> sums_;
 };
