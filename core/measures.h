@@ -154,7 +154,7 @@ inline constexpr Measure table[] = {
      .decimals = 2, .unit = " ms", .heading = "search ms", .place = 12, .width = 10},
     // The rate of the vectors: the last --metrics column, beside the search
     // points in the comparison table (the sort there keeps the table's order).
-    {.key = "bits", .ofPass = [](P m) { return m.bits; }, .mean = RunMean::blocks, .decimals = 2,
+    {.key = "bits", .ofPass = [](P m) { return m.bits; }, .mean = RunMean::blocks, .run = &RunMeans::bits, .decimals = 2,
      .heading = "bits/block", .place = 2, .width = 10},
 };
 
