@@ -44,8 +44,6 @@ std::string blockSearchProblem(const BlockParams& params, int frameWidth, int fr
     if (params.partitions != 16 && params.block != 16)
         return "partitions " + std::to_string(params.partitions) + " need 16 x 16 macroblocks, not " +
                size(params.block, params.block) + " blocks";
-    if (params.partitions != 16 && params.subpel != 1)
-        return "partitions " + std::to_string(params.partitions) + " search whole pixels only";
     if (params.range < 1 || params.range > CandidateSearch::maxRange)
         return "search range " + std::to_string(params.range) + " is outside 1 to " +
                std::to_string(CandidateSearch::maxRange);
@@ -133,13 +131,14 @@ void searchBlocks(const BlockMethod& method, const LumaView& reference, const Lu
     if (!history && method.predictive) history = &ownHistory.emplace();
     if (history) history->startPass(columns, rows);
     search.setHistory(history);
-    if (params.partitions != 16) {
-        searchPartitionedPass(method, search, reference, current, params, path, history, out);
-        return;
-    }
     SubpelRefiner refiner;
     HalfSamplePlanes ownPlanes;
     if (params.subpel > 1) refiner.startPass(reference, current, params, sad, subpelPlanes ? *subpelPlanes : ownPlanes);
+    if (params.partitions != 16) {
+        searchPartitionedPass(method, search, reference, current, params, path, history,
+                              params.subpel > 1 ? &refiner : nullptr, out);
+        return;
+    }
     FieldSample* sample = out.samples.data();
     for (int by = 0; by < rows; ++by) {
         std::optional<Displacement> left;

@@ -102,7 +102,9 @@ const BlockMethod* findBlockMethod(std::string_view key);
 // drawn = true, bits: those of the vector's difference from its H.264
 // predictor, whatever the cost; cost: D, the SAD or SATD part of the search's
 // cost). out.pass is left to the caller. Reuses out.samples' capacity,
-// so a pass after the first of the same size allocates nothing. Throws
+// so a pass after the first of the same size allocates nothing (with
+// params.partitions 8 or 4 it allocates its table of sub-block SADs and its
+// cells, and out holds the parts: blocks/partition_search.h). Throws
 // Exception when the frames differ in size or checkBlockSearch fails.
 //
 // history: the run's vectors of earlier passes, which the predictive

@@ -3,6 +3,7 @@
 #include "blocks/block_history.h"
 #include "blocks/candidate_search.h"
 #include "blocks/sub_block_sads.h"
+#include "blocks/subpel_refine.h"
 
 #include <array>
 #include <cmath>
@@ -75,7 +76,8 @@ private:
 // (No initialisers: a choice's sixteen places are written before they are read.)
 struct SearchedPart {
     int x, y, width, height;
-    QuarterVector mv;
+    QuarterVector mv;   // refined when the pass refines
+    Displacement whole; // the integer search's result
     uint32_t distortion;
     int bits;          // its mvd's
     int partitionBits; // the type codes counted on it
@@ -96,8 +98,8 @@ struct Choice {
 class MacroblockSearch {
 public:
     MacroblockSearch(const BlockMethod& method, CandidateSearch& search, SubBlockSads& sads, CodedCells& cells,
-                     const BlockParams& params)
-        : method_(method), search_(search), sads_(sads), cells_(cells), params_(params),
+                     const BlockParams& params, SubpelRefiner* refiner)
+        : method_(method), search_(search), sads_(sads), cells_(cells), params_(params), refiner_(refiner),
           lambda_(params.cost.lambda), withRate_(rated(params.cost))
     {
     }
@@ -126,7 +128,7 @@ public:
                 c.parts[size_t(c.count++)] = searchPart(x + shape.x, y + shape.y, shape.width, shape.height, shape.shape);
                 c.cost += lambda_ * c.parts[size_t(c.count - 1)].bits + c.parts[size_t(c.count - 1)].distortion;
                 if (type == 0 && history) // the integer result of the 16 x 16 partition
-                    history->record(column, row, {c.parts[0].mv.x / 4, c.parts[0].mv.y / 4});
+                    history->record(column, row, c.parts[0].whole);
             }
             c.parts[0].partitionBits += division.typeBits;
             if (first || c.cost < best.cost) best = c;
@@ -179,9 +181,16 @@ private:
         search_.startPart({(x - x_) / 4, (y - y_) / 4, width / 4, height / 4}, left);
         search_.setPredictor(predictor);
         const BlockMatch match = method_.searchBlock(search_);
-        points_ += search_.points();
-        SearchedPart p{x, y, width, height, {4 * match.d.dx, 4 * match.d.dy}, 0, 0, 0};
-        p.distortion = withRate_ ? uint32_t(std::lround(match.cost - search_.rate(match.d))) : uint32_t(match.cost);
+        int points = search_.points();
+        const uint32_t distortion =
+            withRate_ ? uint32_t(std::lround(match.cost - search_.rate(match.d))) : uint32_t(match.cost);
+        QuarterMatch q{4 * match.d.dx, 4 * match.d.dy, match.cost, distortion};
+        if (refiner_) {
+            refiner_->setPartSize(width, height);
+            q = refiner_->refine(x, y, q, predictor, points);
+        }
+        points_ += points;
+        SearchedPart p{x, y, width, height, {q.qx, q.qy}, match.d, q.distortion, 0, 0};
         p.bits = mvdBits(p.mv, predictor);
         cells_.set(x, y, width, height, p.mv, true);
         return p;
@@ -192,6 +201,7 @@ private:
     SubBlockSads& sads_;
     CodedCells& cells_;
     const BlockParams& params_;
+    SubpelRefiner* refiner_;
     const double lambda_;
     const bool withRate_;
     int x_ = 0, y_ = 0, points_ = 0;
@@ -201,7 +211,7 @@ private:
 
 void searchPartitionedPass(const BlockMethod& method, CandidateSearch& search, const LumaView& reference,
                            const LumaView& current, const BlockParams& params, SadPath path,
-                           BlockHistory* history, VectorField& out)
+                           BlockHistory* history, SubpelRefiner* refiner, VectorField& out)
 {
     const int columns = current.width / 16, rows = current.height / 16;
     SubBlockSads sads;
@@ -209,7 +219,7 @@ void searchPartitionedPass(const BlockMethod& method, CandidateSearch& search, c
     search.setSubBlockSads(&sads);
     CodedCells cells;
     cells.reset(4 * columns, 4 * rows);
-    MacroblockSearch macroblocks(method, search, sads, cells, params);
+    MacroblockSearch macroblocks(method, search, sads, cells, params, refiner);
     out.samples.clear();
     out.macroblocks = columns * rows;
     for (int by = 0; by < rows; ++by)
@@ -221,8 +231,10 @@ void searchPartitionedPass(const BlockMethod& method, CandidateSearch& search, c
                 FieldSample s;
                 s.x = p.x;
                 s.y = p.y;
-                s.mx = p.x + p.mv.x / 4;
-                s.my = p.y + p.mv.y / 4;
+                s.mx = p.x + (p.mv.x >> 2);
+                s.my = p.y + (p.mv.y >> 2);
+                s.fracX = int8_t(p.mv.x & 3);
+                s.fracY = int8_t(p.mv.y & 3);
                 s.drawn = true;
                 s.points = i == 0 ? points : 0;
                 s.cost = p.distortion;

@@ -11,8 +11,12 @@
 // (clause 6.4.11.7: C is unavailable when its cell is not yet coded, in a
 // later macroblock or a later part of this one).
 //
-// A part's J is D + lambda * R(mvd): its SAD and the bits of its vector's
-// difference from p (blocks/block_cost.h); a partition's J the sum of its
+// With params.subpel 2 or 4 each part's integer match is refined as a
+// whole block's is (blocks/subpel_refine.h), the part moved by a candidate
+// inside the frame, before the next part is predicted from it.
+// A part's J is D + lambda * R(mvd): its SAD (or the SAD or SATD of its
+// refined match) and the bits of its vector's difference from p
+// (blocks/block_cost.h); a partition's J the sum of its
 // parts' plus lambda times the bits of its P-slice mb_type as ue(v)
 // (16 x 16: 1, 16 x 8, 8 x 16 and 8 x 8: 3) and, for 8 x 8, of each 8 x 8's
 // sub_mb_type (8 x 8: 1; 8 x 4, 4 x 8, 4 x 4: 3). Each 8 x 8 keeps its
@@ -37,9 +41,11 @@
 
 class BlockHistory;
 class CandidateSearch;
+class SubpelRefiner;
 
 // One pass over the whole macroblocks of current, with search started for
-// the pass (16 x 16 blocks, its cost and history set).
+// the pass (16 x 16 blocks, its cost and history set); refiner: started for
+// the pass when params.subpel is 2 or 4, else null.
 void searchPartitionedPass(const BlockMethod& method, CandidateSearch& search, const LumaView& reference,
                            const LumaView& current, const BlockParams& params, SadPath path,
-                           BlockHistory* history, VectorField& out);
+                           BlockHistory* history, SubpelRefiner* refiner, VectorField& out);

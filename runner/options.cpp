@@ -96,7 +96,7 @@ const std::string& runnerUsage()
         "  --lambda X       lambda itself, a number of at least 0 (instead of the one of --qp)\n"
         "  --partitions N   the smallest partition of a 16 x 16 macroblock: 16 (default), whole blocks;\n"
         "                   8, also 16 x 8, 8 x 16 and 8 x 8; 4, also 8 x 4, 4 x 8 and 4 x 4; each\n"
-        "                   macroblock keeps the one of least D + lambda x bits (whole pixels only)\n"
+        "                   macroblock keeps the one of least D + lambda x bits (with 8 or 4, --block 16)\n"
         "  --size WxH       the picture size of a raw .yuv (else taken from its name: _cif, _qcif,\n"
         "                   _4cif or WxH, as in foreman_352x288.yuv)\n"
         "  --pix-fmt NAME   the layout of a raw .yuv, FFmpeg's name (default yuv420p)\n"

@@ -99,7 +99,7 @@ TEST_F(Runner, CountTextsAndUsage)
         {{"--method", "ds", "--partitions", "4", "--cost", "sad-rate"}, 0, ""},
         {{"--partitions", "2"}, 2, "partitions 2 is not one of 16, 8 and 4"},
         {{"--partitions", "8", "--block", "8"}, 2, "partitions 8 need 16 x 16 macroblocks, not 8 x 8 blocks"},
-        {{"--partitions", "4", "--subpel", "2"}, 2, "partitions 4 search whole pixels only"},
+        {{"--method", "ds", "--partitions", "4", "--subpel", "2"}, 0, ""},
         {{"--qp", "52"}, 2, "--qp needs 0 to 51, not 52"},
         {{"--qp", "-1"}, 2, "--qp needs 0 to 51, not -1"},
         {{"--lambda", "-1"}, 2, "--lambda needs a number of at least 0, not '-1'"},

@@ -18,15 +18,16 @@
 namespace {
 
 VectorField pass(const char* key, const LumaPlane& reference, const LumaPlane& current, int partitions,
-                 CostKind cost = CostKind::sadRate)
+                 CostKind cost = CostKind::sadRate, int subpel = 1)
 {
     VectorField field;
-    const BlockParams params{.block = 16, .range = 7, .cost = {cost, lambdaMotion(28)}, .partitions = partitions};
+    const BlockParams params{.block = 16, .range = 7, .subpel = subpel, .cost = {cost, lambdaMotion(28)},
+                             .partitions = partitions};
     searchBlocks(*findBlockMethod(key), reference.view(), current.view(), params, field);
     return field;
 }
 
-QuarterVector quarter(const FieldSample& s) { return {4 * (s.mx - s.x), 4 * (s.my - s.y)}; }
+QuarterVector quarter(const FieldSample& s) { return {4 * (s.mx - s.x) + s.fracX, 4 * (s.my - s.y) + s.fracY}; }
 
 bool contains(const CellRect& c, int x, int y) { return x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height; }
 
@@ -59,12 +60,17 @@ TEST(Partitions, TileEachMacroblockOnceInCodingOrderWithTheirShapesPredictors)
     // 4 x 3 whole macroblocks and a partial column and row, never searched.
     const LumaPlane t = texturedPlane(72, 56, 21), t1 = movedPlane(t, 2, -1, 10, 22);
     const int columns = 4, rows = 3;
+    struct Cost {
+        CostKind kind;
+        int subpel;
+    };
     for (const char* key : {"es", "ds", "arps", "epzs", "umh"})
         for (const int partitions : {8, 4})
-            for (const CostKind cost : {CostKind::sad, CostKind::sadRate}) {
-                SCOPED_TRACE(std::string(key) + " partitions " + std::to_string(partitions) +
-                             (cost == CostKind::sad ? " sad" : " sad-rate"));
-                const VectorField f = pass(key, t, t1, partitions, cost);
+            for (const Cost cost : {Cost{CostKind::sad, 1}, Cost{CostKind::sadRate, 1}, Cost{CostKind::satdRate, 4}}) {
+                SCOPED_TRACE(std::string(key) + " partitions " + std::to_string(partitions) + " cost " +
+                             std::to_string(int(cost.kind)) + " subpel " + std::to_string(cost.subpel));
+                const VectorField f = pass(key, t, t1, partitions, cost.kind, cost.subpel);
+                int fractional = 0;
                 EXPECT_EQ(f.macroblocks, columns * rows);
                 std::vector<int> cover(size_t(16 * columns) * size_t(16 * rows), 0);
                 int lastMacroblock = 0, partitionBits = 0;
@@ -95,12 +101,14 @@ TEST(Partitions, TileEachMacroblockOnceInCodingOrderWithTheirShapesPredictors)
                                                 codedBefore(f, i, c.x + c.width, c.y - 1),
                                                 codedBefore(f, i, c.x - 1, c.y - 1)};
                     EXPECT_EQ(s.bits, mvdBits(quarter(s), predictVector(n, shapeOf(c)))) << "part " << i;
-                    EXPECT_EQ(s.cost, plainSad(t1, t, s)) << "part " << i;
+                    if (cost.subpel == 1) EXPECT_EQ(s.cost, plainSad(t1, t, s)) << "part " << i;
+                    fractional += s.fracX != 0 || s.fracY != 0;
                     partitionBits += s.partitionBits;
                 }
                 for (int n : cover) ASSERT_EQ(n, 1);
                 EXPECT_GE(partitionBits, columns * rows); // at least mb_type's 1 bit each
                 EXPECT_TRUE(smaller); // noisy texture: some macroblock divides
+                EXPECT_EQ(fractional > 0, cost.subpel > 1);
             }
 }
 
@@ -153,12 +161,12 @@ TEST(Partitions, SubBlockSadsAgreeOnEveryPath)
         }
 }
 
-TEST(Partitions, NeedWholePixelMacroblocks)
+TEST(Partitions, NeedMacroblocksOf16)
 {
-    const LumaPlane t = texturedPlane(64, 64, 1);
-    for (const BlockParams& p : {BlockParams{.block = 8, .partitions = 8}, BlockParams{.subpel = 4, .partitions = 4},
+    for (const BlockParams& p : {BlockParams{.block = 8, .partitions = 8}, BlockParams{.block = 32, .partitions = 4},
                                  BlockParams{.partitions = 2}})
         EXPECT_NE(blockSearchProblem(p, 64, 64), "");
+    EXPECT_EQ(blockSearchProblem(BlockParams{.subpel = 4, .partitions = 4}, 64, 64), "");
 }
 
 } // namespace
