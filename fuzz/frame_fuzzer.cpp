@@ -75,12 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // indexing is at stake on odd and tiny sizes, which small pictures
         // cover.
         if (m.family == MethodFamily::dense && source->pixels() > denseFuzzPixels) continue;
-        // DS once more with partitions down to 4 x 4: the parts' windows
-        // and cells on odd sizes.
+        // DS once more with partitions down to 4 x 4 at quarter pixels: the
+        // parts' windows, cells and refinement on odd sizes.
         for (const int partitions : {16, 4}) {
             if (partitions != 16 && key != "ds") break;
             RunOptions options;
             options.block.partitions = partitions;
+            if (partitions != 16) options.block.subpel = 4;
             try {
                 Run run(m, source, options, &memory);
                 const PassResult& p = run.pass();
