@@ -130,10 +130,19 @@ TForm1::TForm1(TComponent* /*Owner*/) : TForm("Form1", formOuter, clientRange), 
         BlockSize1->Add(item);
         BlockSizes.push_back(item);
     }
+    Partitions1 = new TMenuItem(this, "Partitions");
+    for (const PartitionChoice& choice : partitionChoices()) {
+        TMenuItem* item = new TMenuItem(this, choice.caption, [&choice](TObject*) { choosePartitions(choice); });
+        item->SetRadioItem(true);
+        item->SetChecked(choice.smallest == Session->runOptions.block.partitions);
+        Partitions1->Add(item);
+        PartitionItems.push_back(item);
+    }
     SearchRange1 = new TMenuItem(this, "Search range…", handler(&TForm1::SearchRange1Click));
     Forward1 = new TMenuItem(this, "Match the blocks of T in T + 1", handler(&TForm1::Forward1Click));
     N1->Add(N7);
     N1->Add(BlockSize1);
+    N1->Add(Partitions1);
     N1->Add(SearchRange1);
     N1->Add(Forward1);
     MainMenu1->Add(N1);

@@ -96,6 +96,8 @@ public:
     TMenuItem* N7;
     TMenuItem* BlockSize1;
     std::vector<TMenuItem*> BlockSizes; // 8 × 8, 16 × 16, 32 × 32
+    TMenuItem* Partitions1;
+    std::vector<TMenuItem*> PartitionItems; // 16 × 16 only, down to 8 × 8, down to 4 × 4
     TMenuItem* SearchRange1;
     TMenuItem* Forward1;
     TMenuItem* N3;

@@ -4,6 +4,7 @@
 
 #include "app/Unit1.h"
 #include "app/window_session.h"
+#include "blocks/lambda.h"
 #include "engine/method_registry.h"
 
 #include <string>
@@ -23,9 +24,36 @@ std::string withBlockSize(std::string caption, int side)
     return caption.replace(at, defaultSize.size(), std::to_string(side) + "×" + std::to_string(side));
 }
 
+namespace {
+
+void checkPartitions(int smallest)
+{
+    Form1->Session->runOptions.block.partitions = smallest;
+    for (size_t i = 0; i < Form1->PartitionItems.size(); ++i)
+        Form1->PartitionItems[i]->SetChecked(partitionChoices()[i].smallest == smallest);
+}
+
+} // namespace
+
+std::span<const PartitionChoice> partitionChoices()
+{
+    static const PartitionChoice choices[] = {{16, "16 × 16 only"}, {8, "Down to 8 × 8"}, {4, "Down to 4 × 4"}};
+    return choices;
+}
+
+void choosePartitions(const PartitionChoice& choice)
+{
+    if (choice.smallest != 16) {
+        chooseBlockSize(blockSizeChoices()[1]);
+        Form1->Session->runOptions.block.cost.lambda = lambdaMotion(defaultQp);
+    }
+    checkPartitions(choice.smallest);
+}
+
 void chooseBlockSize(const BlockSizeChoice& choice)
 {
     Form1->Session->runOptions.block.block = choice.side;
+    if (choice.side != 16) checkPartitions(16);
     for (size_t i = 0; i < Form1->BlockSizes.size(); ++i)
         Form1->BlockSizes[i]->SetChecked(blockSizeChoices()[i].side == choice.side);
     for (const MethodEntry& m : Form1->Methods)

@@ -7,6 +7,8 @@
 #include "app/method_table.h"
 #include "app/run_control.h"
 #include "app/window_session.h"
+#include "blocks/block_history.h"
+#include "blocks/block_search.h"
 #include "blocks/lambda.h"
 #include "engine/method_registry.h"
 #include "engine/run.h"
@@ -206,6 +208,33 @@ void BM_EnginePass(benchmark::State& state, const MethodRow* m, int subpel, Cost
             if (!run || run->frameIndex() >= 30)
                 run = std::make_unique<Run>(*m, std::make_shared<BmpFolderSource>(framesDir), options);
         });
+}
+
+// One block search's pass alone, on the luma of frames (k, k + 1), k over
+// 0..29, with the run's history: what the rate term (cost sad-rate at QP 28
+// against sad) and the partitions (BM_BlockSearch/KEY/COST/4 against
+// .../16) add to the search itself, nothing loaded or measured.
+void BM_BlockSearch(benchmark::State& state, const BlockMethod* method, CostKind cost, int partitions)
+{
+    BmpFolderSource source(framesDir);
+    std::vector<LumaPlane> luma(31);
+    for (int n = 0; n <= 30; ++n) fillPictureLuma(source.frame(n).picture, luma[size_t(n)]);
+    BlockParams params;
+    params.cost = {cost, lambdaMotion(defaultQp)};
+    params.partitions = partitions;
+    VectorField field;
+    BlockHistory history;
+    int k = 0;
+    double points = 0;
+    int passes = 0;
+    timed(state, [&] {
+        searchBlocks(*method, luma[size_t(k)].view(), luma[size_t(k + 1)].view(), params, field, fastestSadPath(),
+                     &history);
+        for (const FieldSample& s : field.samples) points += s.points;
+        ++passes;
+        k = (k + 1) % 30;
+    });
+    state.counters["points_per_macroblock"] = points / passes / double((352 / 16) * (288 / 16));
 }
 
 // The quality of one pass of a method as a run measures it: the frames' luma
@@ -607,6 +636,13 @@ void registerMethodBenchmarks()
             benchmark::RegisterBenchmark(("BM_EnginePassRate/" + std::string(m.key)).c_str(), BM_EnginePass, &m, 1,
                                          CostKind::sadRate)
                 ->Unit(benchmark::kMillisecond);
+    for (const BlockMethod& m : blockMethods())
+        for (const auto& [cost, costName] : {std::pair{CostKind::sad, "sad"}, std::pair{CostKind::sadRate, "sad-rate"}})
+            for (int partitions : {16, 8, 4})
+                benchmark::RegisterBenchmark(
+                    ("BM_BlockSearch/" + std::string(m.key) + "/" + costName + "/" + std::to_string(partitions)).c_str(),
+                    BM_BlockSearch, &m, cost, partitions)
+                    ->Unit(benchmark::kMillisecond);
     for (const MethodEntry& m : methodTable())
         if (overBitmaps(*m.row))
             benchmark::RegisterBenchmark(("BM_Tick/" + std::string(m.row->key)).c_str(), BM_Tick, &m)

@@ -3,6 +3,7 @@
 
 #include "blocks/block_history.h"
 #include "blocks/block_methods.h"
+#include "blocks/partition_search.h"
 #include "blocks/subpel_refine.h"
 #include "core/exceptions.h"
 
@@ -38,6 +39,11 @@ std::string blockSearchProblem(const BlockParams& params, int frameWidth, int fr
         return "block size " + std::to_string(params.block) + " is not one of 8, 16 and 32";
     if (params.subpel != 1 && params.subpel != 2 && params.subpel != 4)
         return "sub-pixel precision " + std::to_string(params.subpel) + " is not one of 1, 2 and 4";
+    if (params.partitions != 16 && params.partitions != 8 && params.partitions != 4)
+        return "partitions " + std::to_string(params.partitions) + " is not one of 16, 8 and 4";
+    if (params.partitions != 16 && params.block != 16)
+        return "partitions " + std::to_string(params.partitions) + " need 16 x 16 macroblocks, not " +
+               size(params.block, params.block) + " blocks";
     if (params.range < 1 || params.range > CandidateSearch::maxRange)
         return "search range " + std::to_string(params.range) + " is outside 1 to " +
                std::to_string(CandidateSearch::maxRange);
@@ -113,6 +119,7 @@ void searchBlocks(const BlockMethod& method, const LumaView& reference, const Lu
     out.frameHeight = current.height;
     out.direction = MatchDirection::backward;
     out.subpel = params.subpel;
+    out.macroblocks = 0;
     out.samples.resize(size_t(columns) * size_t(rows));
 
     // 34 KB of cost table on the stack: nothing to allocate per pass.
@@ -127,6 +134,11 @@ void searchBlocks(const BlockMethod& method, const LumaView& reference, const Lu
     SubpelRefiner refiner;
     HalfSamplePlanes ownPlanes;
     if (params.subpel > 1) refiner.startPass(reference, current, params, sad, subpelPlanes ? *subpelPlanes : ownPlanes);
+    if (params.partitions != 16) {
+        searchPartitionedPass(method, search, reference, current, params, path, history,
+                              params.subpel > 1 ? &refiner : nullptr, out);
+        return;
+    }
     FieldSample* sample = out.samples.data();
     for (int by = 0; by < rows; ++by) {
         std::optional<Displacement> left;

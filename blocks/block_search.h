@@ -37,6 +37,9 @@ struct BlockParams {
     MatchDirection direction = MatchDirection::backward;
     int subpel = 1; // the vectors' precision: 1 whole, 2 half, 4 quarter pixels (blocks/subpel_refine.h)
     BlockCost cost = {}; // what the searches minimise (blocks/block_cost.h); the SAD by default
+    // The smallest partition of a 16 x 16 macroblock: 16 whole blocks only;
+    // 8 down to 8 x 8, 4 down to 4 x 4 (blocks/partition_search.h).
+    int partitions = 16;
 };
 
 inline constexpr int maxBlockFrameWidth = 4096;
@@ -99,7 +102,9 @@ const BlockMethod* findBlockMethod(std::string_view key);
 // drawn = true, bits: those of the vector's difference from its H.264
 // predictor, whatever the cost; cost: D, the SAD or SATD part of the search's
 // cost). out.pass is left to the caller. Reuses out.samples' capacity,
-// so a pass after the first of the same size allocates nothing. Throws
+// so a pass after the first of the same size allocates nothing (with
+// params.partitions 8 or 4 it allocates its table of sub-block SADs and its
+// cells, and out holds the parts: blocks/partition_search.h). Throws
 // Exception when the frames differ in size or checkBlockSearch fails.
 //
 // history: the run's vectors of earlier passes, which the predictive

@@ -41,14 +41,19 @@ void CandidateSearch::startBlock(int x, int y, std::optional<Displacement> left)
     ++stamp_;
 }
 
-double CandidateSearch::cost(Displacement d)
+void CandidateSearch::startPart(const SubBlockRect& part, std::optional<Displacement> left)
 {
-    const size_t i = slot(d);
-    if (visited_[i] != stamp_) {
-        visited_[i] = stamp_;
-        costs_[i] = double(sad(d, noSadLimit)) + rate(d);
-        ++points_;
-    }
+    part_ = SubBlockMask(part);
+    left_ = left;
+    points_ = 0;
+    ++stamp_;
+}
+
+double CandidateSearch::firstCost(Displacement d, size_t i)
+{
+    visited_[i] = stamp_;
+    costs_[i] = double(sad(d, noSadLimit)) + rate(d);
+    ++points_;
     return costs_[i];
 }
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "blocks/block_search.h"
+#include "blocks/sub_block_sads.h"
 
 class BlockHistory;
 
@@ -32,6 +33,14 @@ public:
                    TiePolicy ties = TiePolicy::firstVisited, CandidateArea area = CandidateArea::frame);
     // left: the vector found for the block to the left; none for a row's first block.
     void startBlock(int x, int y, std::optional<Displacement> left);
+    // Variable block sizes: after startBlock of the macroblock, the part of
+    // it searched next (a new block for the stamps and the count), its
+    // candidates the macroblock's window, its SADs the sums of sub-block
+    // SADs set by setSubBlockSads; left: the vector of the part to its left.
+    void startPart(const SubBlockRect& part, std::optional<Displacement> left);
+    // The macroblock's sub-block SADs, for every part of a pass; none (the
+    // default) for whole blocks.
+    void setSubBlockSads(SubBlockSads* sads) { subSads_ = sads; }
     // The cost every candidate of this pass is costed by; before the pass's first block.
     void setCost(const BlockCost& cost) { lambda_ = rated(cost) ? cost.lambda : 0; }
     // The block's predictor p, after startBlock: what the rate term counts from.
@@ -45,7 +54,11 @@ public:
         return d.dx >= minDx_ && d.dx <= maxDx_ && d.dy >= minDy_ && d.dy <= maxDy_;
     }
     // The cost of a valid candidate; the first time it is computed and counted.
-    double cost(Displacement d);
+    double cost(Displacement d)
+    {
+        const size_t i = slot(d);
+        return visited_[i] == stamp_ ? costs_[i] : firstCost(d, i);
+    }
     // The rate term lambda * R(4d - p) of a candidate: 0 for the plain SAD.
     double rate(Displacement d) const
     {
@@ -102,6 +115,7 @@ public:
     int maxDy() const { return maxDy_; }
     uint32_t sad(Displacement d, uint32_t limit) const
     {
+        if (subSads_) return subSads_->sad(d, part_);
         return sad_(currentBlock_, currentStride_, referenceBlock_ + d.dy * referenceStride_ + d.dx,
                     referenceStride_, limit);
     }
@@ -110,6 +124,7 @@ public:
 private:
     static constexpr int maxSide = 2 * maxRange + 1;
 
+    double firstCost(Displacement d, size_t i);
     size_t slot(Displacement d) const { return size_t((d.dy + range_) * side_ + d.dx + range_); }
 
     SadFunction sad_ = nullptr;
@@ -129,6 +144,8 @@ private:
     double lambda_ = 0;
     QuarterVector predictor_;
     const BlockHistory* history_ = nullptr;
+    SubBlockSads* subSads_ = nullptr;
+    SubBlockMask part_;
 
     uint32_t stamp_ = 0;
     std::array<uint32_t, maxSide * maxSide> visited_; // stamp of the block that costed the slot

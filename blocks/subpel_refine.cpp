@@ -6,6 +6,15 @@
 
 namespace {
 
+// The SAD of two width x height blocks, in full.
+uint32_t partSad(const uint8_t* a, ptrdiff_t as, const uint8_t* b, ptrdiff_t bs, int width, int height)
+{
+    uint32_t sum = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) sum += uint32_t(std::abs(int(a[y * as + x]) - int(b[y * bs + x])));
+    return sum;
+}
+
 // The neighbours in their order, in units of the step.
 constexpr int neighbourOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
 
@@ -20,12 +29,23 @@ void SubpelRefiner::startPass(const LumaView& reference, const LumaView& current
     currentStride_ = current.stride;
     sad_ = sad;
     block_ = params.block;
+    width_ = height_ = params.block;
+    part_ = false;
     range_ = params.range;
     subpel_ = params.subpel;
     maxQx_ = 4 * (reference.width - params.block);
     maxQy_ = 4 * (reference.height - params.block);
     lambda_ = rated(params.cost) ? params.cost.lambda : 0;
     satd_ = params.cost.kind == CostKind::satdRate;
+}
+
+void SubpelRefiner::setPartSize(int width, int height)
+{
+    part_ = true;
+    width_ = width;
+    height_ = height;
+    maxQx_ = 4 * (planes_->frame().width - width);
+    maxQy_ = 4 * (planes_->frame().height - height);
 }
 
 QuarterMatch SubpelRefiner::refine(int x, int y, const QuarterMatch& start, QuarterVector predictor, int& points)
@@ -36,7 +56,7 @@ QuarterMatch SubpelRefiner::refine(int x, int y, const QuarterMatch& start, Quar
     // The candidates' samples lie within a pixel of the integer match (none
     // is costed when its cost is exactly 0; SATD costs the match itself again).
     const int mx = x + m.qx / 4, my = y + m.qy / 4;
-    if (m.cost > 0 || satd_) planes_->make(mx - 1, my - 1, mx + block_ + 1, my + block_ + 1);
+    if (m.cost > 0 || satd_) planes_->make(mx - 1, my - 1, mx + width_ + 1, my + height_ + 1);
     if (satd_) {
         m.distortion = distortion(4 * x + m.qx, 4 * y + m.qy, noSadLimit);
         m.cost = double(m.distortion) + rate(m.qx, m.qy);
@@ -72,11 +92,12 @@ uint32_t SubpelRefiner::distortion(int qx, int qy, uint32_t limit)
 {
     const QuarterSources& q = quarterSources[qy & 3][qx & 3];
     const uint8_t* block = predicted_.data();
-    ptrdiff_t stride = block_;
+    ptrdiff_t stride = width_;
     if (q.single())
         block = planes_->block(q.first, qx >> 2, qy >> 2, stride);
     else
-        interpolateMadeBlock(*planes_, qx, qy, block_, block_, predicted_.data(), block_);
-    if (satd_) return satd(currentBlock_, currentStride_, block, stride, block_, block_);
+        interpolateMadeBlock(*planes_, qx, qy, width_, height_, predicted_.data(), width_);
+    if (satd_) return satd(currentBlock_, currentStride_, block, stride, width_, height_);
+    if (part_) return partSad(currentBlock_, currentStride_, block, stride, width_, height_);
     return sad_(currentBlock_, currentStride_, block, stride, limit);
 }

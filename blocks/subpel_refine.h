@@ -33,6 +33,10 @@ public:
     // it then holds those the pass read).
     void startPass(const LumaView& reference, const LumaView& current, const BlockParams& params, SadFunction sad,
                    HalfSamplePlanes& planes);
+    // Variable block sizes: the parts refined next are width x height (4 to
+    // 16 each; their candidates lie within the frame as parts), their
+    // distortion summed without an early stop. Whole blocks until called.
+    void setPartSize(int width, int height);
     // The refined match of the block at (x, y) whose integer best is start
     // (in quarter pixels, its cost and its SAD); predictor: the block's p.
     // Adds the candidates costed to points.
@@ -49,6 +53,8 @@ private:
     ptrdiff_t currentStride_ = 0;
     SadFunction sad_ = nullptr;
     int block_ = 16, range_ = 7, subpel_ = 1;
+    int width_ = 16, height_ = 16; // the block's, or a part's
+    bool part_ = false;
     int maxQx_ = 0, maxQy_ = 0; // 4 (W - B), 4 (H - B)
     double lambda_ = 0;
     bool satd_ = false;

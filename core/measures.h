@@ -22,6 +22,7 @@
 enum class RunMean {
     passes,  // arithmetic mean over the passes that have a value (dB, as a sequence is reported)
     samples, // weighted by each pass's samples, over the passes that have a value
+    blocks,  // weighted by each pass's blocks (PassMetrics::blocks), the same
     finest,  // the largest value (the precision: the finest fraction of a pixel)
     pixels,  // the figure of the passes' dense measures added up: every pixel alike
     derived, // a figure of the other run means
@@ -102,7 +103,7 @@ constexpr Measure dense(const char* key, double (*ofDense)(D), int decimals, dou
 // The table, in the order of the --metrics columns (after method, pass and
 // samples).
 inline constexpr Measure table[] = {
-    {.key = "points", .ofPass = [](P m) { return m.points; }, .mean = RunMean::samples, .run = &RunMeans::points,
+    {.key = "points", .ofPass = [](P m) { return m.points; }, .mean = RunMean::blocks, .run = &RunMeans::points,
      .decimals = 1, .heading = "search points/sample", .place = 2, .width = 21},
     // The mean length of the motion over all samples, in double (the
     // statistic "Distance per frame" is another: drawn vectors, in float).
@@ -153,7 +154,7 @@ inline constexpr Measure table[] = {
      .decimals = 2, .unit = " ms", .heading = "search ms", .place = 12, .width = 10},
     // The rate of the vectors: the last --metrics column, beside the search
     // points in the comparison table (the sort there keeps the table's order).
-    {.key = "bits", .ofPass = [](P m) { return m.bits; }, .mean = RunMean::samples, .decimals = 2,
+    {.key = "bits", .ofPass = [](P m) { return m.bits; }, .mean = RunMean::blocks, .run = &RunMeans::bits, .decimals = 2,
      .heading = "bits/block", .place = 2, .width = 10},
 };
 

@@ -21,7 +21,12 @@ struct PassMetrics {
     std::string method;            // the method's key
     int32_t pass = 0;              // frame index k of the pair (k, k + 1)
     int64_t samples = 0;           // samples (or windows, or blocks) of the pass
-    std::optional<double> points;  // mean search points per sample; none where not counted
+    // The blocks that points and bits count per: the macroblocks with
+    // variable block sizes (VectorField::macroblocks), 0 where every sample
+    // is one (perBlock() is then the samples).
+    int64_t blocks = 0;
+    int64_t perBlock() const { return blocks > 0 ? blocks : samples; }
+    std::optional<double> points;  // mean search points per block; none where not counted
     double meanMotion = 0;         // mean length of the motion over all samples, pixels, in double
     double psnr = 0;               // prediction PSNR, dB; +inf when the MSE is 0
     double psnrZero = 0;           // the same cells with zero motion
@@ -37,8 +42,9 @@ struct PassMetrics {
     // false: the times are not the method's own (results read from files):
     // ms and search_ms have no value.
     bool timed = true;
-    // The mean bits of the samples' vectors as an encoder codes them (their
-    // difference from the H.264 predictor, blocks/block_cost.h), whatever
+    // The mean bits per block of the samples' vectors as an encoder codes
+    // them (their difference from the H.264 predictor, blocks/block_cost.h),
+    // with variable block sizes also the partitions' type codes, whatever
     // the search minimised; none where the method codes no vectors.
     std::optional<double> bits;
     // The method found no vectors for the pair (VectorField::withoutVectors):

@@ -9,6 +9,7 @@ PassMetrics summarisePass(const std::string& method, const VectorField& field, c
     m.method = method;
     m.pass = field.pass;
     m.samples = int64_t(field.samples.size());
+    m.blocks = field.macroblocks;
     int64_t points = 0;
     bool counted = !field.samples.empty();
     int64_t bits = 0;
@@ -18,11 +19,11 @@ PassMetrics summarisePass(const std::string& method, const VectorField& field, c
         if (s.points < 0) counted = false;
         points += s.points;
         if (s.bits < 0) coded = false;
-        bits += s.bits;
+        bits += s.bits + s.partitionBits;
         length += std::hypot(double(field.motionX(s)), double(field.motionY(s)));
     }
-    if (counted) m.points = double(points) / double(m.samples);
-    if (coded) m.bits = double(bits) / double(m.samples);
+    if (counted) m.points = double(points) / double(m.perBlock());
+    if (coded) m.bits = double(bits) / double(m.perBlock());
     m.meanMotion = m.samples ? length / double(m.samples) : 0;
     m.psnr = quality.psnr();
     m.psnrZero = quality.psnrZero();

@@ -22,9 +22,10 @@ void RunMeanSums::add(const PassMetrics& p)
         Sum& s = sums_[i];
         if (m.mean == RunMean::finest) {
             s.total = s.count ? std::max(s.total, *v) : *v;
-        } else if (m.mean == RunMean::samples) {
-            s.total += *v * double(p.samples);
-            s.weight += double(p.samples);
+        } else if (m.mean == RunMean::samples || m.mean == RunMean::blocks) {
+            const double weight = double(m.mean == RunMean::blocks ? p.perBlock() : p.samples);
+            s.total += *v * weight;
+            s.weight += weight;
         } else {
             s.total += *v;
         }
@@ -57,7 +58,7 @@ RunMeans RunMeanSums::means() const
             continue;
         else if (m.mean == RunMean::finest)
             set(i, s.total);
-        else if (m.mean == RunMean::samples) {
+        else if (m.mean == RunMean::samples || m.mean == RunMean::blocks) {
             if (s.weight > 0) set(i, s.total / s.weight);
         } else
             set(i, s.total / s.count);

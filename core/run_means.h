@@ -2,9 +2,12 @@
 // rows: the terminal's table and summary lines, the report's table and its
 // charts and the window's run means all show these numbers. How each is
 // averaged is its row's (core/measures.h):
-//   points     = sum(points_k * samples_k) / sum(samples_k) over the passes
-//                that count points; none when no pass counts them;
-//   meanMotion = the same weighted mean of the passes' mean motion length;
+//   points     = sum(points_k * blocks_k) / sum(blocks_k) over the passes
+//                that count points (blocks: PassMetrics::perBlock(), the
+//                samples, or the macroblocks with partitions); none when no
+//                pass counts them; bits the same over the passes that code
+//                vectors;
+//   meanMotion = sum(length_k * samples_k) / sum(samples_k);
 //   psnr, psnrZero = arithmetic means of the passes' dB (inf when any pass
 //                predicted perfectly); gain = psnr - psnrZero;
 //   epe, outliers = arithmetic means over the passes with known motion;
@@ -27,6 +30,7 @@ struct RunMeans {
     // which no mean below takes in.
     int passesWithoutVectors = 0;
     std::optional<double> points;
+    std::optional<double> bits; // per block, of the block searches' vectors
     std::optional<double> meanMotion;
     std::optional<double> psnr, psnrZero, gain;
     std::optional<double> epe, outliers; // outliers as a share, 0..1

@@ -26,6 +26,10 @@ struct FieldSample {
     // codes it against (two signed Exp-Golomb codes, blocks/block_cost.h);
     // -1 where the method does not code vectors.
     int16_t bits = -1;
+    // With variable block sizes (blocks/partition_search.h): the bits of the
+    // partition's type codes counted on this sample, mb_type on a
+    // macroblock's first part and sub_mb_type on each 8 x 8's first; 0 else.
+    int8_t partitionBits = 0;
     // A dense flow method's q beyond its whole pixels, in pixels (-0.5..0.5):
     // q = (mx + subX, my + subY). 0 for every other method.
     float subX = 0, subY = 0;
@@ -45,6 +49,9 @@ struct VectorField {
     // smaller one padded to it); 0 where it is frameWidth x frameHeight.
     int32_t inputWidth = 0, inputHeight = 0;
     MatchDirection direction = MatchDirection::forward;
+    // With variable block sizes: the macroblocks the samples divide (points
+    // and bits count per macroblock); 0 where every sample is a block of its own.
+    int32_t macroblocks = 0;
     int32_t subpel = 1;            // the vectors' precision: 1 whole, 2 half, 4 quarter pixels, 0 continuous (dense flow)
     std::vector<FieldSample> samples;
     // Why the pass has no vectors to score, where its method found none

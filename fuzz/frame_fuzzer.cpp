@@ -1,6 +1,6 @@
 // libFuzzer target: arbitrary bytes as frames 0 and 1 of a sequence, through
 // the bitmap check and decoder and one run of each pixel method and of one
-// block search (the block searches share their frame handling; all of them
+// block search, whole blocks and partitions (the block searches share their frame handling; all of them
 // on a huge picture would only make the target slow). Whatever the bytes, a
 // pass must end in a field or an error naming the frame: never a crash, an
 // overflow, a hang or a huge allocation.
@@ -75,15 +75,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // indexing is at stake on odd and tiny sizes, which small pictures
         // cover.
         if (m.family == MethodFamily::dense && source->pixels() > denseFuzzPixels) continue;
-        try {
-            Run run(m, source, {}, &memory);
-            const PassResult& p = run.pass();
-            if (p.field->samples.empty() && m.grid) std::abort(); // a pixel method visits its whole grid
-        } catch (const Exception& e) {
-            // An error names the frame (the picture may also be refused as
-            // too small or too large for a block).
-            if (e.Message().find("I (0).bmp") == std::string::npos) std::abort();
-            if (m.grid) return 0; // the pixel methods refuse nothing else: the frame did not decode
+        // DS once more with partitions down to 4 x 4 at quarter pixels: the
+        // parts' windows, cells and refinement on odd sizes.
+        for (const int partitions : {16, 4}) {
+            if (partitions != 16 && key != "ds") break;
+            RunOptions options;
+            options.block.partitions = partitions;
+            if (partitions != 16) options.block.subpel = 4;
+            try {
+                Run run(m, source, options, &memory);
+                const PassResult& p = run.pass();
+                if (p.field->samples.empty() && m.grid) std::abort(); // a pixel method visits its whole grid
+            } catch (const Exception& e) {
+                // An error names the frame (the picture may also be refused as
+                // too small or too large for a block).
+                if (e.Message().find("I (0).bmp") == std::string::npos) std::abort();
+                if (m.grid) return 0; // the pixel methods refuse nothing else: the frame did not decode
+            }
         }
     }
     return 0;

@@ -12,6 +12,7 @@ void blockSearchPass(WorkStore& w, const PassInput& in)
     int32_t points = 0;
     for (const FieldSample& sample : w.field.samples) points += sample.points;
     s.searchPointCount = points;
-    s.sampleCount = float(w.field.samples.size());
+    // Per block: per macroblock with partitions, as the pass's metrics count.
+    s.sampleCount = float(w.field.macroblocks > 0 ? size_t(w.field.macroblocks) : w.field.samples.size());
     s.frameDistance = 0.0f;
 }

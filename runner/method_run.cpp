@@ -245,7 +245,7 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
         r.message = std::move(message);
         return r;
     };
-    if (!o.vectors.empty() && !vectors.open(staged(fileFor(o, o.vectors, m))))
+    if (!o.vectors.empty() && !vectors.open(staged(fileFor(o, o.vectors, m)), o.partitions != 16))
         return fail("Cannot write \"" + fileFor(o, o.vectors, m) + "\".");
     if (!o.metrics.empty() && !metrics.open(staged(fileFor(o, o.metrics, m))))
         return fail("Cannot write \"" + fileFor(o, o.metrics, m) + "\".");
@@ -266,7 +266,7 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
     try {
         RunOptions options;
         options.block = {o.block, o.range, o.ties, o.forward ? MatchDirection::forward : MatchDirection::backward,
-                         o.subpel, blockCost(o)};
+                         o.subpel, blockCost(o), o.partitions};
         options.pictures = false; // the runner shows no frame: luma is all it reads
         if (const Estimate* e = o.imported ? o.imported->estimateOf(m) : nullptr)
             options.estimateFile = [e = *e, sequence = o.sequence, names = o.estimateNames](int32_t k, const TruthFiles& truth) {

@@ -75,7 +75,7 @@ const std::string& runnerUsage()
     static const std::string usage = std::string(
         "usage: mecompare-run --method METHOD [--count TEXT] [--block N] [--range P] [--ties RULE]\n"
         "                     [--subpel N] [--size WxH] [--pix-fmt NAME] [--scale] [--vectors FILE]\n"
-        "                     [--cost RULE] [--qp N] [--lambda X]\n"
+        "                     [--cost RULE] [--qp N] [--lambda X] [--partitions N]\n"
         "                     [--metrics FILE] [--labels FILE] [--panel DIR] [--report DIR] [--report-pass K]\n"
         "                     [--flo DIR] [--direction forward|backward] [--quiet | --verbose] [-j N]\n"
         "                     INPUT... | --dataset DIR [--average pixels|images]\n"
@@ -98,6 +98,9 @@ const std::string& runnerUsage()
         "  --qp N           the quantiser that sets lambda = sqrt(0.85 x 2^((N - 12) / 3)): 0 to 51\n"
         "                   (default 28)\n"
         "  --lambda X       lambda itself, a number of at least 0 (instead of the one of --qp)\n"
+        "  --partitions N   the smallest partition of a 16 x 16 macroblock: 16 (default), whole blocks;\n"
+        "                   8, also 16 x 8, 8 x 16 and 8 x 8; 4, also 8 x 4, 4 x 8 and 4 x 4; each\n"
+        "                   macroblock keeps the one of least D + lambda x bits (with 8 or 4, --block 16)\n"
         "  --size WxH       the picture size of a raw .yuv (else taken from its name: _cif, _qcif,\n"
         "                   _4cif or WxH, as in foreman_352x288.yuv)\n"
         "  --pix-fmt NAME   the layout of a raw .yuv, FFmpeg's name (default yuv420p)\n"
@@ -106,7 +109,8 @@ const std::string& runnerUsage()
         "  --count TEXT     the count of frame pairs, as typed into the window's box\n"
         "                   (default: the number of pairs present)\n"
         "  --vectors FILE   CSV of every sample's vector (pass,x,y,mx,my,drawn); '-' for standard output;\n"
-        "                   with --subpel 2 or 4, mx and my carry their fraction (12.25)\n"
+        "                   with --subpel 2 or 4, mx and my carry their fraction (12.25); with\n"
+        "                   --partitions 8 or 4, width,height of each sample's cell follow\n"
         "  --metrics FILE   CSV of every pass's figures: search points, vector length, prediction PSNR,\n"
         "                   zero-motion PSNR, and with known motion (\"I (k).flo\") EPE and outliers;\n"
         "                   last the vectors' precision (1, 2 or 4)\n"
@@ -174,6 +178,7 @@ const NumberOption numberOptions[] = {
     {"--range", &RunnerOptions::range},
     {"--subpel", &RunnerOptions::subpel},
     {"--qp", &RunnerOptions::qp},
+    {"--partitions", &RunnerOptions::partitions},
     {"-j", &RunnerOptions::jobs},
     {"--report-pass", &RunnerOptions::reportPass},
 };
@@ -372,7 +377,7 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
     for (const Estimate& e : o.estimates) o.methods.push_back(e.name);
     o.imported = std::make_shared<const ImportedMethods>(o.estimates);
     // The frame size is checked when the frames are there.
-    const std::string problem = blockSearchProblem(BlockParams{.block = o.block, .range = o.range, .subpel = o.subpel}, o.block, o.block);
+    const std::string problem = blockSearchProblem(BlockParams{.block = o.block, .range = o.range, .subpel = o.subpel, .partitions = o.partitions}, o.block, o.block);
     if (!problem.empty()) return fail(problem);
     if (o.qp < minQp || o.qp > maxQp) return fail("--qp needs 0 to 51, not " + std::to_string(o.qp));
     if (o.quiet && o.verbose) return fail("--quiet and --verbose cannot be combined");

@@ -29,6 +29,7 @@ struct RunnerOptions {
     CostKind cost = CostKind::sad; // what they minimise (blocks/block_cost.h)
     int qp = defaultQp;            // the quantiser that sets their lambda
     std::optional<double> lambda;  // --lambda: lambda_motion itself
+    int partitions = 16;           // the smallest partition of a macroblock: 16, 8 or 4
     int jobs = 0;   // methods run side by side; 0: one per core
     int reportPass = -1; // the pass the report pictures; -1: the one with the most motion
     std::string input;  // a frame folder or a video file (the first of inputs)

@@ -29,10 +29,11 @@ void OutputFile::write(const std::string& text)
     if (out_) std::fputs(text.c_str(), out_);
 }
 
-bool VectorRecorder::open(const std::string& path)
+bool VectorRecorder::open(const std::string& path, bool cells)
 {
     if (!file_.open(path)) return false;
-    file_.write("pass,x,y,mx,my,drawn\n");
+    cells_ = cells;
+    file_.write(cells ? "pass,x,y,mx,my,drawn,width,height\n" : "pass,x,y,mx,my,drawn\n");
     return true;
 }
 
@@ -50,10 +51,12 @@ void VectorRecorder::writePass(const VectorField& field)
     for (const FieldSample& s : field.samples) {
         if (dense && !s.drawn) continue;
         if (fractional)
-            fmt::format_to(out, "{},{},{},{},{},{}\n", field.pass, s.x, s.y, formatMetric(VectorField::matchX(s)),
+            fmt::format_to(out, "{},{},{},{},{},{}", field.pass, s.x, s.y, formatMetric(VectorField::matchX(s)),
                            formatMetric(VectorField::matchY(s)), s.drawn ? 1 : 0);
         else
-            fmt::format_to(out, "{},{},{},{},{},{}\n", field.pass, s.x, s.y, s.mx, s.my, s.drawn ? 1 : 0);
+            fmt::format_to(out, "{},{},{},{},{},{}", field.pass, s.x, s.y, s.mx, s.my, s.drawn ? 1 : 0);
+        if (cells_) fmt::format_to(out, ",{},{}", s.cell.width, s.cell.height);
+        rows += '\n';
     }
     file_.write(rows);
 }

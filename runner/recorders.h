@@ -25,14 +25,16 @@ private:
     bool ownsFile_ = false;
 };
 
-// One CSV row per sample: pass,x,y,mx,my,drawn.
+// One CSV row per sample: pass,x,y,mx,my,drawn; with cells (variable
+// block sizes) also width,height, the size of the sample's cell.
 class VectorRecorder {
 public:
-    bool open(const std::string& path);
+    bool open(const std::string& path, bool cells = false);
     void writePass(const VectorField& field);
 
 private:
     OutputFile file_;
+    bool cells_ = false;
 };
 
 // One CSV row per pass, the columns of metricsHeader.

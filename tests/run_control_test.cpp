@@ -1,6 +1,8 @@
 // Commands, the dialog gate, the tick frame, run summaries and failures.
 #include "tests/support.h"
 
+#include "app/block_options.h"
+
 #include "app/method_table.h"
 #include "demo/demo_sequence.h"
 #include "demo/subpixel_sequence.h"
@@ -478,6 +480,41 @@ TEST(Commands, BlockSizeRangeAndDirectionItemsSetTheNextBlockSearchRuns)
     // The pixel methods keep their own grid and direction.
     runOnePass(folder, *findMethod("ntss"));
     EXPECT_EQ(lastField().direction, MatchDirection::forward);
+}
+
+// Partitions in 演算法: 8 and 4 take 16 x 16 macroblocks whatever the block
+// size was, the next run's cells divide them, and another block size takes
+// whole blocks again.
+TEST(Commands, PartitionItemsDivideTheMacroblocksOfTheNextRuns)
+{
+    FrameFolder folder;
+    ASSERT_TRUE(writeDemoSequence(folder.path(), 2));
+    const MethodEntry& ds = *findMethod("ds");
+    auto checked = [] {
+        for (size_t i = 0; i < Form1->PartitionItems.size(); ++i)
+            if (Form1->PartitionItems[i]->Checked()) return partitionChoices()[i].smallest;
+        return 0;
+    };
+    Form1->BlockSizes[0]->Click(); // 8 x 8
+    Form1->PartitionItems[2]->Click();
+    EXPECT_EQ(checked(), 4);
+    EXPECT_TRUE(Form1->BlockSizes[1]->Checked());
+    runOnePass(folder, ds);
+    int64_t area = 0;
+    int smallest = 16;
+    for (const FieldSample& s : lastField().samples) {
+        area += int64_t(s.cell.width) * s.cell.height;
+        smallest = std::min({smallest, s.cell.width, s.cell.height});
+    }
+    EXPECT_EQ(area, 352 * 288);
+    EXPECT_LT(smallest, 16);
+    EXPECT_EQ(lastField().macroblocks, 22 * 18);
+    Form1->BlockSizes[2]->Click(); // 32 x 32: whole blocks again
+    EXPECT_EQ(checked(), 16);
+    runOnePass(folder, ds);
+    EXPECT_EQ(lastField().samples.size(), 11u * 9u);
+    Form1->BlockSizes[1]->Click(); // back to the defaults for the tests after this one
+    EXPECT_EQ(Form1->Session->runOptions.block.partitions, 16);
 }
 
 TEST(Ticks, QualityLabelsShowEveryPassAndABadTruthFileHoldsTheRun)

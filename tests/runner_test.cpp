@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 namespace {
@@ -95,6 +96,10 @@ TEST_F(Runner, CountTextsAndUsage)
         {{"--method", "ds", "--cost", "sad-rate", "--qp", "22"}, 0, ""},
         {{"--method", "ds", "--cost", "satd-rate", "--lambda", "2.5", "--subpel", "2"}, 0, ""},
         {{"--cost", "rate"}, 2, "--cost needs sad, sad-rate or satd-rate, not 'rate'"},
+        {{"--method", "ds", "--partitions", "4", "--cost", "sad-rate"}, 0, ""},
+        {{"--partitions", "2"}, 2, "partitions 2 is not one of 16, 8 and 4"},
+        {{"--partitions", "8", "--block", "8"}, 2, "partitions 8 need 16 x 16 macroblocks, not 8 x 8 blocks"},
+        {{"--method", "ds", "--partitions", "4", "--subpel", "2"}, 0, ""},
         {{"--qp", "52"}, 2, "--qp needs 0 to 51, not 52"},
         {{"--qp", "-1"}, 2, "--qp needs 0 to 51, not -1"},
         {{"--lambda", "-1"}, 2, "--lambda needs a number of at least 0, not '-1'"},
@@ -190,6 +195,34 @@ TEST_F(Runner, SubpelVectorsCarryTheirFraction)
         const std::string summary = std::string(subpel) == "1" ? "ES           1 pass, "
                                                                 : "ES           1 pass at 1/" + std::string(subpel) + " pixel, ";
         EXPECT_EQ(r.out.rfind(summary, 0), 0u) << r.out;
+    }
+}
+
+// Variable block sizes: each sample's cell in the vectors, the cells of a
+// pass tiling the whole macroblocks, the samples of each pass in its metrics.
+TEST_F(Runner, PartitionedVectorsCarryTheirCellsAndTileTheMacroblocks)
+{
+    const RunnerResult r = runner({"--method", "ds", "--partitions", "8", "--quiet", "--vectors", file("v.csv"),
+                                   "--metrics", file("m.csv"), dir()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> vectors = lines(file("v.csv"));
+    ASSERT_GT(vectors.size(), 1u);
+    EXPECT_EQ(vectors[0], "pass,x,y,mx,my,drawn,width,height");
+    std::map<int, int64_t> area, samples;
+    for (size_t i = 1; i < vectors.size(); ++i) {
+        const QStringList cells = QString::fromStdString(vectors[i]).split(',');
+        ASSERT_EQ(cells.size(), 8) << vectors[i];
+        area[cells[0].toInt()] += cells[6].toLongLong() * cells[7].toLongLong();
+        ++samples[cells[0].toInt()];
+    }
+    const std::vector<std::string> metrics = lines(file("m.csv"));
+    ASSERT_EQ(metrics.size(), 4u);
+    const QStringList header = QString::fromStdString(metrics[0]).split(',');
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(area[pass], (352 / 16) * (288 / 16) * 256) << pass;
+        const QStringList row = QString::fromStdString(metrics[size_t(pass) + 1]).split(',');
+        EXPECT_EQ(row[header.indexOf("samples")].toLongLong(), samples[pass]);
+        EXPECT_FALSE(row[header.indexOf("bits")].isEmpty());
     }
 }
 

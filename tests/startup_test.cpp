@@ -80,7 +80,8 @@ TEST(StartUp, MenuHoldsTheFourMethodsThenTheBlockSearchesThenDenseFlowAfterSepar
                                                   "Farneback (OpenCV)", "Pyramidal Lucas-Kanade (OpenCV)", "-",
                                                   "Codec vectors (the video's own)", "-",
                                                   "Fit videos to 352×288", "Ties to the centre", "-", "½ pixel", "¼ pixel",
-                                                  "-", "Block size", "Search range…", "Match the blocks of T in T + 1"}));
+                                                  "-", "Block size", "Partitions", "Search range…",
+                                                  "Match the blocks of T in T + 1"}));
     const QMenu* sizes = nullptr;
     for (QAction* a : top[0]->menu()->actions())
         if (a->text() == "Block size") sizes = a->menu();
@@ -88,6 +89,13 @@ TEST(StartUp, MenuHoldsTheFourMethodsThenTheBlockSearchesThenDenseFlowAfterSepar
     std::vector<std::string> choices;
     for (QAction* a : sizes->actions()) choices.push_back(a->text().toStdString() + (a->isChecked() ? " *" : ""));
     EXPECT_EQ(choices, (std::vector<std::string>{"8 × 8", "16 × 16 *", "32 × 32"}));
+    const QMenu* partitions = nullptr;
+    for (QAction* a : top[0]->menu()->actions())
+        if (a->text() == "Partitions") partitions = a->menu();
+    ASSERT_NE(partitions, nullptr);
+    choices.clear();
+    for (QAction* a : partitions->actions()) choices.push_back(a->text().toStdString() + (a->isChecked() ? " *" : ""));
+    EXPECT_EQ(choices, (std::vector<std::string>{"16 × 16 only *", "Down to 8 × 8", "Down to 4 × 4"}));
 }
 
 TEST(StartUp, ClientAreaScrollsVerticallyToTheBottomOfTheLowestControl)

@@ -1,0 +1,248 @@
+#include "blocks/partition_search.h"
+
+#include "blocks/block_history.h"
+#include "blocks/candidate_search.h"
+#include "blocks/sub_block_sads.h"
+#include "blocks/subpel_refine.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// A part of a macroblock or of one of its 8 x 8s: offset and size in pixels.
+struct PartShapeRow {
+    int x, y, width, height;
+    PartitionShape shape = PartitionShape::other;
+};
+
+// A way of dividing: the bits of its type code and its parts in coding order.
+struct Division {
+    int typeBits;
+    int parts;
+    std::array<PartShapeRow, 4> part;
+};
+
+using S = PartitionShape;
+// P-slice mb_type 0..3 (Table 7-13) and sub_mb_type 0..3 (Table 7-17), as ue(v).
+const Division macroblockDivisions[] = {
+    {ueBits(0), 1, {{{0, 0, 16, 16}}}},
+    {ueBits(1), 2, {{{0, 0, 16, 8, S::upper16x8}, {0, 8, 16, 8, S::lower16x8}}}},
+    {ueBits(2), 2, {{{0, 0, 8, 16, S::left8x16}, {8, 0, 8, 16, S::right8x16}}}},
+    {ueBits(3), 4, {{{0, 0, 8, 8}, {8, 0, 8, 8}, {0, 8, 8, 8}, {8, 8, 8, 8}}}},
+};
+constexpr int eightByEight = 3; // the division whose parts are divided again
+const Division subDivisions[] = {
+    {ueBits(0), 1, {{{0, 0, 8, 8}}}},
+    {ueBits(1), 2, {{{0, 0, 8, 4}, {0, 4, 8, 4}}}},
+    {ueBits(2), 2, {{{0, 0, 4, 8}, {4, 0, 4, 8}}}},
+    {ueBits(3), 4, {{{0, 0, 4, 4}, {4, 0, 4, 4}, {0, 4, 4, 4}, {4, 4, 4, 4}}}},
+};
+
+// The vectors of the parts coded so far, on 4 x 4 cells of the macroblocks' area.
+class CodedCells {
+public:
+    void reset(int columns, int rows)
+    {
+        columns_ = columns;
+        rows_ = rows;
+        cells_.assign(size_t(columns) * size_t(rows), {});
+    }
+    PredictorNeighbour at(int c, int r) const
+    {
+        if (c < 0 || r < 0 || c >= columns_ || r >= rows_) return {};
+        const Cell& cell = cells_[index(c, r)];
+        return cell.coded ? codedNeighbour(cell.mv) : PredictorNeighbour{};
+    }
+    // The cells of x, y, width, height (pixels) coded with mv, or not coded.
+    void set(int x, int y, int width, int height, QuarterVector mv, bool coded)
+    {
+        for (int r = y / 4; r < (y + height) / 4; ++r)
+            for (int c = x / 4; c < (x + width) / 4; ++c) cells_[index(c, r)] = {mv, coded};
+    }
+
+private:
+    struct Cell {
+        QuarterVector mv;
+        bool coded = false;
+    };
+    size_t index(int c, int r) const { return size_t(r) * size_t(columns_) + size_t(c); }
+    int columns_ = 0, rows_ = 0;
+    std::vector<Cell> cells_;
+};
+
+// A part as searched: where it lies in the frame, its vector and its figures.
+// (No initialisers: a choice's sixteen places are written before they are read.)
+struct SearchedPart {
+    int x, y, width, height;
+    QuarterVector mv;   // refined when the pass refines
+    Displacement whole; // the integer search's result
+    uint32_t distortion;
+    int bits;          // its mvd's
+    int partitionBits; // the type codes counted on it
+};
+
+// A macroblock's or an 8 x 8's choice: its parts and its J.
+struct Choice {
+    std::array<SearchedPart, 16> parts; // the first count of them
+    int count = 0;
+    double cost = 0;
+    void add(const Choice& c)
+    {
+        for (int i = 0; i < c.count; ++i) parts[size_t(count++)] = c.parts[size_t(i)];
+        cost += c.cost;
+    }
+};
+
+class MacroblockSearch {
+public:
+    MacroblockSearch(const BlockMethod& method, CandidateSearch& search, SubBlockSads& sads, CodedCells& cells,
+                     const BlockParams& params, SubpelRefiner* refiner)
+        : method_(method), search_(search), sads_(sads), cells_(cells), params_(params), refiner_(refiner),
+          lambda_(params.cost.lambda), withRate_(rated(params.cost))
+    {
+    }
+
+    // The chosen partition of the macroblock at (x, y); points: all it cost.
+    Choice search(int x, int y, int column, int row, BlockHistory* history, int& points)
+    {
+        x_ = x;
+        y_ = y;
+        points_ = 0;
+        search_.startBlock(x, y, std::nullopt);
+        sads_.startMacroblock(x, y);
+        Choice best;
+        bool first = true;
+        for (int type = 0; type < int(std::size(macroblockDivisions)); ++type) {
+            const Division& division = macroblockDivisions[type];
+            cells_.set(x, y, 16, 16, {}, false);
+            Choice c;
+            c.cost = lambda_ * division.typeBits;
+            for (int i = 0; i < division.parts; ++i) {
+                const PartShapeRow& shape = division.part[size_t(i)];
+                if (type == eightByEight) {
+                    c.add(searchEightByEight(x + shape.x, y + shape.y));
+                    continue;
+                }
+                c.parts[size_t(c.count++)] = searchPart(x + shape.x, y + shape.y, shape.width, shape.height, shape.shape);
+                c.cost += lambda_ * c.parts[size_t(c.count - 1)].bits + c.parts[size_t(c.count - 1)].distortion;
+                if (type == 0 && history) // the integer result of the 16 x 16 partition
+                    history->record(column, row, c.parts[0].whole);
+            }
+            c.parts[0].partitionBits += division.typeBits;
+            if (first || c.cost < best.cost) best = c;
+            first = false;
+        }
+        for (int i = 0; i < best.count; ++i) {
+            const SearchedPart& p = best.parts[size_t(i)];
+            cells_.set(p.x, p.y, p.width, p.height, p.mv, true);
+        }
+        points = points_;
+        return best;
+    }
+
+private:
+    // The sub-partition of least J of the 8 x 8 at (x, y), left coded.
+    Choice searchEightByEight(int x, int y)
+    {
+        const int divisions = params_.partitions == 4 ? int(std::size(subDivisions)) : 1;
+        Choice best;
+        for (int type = 0; type < divisions; ++type) {
+            const Division& division = subDivisions[type];
+            cells_.set(x, y, 8, 8, {}, false);
+            Choice c;
+            c.cost = lambda_ * division.typeBits;
+            for (int i = 0; i < division.parts; ++i) {
+                const PartShapeRow& shape = division.part[size_t(i)];
+                const SearchedPart p = searchPart(x + shape.x, y + shape.y, shape.width, shape.height, shape.shape);
+                c.cost += lambda_ * p.bits + p.distortion;
+                c.parts[size_t(c.count++)] = p;
+            }
+            c.parts[0].partitionBits = division.typeBits;
+            if (type == 0 || c.cost < best.cost) best = c;
+        }
+        for (int i = 0; i < best.count; ++i) {
+            const SearchedPart& p = best.parts[size_t(i)];
+            cells_.set(p.x, p.y, p.width, p.height, p.mv, true);
+        }
+        return best;
+    }
+
+    // One part searched and left coded.
+    SearchedPart searchPart(int x, int y, int width, int height, PartitionShape shape)
+    {
+        const int c = x / 4, r = y / 4;
+        const PredictorNeighbours n{cells_.at(c - 1, r), cells_.at(c, r - 1), cells_.at(c + width / 4, r - 1),
+                                    cells_.at(c - 1, r - 1)};
+        const QuarterVector predictor = predictVector(n, shape);
+        std::optional<Displacement> left;
+        if (n.a.available) left = Displacement{n.a.mv.x >> 2, n.a.mv.y >> 2};
+        search_.startPart({(x - x_) / 4, (y - y_) / 4, width / 4, height / 4}, left);
+        search_.setPredictor(predictor);
+        const BlockMatch match = method_.searchBlock(search_);
+        int points = search_.points();
+        const uint32_t distortion =
+            withRate_ ? uint32_t(std::lround(match.cost - search_.rate(match.d))) : uint32_t(match.cost);
+        QuarterMatch q{4 * match.d.dx, 4 * match.d.dy, match.cost, distortion};
+        if (refiner_) {
+            refiner_->setPartSize(width, height);
+            q = refiner_->refine(x, y, q, predictor, points);
+        }
+        points_ += points;
+        SearchedPart p{x, y, width, height, {q.qx, q.qy}, match.d, q.distortion, 0, 0};
+        p.bits = mvdBits(p.mv, predictor);
+        cells_.set(x, y, width, height, p.mv, true);
+        return p;
+    }
+
+    const BlockMethod& method_;
+    CandidateSearch& search_;
+    SubBlockSads& sads_;
+    CodedCells& cells_;
+    const BlockParams& params_;
+    SubpelRefiner* refiner_;
+    const double lambda_;
+    const bool withRate_;
+    int x_ = 0, y_ = 0, points_ = 0;
+};
+
+} // namespace
+
+void searchPartitionedPass(const BlockMethod& method, CandidateSearch& search, const LumaView& reference,
+                           const LumaView& current, const BlockParams& params, SadPath path,
+                           BlockHistory* history, SubpelRefiner* refiner, VectorField& out)
+{
+    const int columns = current.width / 16, rows = current.height / 16;
+    SubBlockSads sads;
+    sads.startPass(reference, current, params.range, path);
+    search.setSubBlockSads(&sads);
+    CodedCells cells;
+    cells.reset(4 * columns, 4 * rows);
+    MacroblockSearch macroblocks(method, search, sads, cells, params, refiner);
+    out.samples.clear();
+    out.macroblocks = columns * rows;
+    for (int by = 0; by < rows; ++by)
+        for (int bx = 0; bx < columns; ++bx) {
+            int points = 0;
+            const Choice chosen = macroblocks.search(16 * bx, 16 * by, bx, by, history, points);
+            for (int i = 0; i < chosen.count; ++i) {
+                const SearchedPart& p = chosen.parts[size_t(i)];
+                FieldSample s;
+                s.x = p.x;
+                s.y = p.y;
+                s.mx = p.x + (p.mv.x >> 2);
+                s.my = p.y + (p.mv.y >> 2);
+                s.fracX = int8_t(p.mv.x & 3);
+                s.fracY = int8_t(p.mv.y & 3);
+                s.drawn = true;
+                s.points = i == 0 ? points : 0;
+                s.cost = p.distortion;
+                s.bits = int16_t(p.bits);
+                s.partitionBits = int8_t(p.partitionBits);
+                s.cell = {p.x, p.y, p.width, p.height};
+                out.samples.push_back(s);
+            }
+        }
+    search.setSubBlockSads(nullptr);
+}

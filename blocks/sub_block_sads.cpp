@@ -1,0 +1,71 @@
+#include "blocks/sub_block_sads.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <emmintrin.h>
+
+void subBlockSadsScalar(const uint8_t* cur, ptrdiff_t cs, const uint8_t* ref, ptrdiff_t rs, uint16_t out[16])
+{
+    std::fill_n(out, 16, uint16_t(0));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            out[(y / 4) * 4 + x / 4] += uint16_t(std::abs(int(cur[y * cs + x]) - int(ref[y * rs + x])));
+}
+
+// Each row's 16 absolute differences, masked to the first or second four
+// bytes of each half, summed by _mm_sad_epu8 into the 64-bit halves: four
+// rows give sub-blocks 0 and 2 of the band in one register, 1 and 3 in the other.
+void subBlockSadsSse2(const uint8_t* cur, ptrdiff_t cs, const uint8_t* ref, ptrdiff_t rs, uint16_t out[16])
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i firstFour = _mm_set_epi32(0, -1, 0, -1);
+    const __m128i secondFour = _mm_set_epi32(-1, 0, -1, 0);
+    for (int band = 0; band < 4; ++band) {
+        __m128i even = zero, odd = zero;
+        for (int y = 4 * band; y < 4 * band + 4; ++y) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur + y * cs));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ref + y * rs));
+            const __m128i d = _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a));
+            even = _mm_add_epi64(even, _mm_sad_epu8(_mm_and_si128(d, firstFour), zero));
+            odd = _mm_add_epi64(odd, _mm_sad_epu8(_mm_and_si128(d, secondFour), zero));
+        }
+        uint16_t* row = out + 4 * band;
+        row[0] = uint16_t(_mm_cvtsi128_si32(even));
+        row[1] = uint16_t(_mm_cvtsi128_si32(odd));
+        row[2] = uint16_t(_mm_cvtsi128_si32(_mm_srli_si128(even, 8)));
+        row[3] = uint16_t(_mm_cvtsi128_si32(_mm_srli_si128(odd, 8)));
+    }
+}
+
+SubBlockSadFunction subBlockSadFunction(SadPath path)
+{
+    return path == SadPath::scalar ? subBlockSadsScalar : subBlockSadsSse2;
+}
+
+void SubBlockSads::startPass(const LumaView& reference, const LumaView& current, int range, SadPath path)
+{
+    kernel_ = subBlockSadFunction(path);
+    referencePixels_ = reference.pixels;
+    currentPixels_ = current.pixels;
+    referenceStride_ = reference.stride;
+    currentStride_ = current.stride;
+    range_ = range;
+    side_ = 2 * range + 1;
+    stamp_ = 0;
+    stamps_.assign(size_t(side_) * size_t(side_), 0u);
+    sums_.resize(stamps_.size());
+}
+
+void SubBlockSads::startMacroblock(int x, int y)
+{
+    currentBlock_ = currentPixels_ + ptrdiff_t(y) * currentStride_ + x;
+    referenceBlock_ = referencePixels_ + ptrdiff_t(y) * referenceStride_ + x;
+    ++stamp_;
+}
+
+void SubBlockSads::fill(Displacement d, size_t slot)
+{
+    stamps_[slot] = stamp_;
+    kernel_(currentBlock_, currentStride_, referenceBlock_ + ptrdiff_t(d.dy) * referenceStride_ + d.dx,
+            referenceStride_, sums_[slot].data());
+}
