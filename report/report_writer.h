@@ -34,6 +34,18 @@ struct ReportMethod {
     bool pixelMethod = false; // of the window's pixel methods: drawn dashed, charted apart where scales differ
 };
 
+// One sequence's pictures: one pair for every method, at one scale, with
+// the truth's own pictures beside them.
+struct ReportPictureSet {
+    std::string sequence;     // its name; "" for a single input
+    int pass = -1;            // the pair every method is pictured at
+    double scale = 0;         // px: the flow colours' full colour and the arrows' longest
+    std::string scaleRule;    // how that scale was chosen, a sentence
+    ReportPictures truth;     // the truth's pictures (views drawn from the truth alone); none without truth
+    std::vector<size_t> methods; // the rows, into ReportInput::methods
+    bool outlined = false;    // a picture outlines the region its method searched
+};
+
 struct ReportInput {
     std::string input;   // the folder or video
     std::string count;   // the count of frame pairs as given
@@ -47,6 +59,9 @@ struct ReportInput {
     // Several sequences: a row per sequence and method (the comparison table
     // is then left out for the benchmark's tables).
     std::vector<BenchmarkRow> benchmark;
+    // The pictures by sequence; none: every method's firstPass as one set.
+    std::vector<ReportPictureSet> pictureSets;
+    std::string picturesLeftOut; // a sentence on the sequences not pictured ("" for none)
 };
 
 // Creates dir if needed and writes dir/index.html. Raises EFOpenError naming

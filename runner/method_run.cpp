@@ -198,6 +198,29 @@ bool makeOutputFolders(const RunnerOptions& o)
     return true;
 }
 
+double pairMotion(const FlowTruth* truth, const LumaView& a, const LumaView& b)
+{
+    double sum = 0;
+    int64_t pixels = 0;
+    if (truth) {
+        double u, v;
+        for (int y = 0; y < truth->height; ++y)
+            for (int x = 0; x < truth->width; ++x)
+                if (truth->at(x, y, u, v)) {
+                    sum += std::hypot(u, v);
+                    ++pixels;
+                }
+    } else {
+        const int width = std::min(a.width, b.width), height = std::min(a.height, b.height);
+        for (int y = 0; y < height; ++y) {
+            const uint8_t *ra = a.row(y), *rb = b.row(y);
+            for (int x = 0; x < width; ++x) sum += std::abs(int(ra[x]) - int(rb[x]));
+        }
+        pixels = int64_t(std::max(width, 0)) * std::max(height, 0);
+    }
+    return pixels > 0 ? sum / double(pixels) : 0;
+}
+
 std::string floPath(const RunnerOptions& o, const MethodRow& m, int k, MatchDirection direction)
 {
     const std::string dir = o.sequence.empty() ? o.floDir : o.floDir + "/" + o.sequence;
@@ -266,14 +289,17 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
             metrics.writePass(p.metrics);
             if (!o.reportDir.empty()) {
                 MethodResult::Snapshot& keep = r.reportPass;
-                const bool chosen = o.reportPass >= 0 ? p.k == o.reportPass
-                                                      : keep.pass < 0 || p.metrics.psnrZero < keep.psnrZero;
+                const double motion = o.reportPass >= 0 ? 0 : pairMotion(run.truth(), run.lumaT(), run.lumaT1());
+                // The first of the pairs that move most: ties keep the earlier.
+                const bool chosen = o.reportPass >= 0 ? p.k == o.reportPass : motion > keep.motion;
                 if (chosen) {
                     keep.pass = p.k;
-                    keep.psnrZero = p.metrics.psnrZero;
+                    keep.motion = motion;
                     keep.field = *p.field;
                     keep.lumaT = copyOfLuma(run.lumaT());
                     keep.lumaT1 = copyOfLuma(run.lumaT1());
+                    keep.truth.reset();
+                    if (run.truth()) keep.truth = *run.truth();
                 }
             }
             const QImage panel = panels ? renderVectorPanel(*p.field, m.drawing) : QImage();

@@ -92,12 +92,11 @@ void expectPanelHolds(const char* key)
     const ::Run& run = *windowRun();
     const ViewRow& row = view(key);
     const QImage expected = expect ? expect->picture(run, runViewScale())
-                                   : row.draw({lastField(), run.lumaT(), run.lumaT1(), 352, 288, runViewScale(),
-                                               run.method().drawing});
+                                   : row.draw(shownInput(run, runViewScale()));
     const QImage& shown = secondPanel();
     ASSERT_EQ(shown.size(), expected.size());
     EXPECT_EQ(shown, expected);
-    const std::string caption = expect ? expect->caption : row.panelLines(lastField(), runViewScale()).first;
+    const std::string caption = expect ? expect->caption : row.panelLines(shownInput(run, runViewScale())).first;
     EXPECT_EQ(Form1->ViewCaption->Caption().rfind(caption, 0), 0u) << Form1->ViewCaption->Caption();
     EXPECT_FALSE(Form1->ViewLegend->Caption().empty());
     if (std::string_view(key) == "vectors-on-frame") {
@@ -161,17 +160,17 @@ TEST_F(ViewPanel, IsNotDrawnForAFormNotOnScreen)
     expectPanelHolds("flow-colours");
 }
 
-TEST(ViewMenu, HoldsTheThreeViewsAndChecksExactlyOne)
+TEST(ViewMenu, HoldsTheFiveViewsAndChecksExactlyOne)
 {
     const QList<QAction*> top = Form1->Window()->menuBar()->actions();
     ASSERT_EQ(top.size(), 2);
     std::vector<std::string> captions;
     for (QAction* a : top[1]->menu()->actions()) captions.push_back(a->text().toStdString());
     // The views, then the scale they share.
-    EXPECT_EQ(captions, (std::vector<std::string>{"Prediction error", "Flow colours", "Vectors on frame", "",
-                                                  "Arrow and colour scale…"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Prediction error", "Flow colours", "Vectors on frame",
+                                                  "Truth colours", "End-point error", "", "Arrow and colour scale…"}));
     const std::vector<TMenuItem*>& views = Form1->N3->Items();
-    ASSERT_EQ(views.size(), 5u);
+    ASSERT_EQ(views.size(), 7u);
     EXPECT_TRUE(menuItemOf("prediction-error")->Checked()); // the default
     EXPECT_TRUE(menuItemOf("prediction-error")->Action()->isChecked());
 

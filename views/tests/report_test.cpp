@@ -236,7 +236,7 @@ TEST(ReportPictures, PassPicturesAreWrittenUnderTheNamesThePageLinks)
     const std::string html = reportHtml(in);
     size_t at = 0;
     for (const ViewRow& view : viewTable()) {
-        if (!view.inReport) continue;
+        if (!view.inReport || view.needsTruth) continue; // no truth here
         ASSERT_TRUE(names.files.contains(view.key)) << view.key;
         const std::string& name = names.files.at(view.key);
         EXPECT_TRUE(std::filesystem::exists(dir / "out" / name)) << name;
