@@ -381,6 +381,8 @@ std::string pictureSetHtml(const ReportInput& in, const ReportPictureSet& set, c
     if (set.outlined)
         notes += " Dashed blue: the top-left region the method searched (the pixel methods search 352 &times; 288 "
                  "of a larger frame); the pictures show the whole frame.";
+    if (set.beyondPanel)
+        notes += " Vectors is the window's panel, which shows the top-left 352 &times; 288 of the frame.";
     return "<h3 data-pass=\"" + std::to_string(set.pass) + "\">" + title + "</h3>\n<p class=\"note\">" + notes +
            "</p>\n<div class=\"picture-grid\" style=\"grid-template-columns: repeat(" +
            std::to_string(columns.size()) + ", " + std::to_string(reportPictureWidth + 12) + "px)\">\n" + grid +

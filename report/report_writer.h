@@ -44,6 +44,7 @@ struct ReportPictureSet {
     ReportPictures truth;     // the truth's pictures (views drawn from the truth alone); none without truth
     std::vector<size_t> methods; // the rows, into ReportInput::methods
     bool outlined = false;    // a picture outlines the region its method searched
+    bool beyondPanel = false; // the frames are larger than the window's 352 x 288 vector panel
 };
 
 struct ReportInput {

@@ -1,5 +1,6 @@
 #include "runner/run_report.h"
 
+#include "core/colour_rows.h"
 #include "dense/opencv_flow.h"
 #include "report/report_pictures.h"
 #include "views/flow_colour.h"
@@ -97,6 +98,7 @@ ReportPictureSet writeSequencePictures(const std::string& dir, const std::string
         in.methods[i].firstPass = writePassPictures(dir, keys[i], input, r.reportPass.pass);
         const VectorField& f = r.reportPass.field;
         set.outlined = set.outlined || f.inputWidth > f.frameWidth || f.inputHeight > f.frameHeight;
+        set.beyondPanel = set.beyondPanel || input.width > frameWidth || input.height > frameHeight; // the panel's size
         if (withTruth == &r) set.truth = writeTruthPictures(dir, sequence, input, r.reportPass.pass);
     }
     return set;
