@@ -80,8 +80,8 @@ std::pair<std::string, std::string> epeMapLines(const ViewInput& in)
 {
     if (!in.truth) return noTruthLines;
     return {"End-point error |estimate − truth| at each pixel of T",
-            printed("black 0 px, red %.1f px, pale yellow %.0f px or more (the bar); grey: no truth or estimate",
-                    epeMapRange / 2, epeMapRange)};
+            printed("black 0 px, red %.1f px, yellow %.0f px or more (the bar); grey: none", epeMapRange / 2,
+                    epeMapRange)};
 }
 
 std::string twoDecimals(double v) { return printed("%.2f", v); }
