@@ -348,9 +348,9 @@ std::string pictureSetHtml(const ReportInput& in, const ReportPictureSet& set, c
         for (const ViewRow& view : viewTable()) {
             const auto file = set.truth.files.find(view.key);
             if (file == set.truth.files.end()) continue;
-            // Under the methods' flow colours, which it is to be compared with.
+            // Above the methods' view it is to be compared with.
             size_t column = 0;
-            while (column < columns.size() && std::string_view(columns[column]->key) != "flow-colours") ++column;
+            while (column < columns.size() && std::string_view(columns[column]->key) != view.above) ++column;
             const std::string at = column < columns.size() ? "grid-column: " + std::to_string(column + 1) : "";
             grid += figureOf(file->second, std::string(view.title) + ", the truth", view.title, at);
         }

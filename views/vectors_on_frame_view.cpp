@@ -171,3 +171,30 @@ QImage vectorsOnFrameView(const VectorField& field, const QImage& frameT, int wi
     fillPictureLuma(picture, luma);
     return vectorsOnFrameView(field, luma.view(), width, height, scale, display);
 }
+
+VectorField truthField(const FlowTruth& truth, int step)
+{
+    VectorField field;
+    field.frameWidth = truth.width;
+    field.frameHeight = truth.height;
+    field.subpel = 0;
+    step = std::max(step, 1);
+    for (int y0 = 0; y0 < truth.height; y0 += step)
+        for (int x0 = 0; x0 < truth.width; x0 += step) {
+            const int x = std::min(x0 + step / 2, truth.width - 1), y = std::min(y0 + step / 2, truth.height - 1);
+            double u, v;
+            if (!truth.at(x, y, u, v)) continue;
+            FieldSample s;
+            s.x = x;
+            s.y = y;
+            const double wholeU = std::floor(u + 0.5), wholeV = std::floor(v + 0.5);
+            s.mx = int32_t(x + wholeU);
+            s.my = int32_t(y + wholeV);
+            s.subX = float(u - wholeU);
+            s.subY = float(v - wholeV);
+            s.drawn = true;
+            s.cell = {x0, y0, std::min(step, truth.width - x0), std::min(step, truth.height - y0)};
+            field.samples.push_back(s);
+        }
+    return field;
+}

@@ -21,6 +21,7 @@
 // least 18 screen px, so that each arrow reads at that size.
 #pragma once
 
+#include "core/flow_truth.h"
 #include "core/luma_plane.h"
 #include "core/vector_field.h"
 
@@ -30,6 +31,10 @@ QImage vectorsOnFrameView(const VectorField& field, const LumaView& lumaT, int w
                           double display = 1);
 QImage vectorsOnFrameView(const VectorField& field, const QImage& frameT, int width, int height, double scale = 0,
                           double display = 1);
+
+// The known motion as a field to draw: a forward sample every `step` px
+// (at the centre of its step x step cell) where the truth is known there.
+VectorField truthField(const FlowTruth& truth, int step = 4);
 
 // The ramp's colour for a length of fraction t (0..1) of the longest.
 QRgb lengthRampColour(double t);

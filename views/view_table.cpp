@@ -35,6 +35,11 @@ QImage vectorsOnFrame(const ViewInput& in)
     return vectorsOnFrameView(in.field, in.lumaT, in.width, in.height, in.scale, in.display);
 }
 QImage truthColours(const ViewInput& in) { return truthColourView(in.truth, in.width, in.height, in.scale); }
+QImage truthOnFrame(const ViewInput& in)
+{
+    if (!in.truth) return vectorsOnFrameView(VectorField{}, in.lumaT, in.width, in.height, in.scale, in.display);
+    return vectorsOnFrameView(truthField(*in.truth), in.lumaT, in.width, in.height, in.scale, in.display);
+}
 QImage epeMap(const ViewInput& in) { return epeMapView(in.field, in.truth, in.width, in.height); }
 
 std::string printed(const char* format, double a, double b = 0)
@@ -112,7 +117,10 @@ const ViewRow views[] = {
      "scale or more."},
     {"truth-colours", "Truth colours", true, true, truthColours, truthColourLines,
      "Truth colours: the known motion in the same colours and at the same scale as the methods' flow colours.",
-     true, true, pixelErrorText},
+     true, true, pixelErrorText, "flow-colours"},
+    {"truth-on-frame", "Truth on frame", false, true, truthOnFrame, nullptr,
+     "Truth on frame: the known motion as arrows over frame T, drawn as the methods' vectors on frame are.", true,
+     true, nullptr, "vectors-on-frame"},
     {"epe-map", "End-point error", true, true, epeMap, epeMapLines,
      "End-point error: |estimate &minus; truth| at each pixel of frame T, black 0 px to pale yellow 5 px or more "
      "(the bar below); grey where there is no truth or no estimate. A block search gives each pixel of a block "

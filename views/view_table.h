@@ -58,6 +58,9 @@ struct ViewRow {
     // The hover text of the second panel at frame pixel (x, y), added to the
     // nearest sample's values; null: those values alone.
     std::string (*hover)(const ViewInput& input, int x, int y) = nullptr;
+    // A picture of the truth: the key of the methods' view it sits above in
+    // the report, to be compared with ("" for none).
+    const char* above = "";
 };
 
 // In the menu's order and the order of a report's pictures.

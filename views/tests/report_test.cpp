@@ -280,6 +280,14 @@ TEST(ReportPictures, WithTruthTheErrorMapAndTheTruthsColoursAndTheSearchedRegion
     EXPECT_NE(outline, formColour);
     const QImage colours(QString::fromStdString((dir / "truth-colours.png").string()));
     EXPECT_EQ(colours.convertToFormat(QImage::Format_RGB32), truthColourView(&truth, 400, 300, 5));
+    // The truth's arrows as a method's would be drawn: a sample every 4 px.
+    const VectorField truthArrows = truthField(truth);
+    ASSERT_EQ(truthArrows.samples.size(), 100u * 75u);
+    EXPECT_EQ(truthArrows.motionX(truthArrows.samples[0]), 2.0);
+    EXPECT_EQ(truthArrows.motionY(truthArrows.samples[0]), 0.0);
+    const QImage arrows(QString::fromStdString((dir / truths.files.at("truth-on-frame")).string()));
+    EXPECT_EQ(arrows.convertToFormat(QImage::Format_RGB32),
+              vectorsOnFrameView(truthArrows, t.view(), 400, 300, 5, 0.5));
 
     ReportInput page = sampleReportInput();
     page.methods[0].firstPass = names;
