@@ -33,7 +33,21 @@ const Run* shownRun()
     return run && run->lastPass() ? run : nullptr;
 }
 
+bool onSecondPanel(int x, int y)
+{
+    const TImage* second = Form1->Image3;
+    return QRect(second->Left(), second->Top(), second->Width(), second->Height()).contains(x, y);
+}
+
 } // namespace
+
+ViewInput shownInput(const Run& run, double scale)
+{
+    // Panel pixel (x, y) is frame pixel (x, y) of the frames the pass
+    // searched (their top-left for larger ones).
+    return {*run.lastPass()->field, run.lumaT(), run.lumaT1(), frameWidth, frameHeight, scale, run.method().drawing,
+            run.truth()};
+}
 
 std::span<const ViewEntry> panelViews() { return Form1->Views; }
 
@@ -75,12 +89,9 @@ void drawViewPanel()
     if (!Form1->Showing() || !run) return;
     const double scale = runViewScale();
     const ViewRow& view = chosenPanelView();
-    // Panel pixel (x, y) is frame pixel (x, y) of the frames the pass
-    // searched (their top-left for larger ones).
-    const VectorField& field = *run->lastPass()->field;
-    Form1->Image3->Show(
-        view.draw({field, run->lumaT(), run->lumaT1(), frameWidth, frameHeight, scale, run->method().drawing}));
-    const auto [caption, legend] = view.panelLines(field, scale);
+    const ViewInput input = shownInput(*run, scale);
+    Form1->Image3->Show(view.draw(input));
+    const auto [caption, legend] = view.panelLines(input);
     Form1->ViewCaption->SetCaption(caption);
     Form1->ViewLegend->SetCaption(legend);
 }
@@ -93,7 +104,10 @@ std::string panelHoverText(int x, int y)
     const VectorField& field = *run->lastPass()->field;
     const int index = nearestSample(field, p.x(), p.y());
     if (index < 0) return {};
-    return describeSample(field, index, run->truthAt(field.samples[size_t(index)]));
+    std::string text = describeSample(field, index, run->truthAt(field.samples[size_t(index)]));
+    const ViewRow& view = chosenPanelView();
+    if (view.hover && onSecondPanel(x, y)) text += "\n" + view.hover(shownInput(*run, runViewScale()), p.x(), p.y());
+    return text;
 }
 
 void TForm1::ViewScale1Click(TObject*) { chooseViewScale(); }

@@ -10,6 +10,10 @@
 #include <string>
 
 struct ViewEntry;
+class Run;
+
+// What the second panel draws of run's last pass at scale.
+ViewInput shownInput(const Run& run, double scale);
 
 // The views in their menu order, with their items (TForm1::Views).
 std::span<const ViewEntry> panelViews();
@@ -34,5 +38,6 @@ void chooseViewScale();
 
 // The tooltip for client point (x, y): the values of the last pass's sample
 // nearest to the frame pixel under it when (x, y) is on the vector panel or
-// on the second panel; empty elsewhere or before a pass.
+// on the second panel (with the chosen view's own values of the pixel, where
+// it has them); empty elsewhere or before a pass.
 std::string panelHoverText(int x, int y);

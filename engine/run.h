@@ -141,6 +141,8 @@ public:
     // The known motion (u, v) for sample s of the last pass, where the
     // quality measures take it; none without truth or where it is unknown.
     std::optional<std::pair<double, double>> truthAt(const FieldSample& s) const;
+    // The known motion of the last pass's frame T; null without truth.
+    const FlowTruth* truth() const { return complete_ && truth_ ? &*truth_ : nullptr; }
 
 private:
     void load(int slot, int32_t n);

@@ -2,6 +2,8 @@
 
 #include "core/exceptions.h"
 
+#include <QPainter>
+
 #include <algorithm>
 
 #include <filesystem>
@@ -14,12 +16,46 @@ LumaPlane copyOfLuma(const LumaView& luma)
     return copy;
 }
 
+namespace {
+
+// The region the method searched, when smaller than the picture.
+void outlineSearchedRegion(QImage& image, const ViewInput& in)
+{
+    const VectorField& f = in.field;
+    if (f.inputWidth <= f.frameWidth && f.inputHeight <= f.frameHeight) return;
+    const double unit = in.display > 0 ? 1 / in.display : 1;
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(0x20, 0x60, 0xE0), 2 * unit, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(unit, unit, std::min<double>(f.frameWidth, image.width()) - 2 * unit,
+                            std::min<double>(f.frameHeight, image.height()) - 2 * unit));
+}
+
+} // namespace
+
 ReportPictures writePassPictures(const std::string& dir, const std::string& methodKey, const ViewInput& input, int k)
 {
     ReportPictures names;
     for (const ViewRow& view : viewTable()) {
-        if (!view.inReport) continue;
+        if (!view.inReport || view.ofTruth || (view.needsTruth && !input.truth)) continue;
         const std::string name = pictureFileName(view, methodKey);
+        QImage picture = view.draw(input);
+        outlineSearchedRegion(picture, input);
+        writePicture(dir, name, picture);
+        names.files[view.key] = name;
+    }
+    names.pass = k;
+    names.scale = input.scale;
+    return names;
+}
+
+ReportPictures writeTruthPictures(const std::string& dir, const std::string& suffix, const ViewInput& input, int k)
+{
+    ReportPictures names;
+    if (!input.truth) return names;
+    for (const ViewRow& view : viewTable()) {
+        if (!view.inReport || !view.ofTruth) continue;
+        const std::string name = suffix.empty() ? std::string(view.key) + ".png" : pictureFileName(view, suffix);
         writePicture(dir, name, view.draw(input));
         names.files[view.key] = name;
     }

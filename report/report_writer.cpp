@@ -8,6 +8,8 @@
 #include "report/dataset_charts.h"
 #include "report/method_style.h"
 #include "report/svg_chart.h"
+#include "report/report_pictures.h"
+#include "views/epe_map_view.h"
 #include "views/view_table.h"
 
 #include <QByteArray>
@@ -55,10 +57,16 @@ code { font-family: "Liberation Mono", monospace; font-size: 13px; }
 .chart-box svg { display: block; }
 .note { color: #666; font-size: 13px; margin: 4px 0 0; }
 .swatch { display: inline-block; width: 12px; height: 12px; margin-right: 6px; vertical-align: -1px; }
-.pictures { display: flex; flex-wrap: wrap; gap: 12px; margin-bottom: 18px; }
+.picture-grid { display: grid; gap: 6px 8px; margin: 6px 0 22px; align-items: start; }
+.picture-grid .view-title { font-size: 13px; font-weight: bold; color: #444; }
+.picture-grid .row-name { grid-column: 1 / -1; font-size: 14px; font-weight: bold; margin-top: 6px; }
 figure { margin: 0; background: #fff; border: 1px solid #d8d8d8; padding: 5px; }
-figure img { display: block; width: 352px; height: 288px; image-rendering: pixelated; }
-figcaption { font-size: 13px; color: #444; margin-top: 4px; }
+figure img { display: block; width: 100%; height: auto; }
+figcaption { font-size: 12px; color: #444; margin-top: 3px; }
+.colour-bar { font-size: 12px; color: #444; display: grid; grid-template-columns: 1fr 1fr 1fr; padding-top: 4px; }
+.colour-bar div { grid-column: 1 / -1; height: 12px; border: 1px solid #888; }
+.colour-bar span + span { text-align: center; }
+.colour-bar span:last-child { text-align: right; }
 details summary { cursor: pointer; color: #333; margin: 8px 0; }
 footer { color: #777; font-size: 13px; margin-top: 36px; }
 )";
@@ -399,40 +407,129 @@ std::string metricsSection(const ReportInput& in)
     return s + "</tbody></table>\n</details>\n";
 }
 
+// A picture as a figure linking its file.
+std::string figureOf(const std::string& file, const std::string& alt, const std::string& caption,
+                     const std::string& style = "")
+{
+    const std::string href = hrefOf(file);
+    return "<figure" + (style.empty() ? "" : " style=\"" + style + "\"") + "><a href=\"" + href + "\"><img src=\"" +
+           href + "\" alt=\"" + escapeHtml(alt) + "\"></a><figcaption>" + caption + "</figcaption></figure>\n";
+}
+
+// The end-point error map's colour bar, as the pictures draw it.
+std::string epeColourBar()
+{
+    std::string stops;
+    for (int i = 0; i <= 8; ++i) {
+        const QRgb c = epeColour(epeMapRange * i / 8);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", qRed(c), qGreen(c), qBlue(c));
+        stops += std::string(i ? ", " : "") + hex;
+    }
+    return "<div class=\"colour-bar\"><div style=\"background: linear-gradient(to right, " + stops +
+           ")\"></div><span>0</span><span>" + fixedText(epeMapRange / 2, 1) + "</span><span>" +
+           fixedText(epeMapRange, 0) + " px or more</span></div>\n";
+}
+
+// The sets of a report without any: every method's pictures as one.
+std::vector<ReportPictureSet> pictureSetsOf(const ReportInput& in)
+{
+    if (!in.pictureSets.empty()) return in.pictureSets;
+    ReportPictureSet set;
+    for (size_t i = 0; i < in.methods.size(); ++i) {
+        const ReportPictures& p = in.methods[i].firstPass;
+        set.methods.push_back(i);
+        if (set.pass < 0) set.pass = p.pass;
+        set.scale = std::max(set.scale, p.scale);
+    }
+    if (set.scale > 0)
+        set.scaleRule = "Flow colours and arrows of every method scale to " + fixedText(set.scale, 1) +
+                        " px (the 95th percentile of the vector lengths of these passes); longer motion saturates.";
+    return {set};
+}
+
+// One sequence: a grid with a column per view, the truth's row first, then a
+// row per method, every picture of one pair at one scale.
+std::string pictureSetHtml(const ReportInput& in, const ReportPictureSet& set, const std::vector<MethodStyle>& styles)
+{
+    // The columns: the views shown of some method, in the table's order.
+    std::vector<const ViewRow*> columns;
+    for (const ViewRow& view : viewTable()) {
+        if (!view.inReport || view.ofTruth) continue;
+        for (size_t i : set.methods)
+            if (in.methods[i].firstPass.files.contains(view.key)) {
+                columns.push_back(&view);
+                break;
+            }
+    }
+    if (columns.empty()) return {};
+    std::string grid;
+    for (const ViewRow* view : columns) grid += std::string("<div class=\"view-title\">") + view->title + "</div>\n";
+    if (!set.truth.files.empty()) {
+        grid += "<div class=\"row-name\">Truth</div>\n";
+        for (const ViewRow& view : viewTable()) {
+            const auto file = set.truth.files.find(view.key);
+            if (file == set.truth.files.end()) continue;
+            // Above the methods' view it is to be compared with.
+            size_t column = 0;
+            while (column < columns.size() && std::string_view(columns[column]->key) != view.above) ++column;
+            const std::string at = column < columns.size() ? "grid-column: " + std::to_string(column + 1) : "";
+            grid += figureOf(file->second, std::string(view.title) + ", the truth", view.title, at);
+        }
+        for (size_t c = 0; c < columns.size(); ++c)
+            if (columns[c]->needsTruth)
+                grid += "<div class=\"bar-cell\" style=\"grid-column: " + std::to_string(c + 1) + "\">" +
+                        epeColourBar() + "</div>\n";
+    }
+    for (size_t i : set.methods) {
+        const ReportMethod& m = in.methods[i];
+        if (m.firstPass.files.empty()) continue;
+        grid += "<div class=\"row-name\" data-pass=\"" + std::to_string(m.firstPass.pass) +
+                "\"><span class=\"swatch\" style=\"background:" + styles[i].colour +
+                "\"></span>" + escapeHtml(nameOf(m)) + "</div>\n";
+        for (const ViewRow* view : columns) {
+            const auto file = m.firstPass.files.find(view->key);
+            if (file == m.firstPass.files.end() || file->second.empty())
+                grid += "<div></div>\n";
+            else
+                grid += figureOf(file->second, std::string(view->title) + ", " + nameOf(m), view->title);
+        }
+    }
+    const std::string pass = set.pass >= 0 ? "pass " + std::to_string(set.pass) + " (frames " +
+                                                 std::to_string(set.pass) + " and " + std::to_string(set.pass + 1) + ")"
+                                           : "the first pass";
+    const std::string title = set.sequence.empty() ? "Every method at " + pass : escapeHtml(set.sequence) + ", " + pass;
+    std::string notes = set.scaleRule;
+    if (set.outlined)
+        notes += " Dashed blue: the top-left region the method searched (the pixel methods search 352 &times; 288 "
+                 "of a larger frame); the pictures show the whole frame.";
+    if (set.beyondPanel)
+        notes += " Vectors is the window's panel, which shows the top-left 352 &times; 288 of the frame.";
+    return "<h3 data-pass=\"" + std::to_string(set.pass) + "\">" + title + "</h3>\n<p class=\"note\">" + notes +
+           "</p>\n<div class=\"picture-grid\" style=\"grid-template-columns: repeat(" +
+           std::to_string(columns.size()) + ", " + std::to_string(reportPictureWidth + 12) + "px)\">\n" + grid +
+           "</div>\n";
+}
+
 std::string picturesSection(const ReportInput& in)
 {
     const std::vector<MethodStyle> styles = stylesOf(in);
     std::string s;
-    for (size_t i = 0; i < in.methods.size(); ++i) {
-        const ReportMethod& m = in.methods[i];
-        std::string figures;
-        for (const ViewRow& view : viewTable()) {
-            const auto file = m.firstPass.files.find(view.key);
-            if (!view.inReport || file == m.firstPass.files.end() || file->second.empty()) continue;
-            const std::string alt = std::string(view.title) + ", " + nameOf(m);
-            const std::string href = hrefOf(file->second);
-            figures += "<figure><a href=\"" + href + "\"><img src=\"" + href + "\" alt=\"" + escapeHtml(alt) +
-                       "\"></a><figcaption>" + view.title + "</figcaption></figure>\n";
-        }
-        if (figures.empty()) continue;
-        const std::string pass = m.firstPass.pass >= 0 ? ", pass " + std::to_string(m.firstPass.pass) : "";
-        s += "<h3><span class=\"swatch\" style=\"background:" + styles[i].colour + "\"></span>" +
-             escapeHtml(nameOf(m)) + pass + "</h3>\n<div class=\"pictures\">\n" + figures +
-             "</div>\n";
+    bool truth = false;
+    for (const ReportPictureSet& set : pictureSetsOf(in)) {
+        s += pictureSetHtml(in, set, styles);
+        truth = truth || !set.truth.files.empty();
     }
     if (s.empty()) return {};
-    // Every method's pictures at one scale, when the writer says which.
-    double scale = 0;
-    for (const ReportMethod& m : in.methods) scale = std::max(scale, m.firstPass.scale);
-    std::string scaleText;
-    if (scale > 0)
-        scaleText = " Flow colours and arrows of every method scale to " + fixedText(scale, 1) +
-                    " px (the 95th percentile of the vector lengths of these passes); longer motion saturates.";
     // How to read each view, in the order of its pictures.
     std::string keys;
     for (const ViewRow& view : viewTable())
-        if (view.inReport && *view.reportKey) keys += (keys.empty() ? "" : " ") + std::string(view.reportKey);
-    return "<h2 id=\"pictures\">The pictures of a pass</h2>\n<p class=\"lead\">" + keys + scaleText + "</p>\n" + s;
+        if (view.inReport && *view.reportKey && (truth || !view.needsTruth))
+            keys += (keys.empty() ? "" : " ") + std::string(view.reportKey);
+    const std::string leftOut = in.picturesLeftOut.empty() ? "" : " " + escapeHtml(in.picturesLeftOut);
+    return "<h2 id=\"pictures\">The pictures of a pass</h2>\n<p class=\"lead\">Every method at the same pair of "
+           "frames (the one with the most motion unless <code>--report-pass</code> says) and the same scale. " +
+           keys + leftOut + "</p>\n" + s;
 }
 
 } // namespace

@@ -39,6 +39,19 @@ struct ReportMethod {
     MethodFamily family = MethodFamily::block; // its family (core/method_family.h), for grouping and markers
 };
 
+// One sequence's pictures: one pair for every method, at one scale, with
+// the truth's own pictures beside them.
+struct ReportPictureSet {
+    std::string sequence;     // its name; "" for a single input
+    int pass = -1;            // the pair every method is pictured at
+    double scale = 0;         // px: the flow colours' full colour and the arrows' longest
+    std::string scaleRule;    // how that scale was chosen, a sentence
+    ReportPictures truth;     // the truth's pictures (views drawn from the truth alone); none without truth
+    std::vector<size_t> methods; // the rows, into ReportInput::methods
+    bool outlined = false;    // a picture outlines the region its method searched
+    bool beyondPanel = false; // the frames are larger than the window's 352 x 288 vector panel
+};
+
 struct ReportInput {
     std::string input;   // the folder or video
     std::string count;   // the count of frame pairs as given
@@ -54,6 +67,9 @@ struct ReportInput {
     // is then left out for the benchmark's tables, and the charts are the
     // data set's).
     std::vector<BenchmarkRow> benchmark;
+    // The pictures by sequence; none: every method's firstPass as one set.
+    std::vector<ReportPictureSet> pictureSets;
+    std::string picturesLeftOut; // a sentence on the sequences not pictured ("" for none)
 };
 
 // Creates dir if needed and writes dir/index.html. Raises EFOpenError naming

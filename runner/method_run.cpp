@@ -25,15 +25,6 @@
 
 namespace {
 
-// A sequence's name as part of a file's name: a benchmark's sequence is
-// named by its folders ("clean/alley_1"), which a file name cannot hold.
-std::string sequenceFileName(const std::string& sequence)
-{
-    std::string name = sequence;
-    std::ranges::replace(name, '/', '-');
-    return name;
-}
-
 std::string fileFor(const RunnerOptions& o, const std::string& path, const MethodRow& m)
 {
     if (!o.sequence.empty()) return withMethodName(withMethodName(path, sequenceFileName(o.sequence)), m.key);
@@ -210,6 +201,13 @@ void printSummary(std::string& out, const MethodResult& r)
 
 } // namespace
 
+std::string sequenceFileName(const std::string& sequence)
+{
+    std::string name = sequence;
+    std::ranges::replace(name, '/', '-');
+    return name;
+}
+
 bool makeOutputFolders(const RunnerOptions& o)
 {
     for (const std::string& dir : {o.panelDir, o.reportDir, o.floDir})
@@ -218,6 +216,29 @@ bool makeOutputFolders(const RunnerOptions& o)
             return false;
         }
     return true;
+}
+
+double pairMotion(const FlowTruth* truth, const LumaView& a, const LumaView& b)
+{
+    double sum = 0;
+    int64_t pixels = 0;
+    if (truth) {
+        double u, v;
+        for (int y = 0; y < truth->height; ++y)
+            for (int x = 0; x < truth->width; ++x)
+                if (truth->at(x, y, u, v)) {
+                    sum += std::hypot(u, v);
+                    ++pixels;
+                }
+    } else {
+        const int width = std::min(a.width, b.width), height = std::min(a.height, b.height);
+        for (int y = 0; y < height; ++y) {
+            const uint8_t *ra = a.row(y), *rb = b.row(y);
+            for (int x = 0; x < width; ++x) sum += std::abs(int(ra[x]) - int(rb[x]));
+        }
+        pixels = int64_t(std::max(width, 0)) * std::max(height, 0);
+    }
+    return pixels > 0 ? sum / double(pixels) : 0;
 }
 
 std::string floPath(const RunnerOptions& o, const MethodRow& m, int k, MatchDirection direction)
@@ -298,16 +319,19 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
             metrics.writePass(p.metrics);
             if (!o.reportDir.empty()) {
                 MethodResult::Snapshot& keep = r.reportPass;
-                // A pass without vectors has nothing to picture unless asked for.
-                const bool chosen = o.reportPass >= 0 ? p.k == o.reportPass
-                                                      : !p.metrics.withoutVectors &&
-                                                            (keep.pass < 0 || p.metrics.psnrZero < keep.psnrZero);
+                const double motion = o.reportPass >= 0 ? 0 : pairMotion(run.truth(), run.lumaT(), run.lumaT1());
+                // The first of the pairs that move most: ties keep the earlier.
+                const bool chosen = o.reportPass >= 0 ? p.k == o.reportPass : motion > keep.motion;
                 if (chosen) {
-                    keep.pass = p.k;
-                    keep.psnrZero = p.metrics.psnrZero;
+                    // A pass without vectors (the codec's over an intra
+                    // frame) has nothing to picture: the method shows none.
+                    keep.pass = p.metrics.withoutVectors ? -1 : p.k;
+                    keep.motion = motion;
                     keep.field = *p.field;
                     keep.lumaT = copyOfLuma(run.lumaT());
                     keep.lumaT1 = copyOfLuma(run.lumaT1());
+                    keep.truth.reset();
+                    if (run.truth()) keep.truth = *run.truth();
                 }
             }
             const QImage panel = panels ? renderVectorPanel(*p.field, m.drawing) : QImage();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/frame_source.h"
+#include "core/flow_truth.h"
 #include "core/luma_plane.h"
 #include "core/pass_metrics.h"
 #include "core/vector_field.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,15 +48,23 @@ struct MethodResult {
 
     std::vector<PassMetrics> metrics; // every pass's figures, as --metrics writes them
     // With --report: the pass it pictures (--report-pass, else the one with
-    // the lowest zero-motion PSNR), kept to be drawn once every method's
+    // the most motion: pairMotion), kept to be drawn once every method's
     // scale is known.
     struct Snapshot {
         int pass = -1;
-        double psnrZero = 0;
+        double motion = -1; // pairMotion of the pass
         VectorField field;
         LumaPlane lumaT, lumaT1;
+        std::optional<FlowTruth> truth;
     } reportPass;
 };
+
+// How much a frame pair moves, the same for every method, so that every
+// method's report pictures are of one pair: with truth the mean length of the
+// known motion over frame T's pixels; without, the mean absolute luma
+// difference of T and T + 1 over the whole frames (the pair that changes
+// most; no method's vectors, which would make the choice a method's).
+double pairMotion(const FlowTruth* truth, const LumaView& lumaT, const LumaView& lumaT1);
 
 // Makes a fresh source of the input for a run (each run reads its own).
 using SourceMaker = std::function<std::shared_ptr<FrameSource>()>;
@@ -72,6 +82,10 @@ MethodResult runMethod(const MethodRow& method, const RunnerOptions& options, co
 // Makes the --panel, --report and --flo folders; false, having said which
 // on standard error, when one cannot be made.
 bool makeOutputFolders(const RunnerOptions& options);
+
+// A sequence's name as part of a file's name: a benchmark's sequence is
+// named by its folders ("clean/alley_1"), which a file name cannot hold.
+std::string sequenceFileName(const std::string& sequence);
 
 // --flo: DIR/METHOD-K.flo, or DIR/SEQ/METHOD-K.flo with several sequences.
 std::string floPath(const RunnerOptions& options, const MethodRow& method, int k, MatchDirection direction);

@@ -79,7 +79,7 @@ const std::string& runnerUsage()
         "                     [--metrics FILE] [--labels FILE] [--panel DIR] [--report DIR] [--report-pass K]\n"
         "                     [--flo DIR] [--direction forward|backward] [--quiet | --verbose] [-j N]\n"
         "                     INPUT... | --dataset DIR [--average pixels|images]\n"
-        "                     [--split training|validation]\n"
+        "                     [--split training|validation] [--report-pictures first|all|NAME]\n"
         "\n"
         "Runs one method (or several) over INPUT, exactly as the window does, without a display.\n"
         "INPUT is a folder of frames \"I (0).bmp\", \"I (1).bmp\", ..., a folder of numbered pictures\n"
@@ -119,8 +119,12 @@ const std::string& runnerUsage()
         "  --report DIR     DIR/index.html: the comparison table, charts of every pass's figures (each\n"
         "                   also as DIR/chart-ID.svg with its data as chart-ID.csv) and one pass's\n"
         "                   pictures, a page that opens in any browser offline\n"
-        "  --report-pass K  the pass the report pictures (default: the pass with the most motion, the\n"
-        "                   lowest zero-motion PSNR), every method at one arrow and colour scale\n"
+        "  --report-pass K  the pair the report pictures, the same for every method (default: the one\n"
+        "                   with the most motion: the largest mean known motion, without truth the\n"
+        "                   largest mean luma change), every method at one arrow and colour scale\n"
+        "  --report-pictures S\n"
+        "                   with several sequences, whose pictures the report shows: first (default),\n"
+        "                   all, or a sequence's name\n"
         "  --flo DIR        every pass's field as DIR/METHOD-K.flo (Middlebury .flo of the frame size):\n"
         "                   forward fields the motion of every pixel of T; backward block fields, as\n"
         "                   METHOD-K.backward.flo, the vector (T + 1 -> T) of every pixel of T + 1;\n"
@@ -164,6 +168,7 @@ const ValueOption valueOptions[] = {
     {"--labels", &RunnerOptions::labels},
     {"--panel", &RunnerOptions::panelDir},
     {"--report", &RunnerOptions::reportDir},
+    {"--report-pictures", &RunnerOptions::reportPictures},
     {"--flo", &RunnerOptions::floDir},
     {"--dataset", &RunnerOptions::dataset},
 };

@@ -32,6 +32,9 @@ struct RunnerOptions {
     int partitions = 16;           // the smallest partition of a macroblock: 16, 8 or 4
     int jobs = 0;   // methods run side by side; 0: one per core
     int reportPass = -1; // the pass the report pictures; -1: the one with the most motion
+    // Whose pictures a data set's report shows: "" the first sequence's,
+    // "all", or a sequence's name.
+    std::string reportPictures;
     std::string input;  // a frame folder or a video file (the first of inputs)
     std::vector<std::string> inputs; // every INPUT, in the order given
     std::string dataset;             // --dataset DIR: its sequences are inputs too

@@ -296,3 +296,46 @@ TEST_F(DataSet, OcclusionAndInvalidMasksBesideTheTruth)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("I (0).invalid.png"), std::string::npos) << r.err;
 }
+
+// A data set's report pictures the first sequence, at its own pair, unless
+// --report-pictures asks for every sequence or names one; every picture row
+// of a sequence at one pass.
+TEST_F(DataSet, TheReportPicturesTheFirstSequenceUnlessAskedForMore)
+{
+    const QString data = out("data");
+    for (const char* name : {"a", "b"}) ASSERT_TRUE(writeDemoSequence((data + "/" + name).toStdString(), 3));
+    FlowTruth faster = readFlowFile((data + "/b/I (1).flo").toStdString(), 352, 288);
+    for (float& c : faster.uv) c *= 2;
+    ASSERT_TRUE(writeFlowFile((data + "/b/I (1).flo").toStdString(), faster)); // b moves most in pair 1
+    const struct {
+        const char* asked;
+        QStringList headings;
+    } cases[] = {
+        {"", {"a, pass 0"}},
+        {"first", {"a, pass 0"}},
+        {"all", {"a, pass 0", "b, pass 1"}},
+        {"b", {"b, pass 1"}},
+        {"nothing-so-named", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const QString report = out(QString("report-") + c.asked);
+        QStringList args{"--method", "ds,flow", "--quiet", "--report", report, "--dataset", data};
+        if (*c.asked) args << "--report-pictures" << c.asked;
+        const RunnerResult r = runner(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        QFile page(report + "/index.html");
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        QStringList headings, passes;
+        static const QRegularExpression heading("<h3 data-pass=\"\\d+\">([^<]*) \\(frames");
+        for (auto it = heading.globalMatch(html); it.hasNext();) headings << it.next().captured(1);
+        EXPECT_EQ(headings, c.headings);
+        static const QRegularExpression row("class=\"row-name\" data-pass=\"(\\d+)\"");
+        for (auto it = row.globalMatch(html); it.hasNext();) passes << it.next().captured(1);
+        EXPECT_EQ(passes.size(), 2 * c.headings.size());
+        EXPECT_EQ(QFile::exists(report + "/epe-map-b-ds.png"), c.headings.contains("b, pass 1"));
+        EXPECT_EQ(QFile::exists(report + "/truth-colours-a.png"), c.headings.contains("a, pass 0"));
+        EXPECT_EQ(html.contains("--report-pictures all shows every sequence"), c.headings.size() == 1);
+    }
+}

@@ -6,6 +6,7 @@
 #include "engine/method_registry.h"
 #include "demo/demo_sequence.h"
 #include "demo/subpixel_sequence.h"
+#include "core/flow_truth.h"
 
 #include <QEventLoop>
 #include <QCryptographicHash>
@@ -404,25 +405,58 @@ TEST_F(Runner, TheReportHoldsTheMetricsOfEveryPassAndTheFirstPassPictures)
     EXPECT_TRUE(html.contains(dir()));
 }
 
+// The passes the report's picture rows show (data-pass of each method's row).
+QStringList picturedPasses(const QString& page)
+{
+    QFile f(page);
+    if (!f.open(QIODevice::ReadOnly)) return {"no page"};
+    const QString html = QString::fromUtf8(f.readAll());
+    QStringList passes;
+    static const QRegularExpression row("class=\"row-name\" data-pass=\"(-?[0-9]+)\"");
+    for (auto it = row.globalMatch(html); it.hasNext();) passes << it.next().captured(1);
+    return passes;
+}
+
 // The pictures are of the pass asked for, vectors on frame among them, every
-// method at one scale; by default of the pass with the most motion.
+// method at one scale, the truth's colours and an end-point error map beside.
 TEST_F(Runner, TheReportPicturesThePassAskedForAtOneScale)
 {
-    for (const char* pass : {"1", ""}) {
-        SCOPED_TRACE(pass);
-        QStringList args{"--method", "classic", "--quiet", "--report", file("r")};
-        if (*pass) args << "--report-pass" << pass;
-        const RunnerResult r = runner(args << dir());
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        QFile page(file("r") + "/index.html");
-        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-        const QString html = QString::fromUtf8(page.readAll());
-        EXPECT_EQ(html.count(QRegularExpression("<h3>.*, pass 1</h3>")), *pass ? 8 : html.count("<h3>"));
-        EXPECT_EQ(html.count("Flow colours and arrows of every method scale to"), 1);
-        EXPECT_TRUE(QFile::exists(file("r") + "/vectors-on-frame-ds.png"));
-        EXPECT_TRUE(QFile::exists(file("r") + "/chart-psnr.csv"));
-    }
+    const RunnerResult r = runner({"--method", "classic", "--quiet", "--report", file("r"), "--report-pass", "1", dir()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(picturedPasses(file("r") + "/index.html"), QStringList(8, "1"));
+    QFile page(file("r") + "/index.html");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_EQ(html.count("<h3 data-pass=\"1\">Every method at pass 1 (frames 1 and 2)</h3>"), 1);
+    EXPECT_EQ(html.count("Flow colours and arrows of the truth and of every method scale to"), 1);
+    for (const char* name : {"vectors-on-frame-ds.png", "epe-map-ds.png", "truth-colours.png", "chart-psnr.csv"})
+        EXPECT_TRUE(QFile::exists(file("r") + "/" + name)) << name;
     EXPECT_EQ(runner({"--method", "ds", "--report-pass", "-2", dir()}).exitCode, 2);
+}
+
+// By default every method is pictured at one pair, the one with the most
+// motion: with truth the longest mean known motion (here pair 1's, made
+// three times the others'), without the largest luma change (frames 2 and 3,
+// after three equal frames).
+TEST_F(Runner, TheReportPicturesEveryMethodAtThePairWithTheMostMotion)
+{
+    FlowTruth faster = demoTruth(1);
+    for (float& c : faster.uv) c *= 3;
+    ASSERT_TRUE(writeFlowFile(folder.path() + "/I (1).flo", faster));
+    const QStringList methods{"--method", "ntss,flow,ds,es,hs", "--quiet", "--count", "3"};
+    const RunnerResult withTruth = runner(QStringList(methods) << "--report" << file("t") << dir());
+    ASSERT_EQ(withTruth.exitCode, 0) << withTruth.err;
+    EXPECT_EQ(picturedPasses(file("t") + "/index.html"), QStringList(5, "1"));
+
+    FrameFolder still;
+    ASSERT_TRUE(writeFrameSequence(still.path(), 4, [](int n) { return demoFrame(n < 3 ? 0 : 3); },
+                                   [](int n) { return demoTruth(n); }));
+    for (int k = 0; k < 3; ++k) QFile::remove(QString::fromStdString(still.path()) + "/I (" + QString::number(k) + ").flo");
+    const RunnerResult without =
+        runner(QStringList(methods) << "--report" << file("n") << QString::fromStdString(still.path()));
+    ASSERT_EQ(without.exitCode, 0) << without.err;
+    EXPECT_EQ(picturedPasses(file("n") + "/index.html"), QStringList(5, "2"));
+    EXPECT_FALSE(QFile::exists(file("n") + "/epe-map-ds.png")); // no truth, no error map
 }
 
 TEST_F(Runner, ABadTruthFileStopsTheRunNamingIt)

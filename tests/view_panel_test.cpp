@@ -9,10 +9,14 @@
 #include "app/view_panel.h"
 #include "demo/demo_sequence.h"
 #include "panel/vector_panel.h"
+#include "views/epe_map_view.h"
 #include "views/flow_colour.h"
 #include "views/prediction_error_view.h"
 #include "views/sample_lookup.h"
 #include "views/vectors_on_frame_view.h"
+#include "views/view_colours.h"
+
+#include <cstdio>
 
 #include <QAction>
 #include <QMainWindow>
@@ -71,6 +75,10 @@ const ExpectedView expectedViews[] = {
      [](const ::Run&, double scale) { return flowColourView(lastField(), 352, 288, scale); }},
     {"vectors-on-frame", "Vectors on frame",
      [](const ::Run& run, double scale) { return vectorsOnFrameView(lastField(), run.lumaT(), 352, 288, scale); }},
+    {"truth-colours", "Truth's flow colours",
+     [](const ::Run& run, double scale) { return truthColourView(run.truth(), 352, 288, scale); }},
+    {"epe-map", "End-point error",
+     [](const ::Run& run, double) { return epeMapView(lastField(), run.truth(), 352, 288); }},
 };
 
 TMenuItem* menuItemOf(const char* key)
@@ -92,12 +100,11 @@ void expectPanelHolds(const char* key)
     const ::Run& run = *windowRun();
     const ViewRow& row = view(key);
     const QImage expected = expect ? expect->picture(run, runViewScale())
-                                   : row.draw({lastField(), run.lumaT(), run.lumaT1(), 352, 288, runViewScale(),
-                                               run.method().drawing});
+                                   : row.draw(shownInput(run, runViewScale()));
     const QImage& shown = secondPanel();
     ASSERT_EQ(shown.size(), expected.size());
     EXPECT_EQ(shown, expected);
-    const std::string caption = expect ? expect->caption : row.panelLines(lastField(), runViewScale()).first;
+    const std::string caption = expect ? expect->caption : row.panelLines(shownInput(run, runViewScale())).first;
     EXPECT_EQ(Form1->ViewCaption->Caption().rfind(caption, 0), 0u) << Form1->ViewCaption->Caption();
     EXPECT_FALSE(Form1->ViewLegend->Caption().empty());
     if (std::string_view(key) == "vectors-on-frame") {
@@ -161,17 +168,17 @@ TEST_F(ViewPanel, IsNotDrawnForAFormNotOnScreen)
     expectPanelHolds("flow-colours");
 }
 
-TEST(ViewMenu, HoldsTheThreeViewsAndChecksExactlyOne)
+TEST(ViewMenu, HoldsTheFiveViewsAndChecksExactlyOne)
 {
     const QList<QAction*> top = Form1->Window()->menuBar()->actions();
     ASSERT_EQ(top.size(), 2);
     std::vector<std::string> captions;
     for (QAction* a : top[1]->menu()->actions()) captions.push_back(a->text().toStdString());
     // The views, then the scale they share.
-    EXPECT_EQ(captions, (std::vector<std::string>{"Prediction error", "Flow colours", "Vectors on frame", "",
-                                                  "Arrow and colour scale…"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Prediction error", "Flow colours", "Vectors on frame",
+                                                  "Truth colours", "End-point error", "", "Arrow and colour scale…"}));
     const std::vector<TMenuItem*>& views = Form1->N3->Items();
-    ASSERT_EQ(views.size(), 5u);
+    ASSERT_EQ(views.size(), 7u);
     EXPECT_TRUE(menuItemOf("prediction-error")->Checked()); // the default
     EXPECT_TRUE(menuItemOf("prediction-error")->Action()->isChecked());
 
@@ -222,6 +229,40 @@ TEST_F(ViewPanel, HoverGivesTheSampleUnderThePointerOnEitherPanel)
             EXPECT_EQ(panelHoverText(Form1->Image1->Left() + 10, Form1->Image1->Top() + 10), ""); // frame T
         }
         Form1->ScrollArea()->verticalScrollBar()->setValue(0);
+    }
+}
+
+// Over the end-point error map the tooltip adds the pixel's own truth,
+// estimate and error, as the map colours it; over the vector panel it does
+// not. Without truth the truth views say so under the panel.
+TEST_F(ViewPanel, TheErrorMapsHoverGivesThePixelsTruthAndError)
+{
+    for (const char* key : {"ntss", "ds"}) {
+        SCOPED_TRACE(key);
+        runPass(key);
+        choosePanelView(view("epe-map"));
+        const FlowTruth truth = readFlowFile(folder.path() + "/I (0).flo", 352, 288);
+        for (QPoint p : {QPoint(5, 7), QPoint(250, 190)}) {
+            const PixelError e = pixelError(lastField(), truth, p.x(), p.y());
+            ASSERT_TRUE(e.truth && e.estimate);
+            char values[200];
+            std::snprintf(values, sizeof values,
+                          "\npixel (%d, %d) of T: true motion (%.2f, %.2f), estimate (%.2f, %.2f), end-point error "
+                          "%.2f px",
+                          p.x(), p.y(), e.tu, e.tv, e.eu, e.ev, e.epe);
+            const std::string onMap = panelHoverText(Form1->Image3->Left() + p.x(), Form1->Image3->Top() + p.y());
+            const QPoint onVectors = panelOrigin() + p;
+            const std::string onPanel = panelHoverText(onVectors.x(), onVectors.y());
+            EXPECT_EQ(onMap, onPanel + values);
+            EXPECT_EQ(onPanel.find("pixel ("), std::string::npos) << onPanel;
+        }
+    }
+    for (int k = 0; k < 2; ++k) ASSERT_TRUE(std::remove((folder.path() + "/I (" + std::to_string(k) + ").flo").c_str()) == 0);
+    runPass("ds");
+    for (const char* v : {"epe-map", "truth-colours"}) {
+        choosePanelView(view(v));
+        EXPECT_EQ(Form1->ViewCaption->Caption().rfind("No truth for this input", 0), 0u) << v;
+        EXPECT_EQ(secondPanel().pixel(100, 100) | 0xFF000000u, formColour) << v;
     }
 }
 

@@ -122,3 +122,31 @@ QImage flowColourView(const VectorField& field, int width, int height, double sc
     drawLegendWheel(image);
     return image;
 }
+
+double longestTruthMotion(const FlowTruth& truth)
+{
+    double longest = 0, u, v;
+    for (int y = 0; y < truth.height; ++y)
+        for (int x = 0; x < truth.width; ++x)
+            if (truth.at(x, y, u, v)) longest = std::max(longest, std::hypot(u, v));
+    return longest;
+}
+
+QImage truthColourView(const FlowTruth* truth, int width, int height, double scale)
+{
+    QImage image(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+    image.fill(formColour);
+    if (image.isNull() || !truth) return image;
+    const double norm = scale > 0 ? scale : minViewScale;
+    for (int y = 0; y < height; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            double u, v;
+            if (!truth->at(x, y, u, v)) continue;
+            saturateMotion(u, v, norm);
+            line[x] = flowColour(u, v, norm);
+        }
+    }
+    drawLegendWheel(image);
+    return image;
+}

@@ -13,6 +13,7 @@
 // can drop a table entry by one).
 #pragma once
 
+#include "core/flow_truth.h"
 #include "core/vector_field.h"
 
 #include <QImage>
@@ -26,6 +27,14 @@ QRgb flowColour(double u, double v, double maxLength);
 // in the form colour; a legend wheel in the bottom-right corner.
 // Format_RGB32, width x height, frame pixel (x, y) at (x, y).
 QImage flowColourView(const VectorField& field, int width, int height, double scale = 0);
+
+// The known motion of every pixel of T in its colour, normalised to scale
+// and saturated as flowColourView does; pixels without truth (and all of
+// them without a truth) in the form colour; the legend wheel.
+QImage truthColourView(const FlowTruth* truth, int width, int height, double scale);
+
+// The longest known motion of a truth, px (0 for none).
+double longestTruthMotion(const FlowTruth& truth);
 
 // The longest motion of the field in pixels (0 for an empty field).
 double longestMotion(const VectorField& field);

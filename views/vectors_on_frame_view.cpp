@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr double minArrowSquare = 10;   // px between kept arrows at the least
+constexpr double minArrowSquare = 10;   // px between kept arrows at the least, shown 1:1
+constexpr double minSmallSquare = 18;   // screen px, shown smaller: fewer arrows, each long enough to read
 constexpr double arrowClearance = 4;    // px beyond the longest vector
 constexpr double headLength = 6;        // px at most; 0.45 of the arrow
 constexpr double minHeadLength = 3.5;   // px: a short vector still shows its direction
@@ -59,18 +60,20 @@ QPointF arrowStart(const VectorField& field, const FieldSample& s)
     return QPointF(s.cell.x + s.cell.width / 2.0, s.cell.y + s.cell.height / 2.0);
 }
 
-void drawArrow(QPainter& painter, QPointF from, QPointF to, const QColor& colour)
+// px: the strokes, heads and dots in frame pixels, `unit` frame pixels a
+// screen pixel (1 where the picture is shown 1:1).
+void drawArrow(QPainter& painter, QPointF from, QPointF to, const QColor& colour, double unit)
 {
-    painter.setPen(QPen(colour, 1.4, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(colour, 1.4 * unit, Qt::SolidLine, Qt::RoundCap));
     const QPointF d = to - from;
     const double length = std::hypot(d.x(), d.y());
-    if (length < 0.5) {
+    if (length < 0.5 * unit) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
-        painter.drawEllipse(from, 1.3, 1.3);
+        painter.drawEllipse(from, 1.3 * unit, 1.3 * unit);
         return;
     }
-    const double head = std::clamp(length * 0.45, minHeadLength, headLength);
+    const double head = std::clamp(length * 0.45, minHeadLength * unit, headLength * unit);
     const double angle = std::atan2(d.y(), d.x());
     const QPointF left = to - QPointF(std::cos(angle - headHalfAngle), std::sin(angle - headHalfAngle)) * head;
     const QPointF right = to - QPointF(std::cos(angle + headHalfAngle), std::sin(angle + headHalfAngle)) * head;
@@ -98,25 +101,34 @@ QRgb lengthRampColour(double t)
     return qRgb(mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b));
 }
 
-ArrowLayout arrowLayout(const VectorField& field, double scale)
+ArrowLayout arrowLayout(const VectorField& field, double scale, double display)
 {
     ArrowLayout a;
+    const double unit = display > 0 ? 1 / display : 1;
     a.longest = longestMotion(field);
     a.length = scale > 0 ? scale : robustViewScale(field);
     const double spacing = typicalSpacing(field);
-    const double needed = std::max(minArrowSquare, a.length + arrowClearance);
+    const double least = (display > 0 && display < 1 ? minSmallSquare : minArrowSquare) * unit;
+    const double needed = std::max(least, a.length + arrowClearance * unit);
     a.thinning = std::max(1, int(std::ceil(needed / spacing)));
     a.square = double(a.thinning) * spacing;
     if (a.longest > 0)
-        a.scale = int(std::clamp(std::floor((a.square - arrowClearance) / a.length), 1.0, double(maxArrowScale)));
+        a.scale = int(std::clamp(std::floor((a.square - arrowClearance * unit) / a.length), 1.0, double(maxArrowScale)));
     return a;
 }
 
-int arrowThinning(const VectorField& field, double scale) { return arrowLayout(field, scale).thinning; }
+int arrowThinning(const VectorField& field, double scale, double display)
+{
+    return arrowLayout(field, scale, display).thinning;
+}
 
-int arrowScale(const VectorField& field, double scale) { return arrowLayout(field, scale).scale; }
+int arrowScale(const VectorField& field, double scale, double display)
+{
+    return arrowLayout(field, scale, display).scale;
+}
 
-QImage vectorsOnFrameView(const VectorField& field, const LumaView& lumaT, int width, int height, double viewScale)
+QImage vectorsOnFrameView(const VectorField& field, const LumaView& lumaT, int width, int height, double viewScale,
+                          double display)
 {
     QImage image(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
     image.fill(formColour);
@@ -131,7 +143,8 @@ QImage vectorsOnFrameView(const VectorField& field, const LumaView& lumaT, int w
         }
     }
 
-    const ArrowLayout layout = arrowLayout(field, viewScale);
+    const ArrowLayout layout = arrowLayout(field, viewScale, display);
+    const double unit = display > 0 ? 1 / display : 1;
     const double rampLength = layout.length;
     const double square = layout.square;
     const int scale = layout.scale;
@@ -145,15 +158,43 @@ QImage vectorsOnFrameView(const VectorField& field, const LumaView& lumaT, int w
         double dx = field.motionX(s), dy = field.motionY(s);
         const QColor colour = QColor::fromRgb(lengthRampColour(std::hypot(dx, dy) / rampLength));
         saturateMotion(dx, dy, rampLength);
-        drawArrow(painter, from, from + QPointF(dx, dy) * scale, colour);
+        drawArrow(painter, from, from + QPointF(dx, dy) * scale, colour, unit);
     }
     return image;
 }
 
-QImage vectorsOnFrameView(const VectorField& field, const QImage& frameT, int width, int height, double scale)
+QImage vectorsOnFrameView(const VectorField& field, const QImage& frameT, int width, int height, double scale,
+                          double display)
 {
     const QImage picture = frameT.convertToFormat(QImage::Format_RGB32);
     LumaPlane luma;
     fillPictureLuma(picture, luma);
-    return vectorsOnFrameView(field, luma.view(), width, height, scale);
+    return vectorsOnFrameView(field, luma.view(), width, height, scale, display);
+}
+
+VectorField truthField(const FlowTruth& truth, int step)
+{
+    VectorField field;
+    field.frameWidth = truth.width;
+    field.frameHeight = truth.height;
+    field.subpel = 0;
+    step = std::max(step, 1);
+    for (int y0 = 0; y0 < truth.height; y0 += step)
+        for (int x0 = 0; x0 < truth.width; x0 += step) {
+            const int x = std::min(x0 + step / 2, truth.width - 1), y = std::min(y0 + step / 2, truth.height - 1);
+            double u, v;
+            if (!truth.at(x, y, u, v)) continue;
+            FieldSample s;
+            s.x = x;
+            s.y = y;
+            const double wholeU = std::floor(u + 0.5), wholeV = std::floor(v + 0.5);
+            s.mx = int32_t(x + wholeU);
+            s.my = int32_t(y + wholeV);
+            s.subX = float(u - wholeU);
+            s.subY = float(v - wholeV);
+            s.drawn = true;
+            s.cell = {x0, y0, std::min(step, truth.width - x0), std::min(step, truth.height - y0)};
+            field.samples.push_back(s);
+        }
+    return field;
 }

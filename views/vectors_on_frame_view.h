@@ -16,15 +16,25 @@
 // whole number up to 8 with s * longest + 4 px within the square (a picture
 // that shows s > 1 says so beside it: arrowScale). Colours follow the true
 // length. Still samples show as a dot.
+// Shown at `display` screen pixels a frame pixel (the report's smaller
+// pictures), the 4 px and the strokes are screen pixels and the square is at
+// least 18 screen px, so that each arrow reads at that size.
 #pragma once
 
+#include "core/flow_truth.h"
 #include "core/luma_plane.h"
 #include "core/vector_field.h"
 
 #include <QImage>
 
-QImage vectorsOnFrameView(const VectorField& field, const LumaView& lumaT, int width, int height, double scale = 0);
-QImage vectorsOnFrameView(const VectorField& field, const QImage& frameT, int width, int height, double scale = 0);
+QImage vectorsOnFrameView(const VectorField& field, const LumaView& lumaT, int width, int height, double scale = 0,
+                          double display = 1);
+QImage vectorsOnFrameView(const VectorField& field, const QImage& frameT, int width, int height, double scale = 0,
+                          double display = 1);
+
+// The known motion as a field to draw: a forward sample every `step` px
+// (at the centre of its step x step cell) where the truth is known there.
+VectorField truthField(const FlowTruth& truth, int step = 4);
 
 // The ramp's colour for a length of fraction t (0..1) of the longest.
 QRgb lengthRampColour(double t);
@@ -37,10 +47,10 @@ struct ArrowLayout {
     double square = 1;  // the side of the square that keeps one arrow, px
     int scale = 1;      // the factor the arrows are drawn at (1 for a field without motion)
 };
-ArrowLayout arrowLayout(const VectorField& field, double scale = 0);
+ArrowLayout arrowLayout(const VectorField& field, double scale = 0, double display = 1);
 
 // How many samples apart the kept arrows are (1 keeps every sample).
-int arrowThinning(const VectorField& field, double scale = 0);
+int arrowThinning(const VectorField& field, double scale = 0, double display = 1);
 
 // The factor s the arrows are drawn at (1 for a field without motion).
-int arrowScale(const VectorField& field, double scale = 0);
+int arrowScale(const VectorField& field, double scale = 0, double display = 1);

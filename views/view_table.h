@@ -3,6 +3,7 @@
 // a new view is its drawing file and its row.
 #pragma once
 
+#include "core/flow_truth.h"
 #include "core/luma_plane.h"
 #include "core/vector_drawing.h"
 #include "core/vector_field.h"
@@ -27,6 +28,11 @@ struct ViewInput {
     double scale = 0;
     // How the method's vectors are drawn on the vector panel.
     VectorDrawing drawing = VectorDrawing::fromSampleToMatch;
+    // The known motion of frame T's pixels, where the input has it.
+    const FlowTruth* truth = nullptr;
+    // Screen pixels per frame pixel where the picture is shown (the report
+    // shows its pictures smaller): the arrows' grid and strokes follow it.
+    double display = 1;
 };
 
 struct ViewRow {
@@ -39,10 +45,22 @@ struct ViewRow {
     // Pictured for every method in the report.
     bool inReport;
     QImage (*draw)(const ViewInput& input);
-    // The two lines under the second panel: what it shows, and the key to it.
-    std::pair<std::string, std::string> (*panelLines)(const VectorField& field, double scale);
+    // The two lines under the second panel: what it shows, and the key to it
+    // (without the truth a view that needs it says so).
+    std::pair<std::string, std::string> (*panelLines)(const ViewInput& input);
     // How to read it, a sentence of HTML before the report's pictures ("" for none).
     const char* reportKey;
+    // Drawn from the truth: without one it shows nothing.
+    bool needsTruth = false;
+    // A picture of the truth alone, the same for every method: the report
+    // shows it once per sequence, beside the methods' rows.
+    bool ofTruth = false;
+    // The hover text of the second panel at frame pixel (x, y), added to the
+    // nearest sample's values; null: those values alone.
+    std::string (*hover)(const ViewInput& input, int x, int y) = nullptr;
+    // A picture of the truth: the key of the methods' view it sits above in
+    // the report, to be compared with ("" for none).
+    const char* above = "";
 };
 
 // In the menu's order and the order of a report's pictures.

@@ -3,9 +3,11 @@
 #include "core/run_means.h"
 #include "report/report_writer.h"
 #include "panel/vector_panel.h"
+#include "views/epe_map_view.h"
 #include "views/flow_colour.h"
 #include "views/prediction_error_view.h"
 #include "views/vectors_on_frame_view.h"
+#include "views/view_colours.h"
 
 #include "core/exceptions.h"
 #include "field_builders.h"
@@ -236,7 +238,7 @@ TEST(ReportPictures, PassPicturesAreWrittenUnderTheNamesThePageLinks)
     const std::string html = reportHtml(in);
     size_t at = 0;
     for (const ViewRow& view : viewTable()) {
-        if (!view.inReport) continue;
+        if (!view.inReport || view.needsTruth) continue; // no truth here
         ASSERT_TRUE(names.files.contains(view.key)) << view.key;
         const std::string& name = names.files.at(view.key);
         EXPECT_TRUE(std::filesystem::exists(dir / "out" / name)) << name;
@@ -246,6 +248,66 @@ TEST(ReportPictures, PassPicturesAreWrittenUnderTheNamesThePageLinks)
 
     std::ofstream(dir / "plain-file") << "not a folder";
     EXPECT_THROW(writePicture((dir / "plain-file").string(), "x.png", expected[0].second), EFOpenError);
+    std::filesystem::remove_all(dir);
+}
+
+// With truth: the method's error map beside its pictures and the truth's
+// colours once, at the scale given; a pixel method's searched region on a
+// larger frame outlined on each of its pictures, which keep the frame's size;
+// and the page lays the truth's row above the methods', each at its pass.
+TEST(ReportPictures, WithTruthTheErrorMapAndTheTruthsColoursAndTheSearchedRegionOutlined)
+{
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("truth-pictures-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const LumaPlane t = planeOf(400, 300, [](int x, int y) { return (x * 7 + y * 3) % 256; });
+    VectorField field = gridField(44, 36, 8, 2, 0); // searched 352 x 288 of 400 x 300
+    field.inputWidth = 400;
+    field.inputHeight = 300;
+    FlowTruth truth{400, 300, std::vector<float>(2 * 400 * 300, 2.0f)};
+    for (size_t i = 1; i < truth.uv.size(); i += 2) truth.uv[i] = 0; // (2, 0): the field is exact
+    const ViewInput in{field, t.view(), t.view(), 400, 300, 5, VectorDrawing::fromSampleToMatch, &truth, 0.5};
+    const ReportPictures names = writePassPictures(dir.string(), "flow", in, 3);
+    const ReportPictures truths = writeTruthPictures(dir.string(), "", in, 3);
+    ASSERT_TRUE(names.files.contains("epe-map"));
+    EXPECT_FALSE(names.files.contains("truth-colours"));
+    EXPECT_EQ(truths.files.at("truth-colours"), "truth-colours.png");
+    const QImage map(QString::fromStdString((dir / "epe-map-flow.png").string()));
+    ASSERT_EQ(map.size(), QSize(400, 300));
+    EXPECT_EQ(pixel(map, 100, 100), epeColour(0));
+    EXPECT_EQ(pixel(map, 380, 100), formColour); // beyond the searched region: no estimate
+    const QRgb outline = pixel(map, 351, 100);   // the dashed line at the region's right edge
+    EXPECT_NE(outline, epeColour(0));
+    EXPECT_NE(outline, formColour);
+    const QImage colours(QString::fromStdString((dir / "truth-colours.png").string()));
+    EXPECT_EQ(colours.convertToFormat(QImage::Format_RGB32), truthColourView(&truth, 400, 300, 5));
+    // The truth's arrows as a method's would be drawn: a sample every 4 px.
+    const VectorField truthArrows = truthField(truth);
+    ASSERT_EQ(truthArrows.samples.size(), 100u * 75u);
+    EXPECT_EQ(truthArrows.motionX(truthArrows.samples[0]), 2.0);
+    EXPECT_EQ(truthArrows.motionY(truthArrows.samples[0]), 0.0);
+    const QImage arrows(QString::fromStdString((dir / truths.files.at("truth-on-frame")).string()));
+    EXPECT_EQ(arrows.convertToFormat(QImage::Format_RGB32),
+              vectorsOnFrameView(truthArrows, t.view(), 400, 300, 5, 0.5));
+
+    ReportInput page = sampleReportInput();
+    page.methods[0].firstPass = names;
+    ReportPictureSet set;
+    set.pass = 3;
+    set.scale = 5;
+    set.scaleRule = "the stated rule";
+    set.truth = truths;
+    set.methods = {0};
+    set.outlined = true;
+    page.pictureSets = {set};
+    const std::string html = reportHtml(page);
+    const size_t truthRow = html.find("<div class=\"row-name\">Truth</div>");
+    const size_t methodRow = html.find("<div class=\"row-name\" data-pass=\"3\">");
+    ASSERT_NE(truthRow, std::string::npos);
+    ASSERT_NE(methodRow, std::string::npos);
+    EXPECT_LT(truthRow, methodRow);
+    for (const char* text : {"<img src=\"truth-colours.png\"", "<img src=\"epe-map-flow.png\"", "the stated rule",
+                             "class=\"colour-bar\"", "Dashed blue", "Every method at pass 3 (frames 3 and 4)</h3>"})
+        EXPECT_NE(html.find(text), std::string::npos) << text;
     std::filesystem::remove_all(dir);
 }
 

@@ -119,4 +119,23 @@ TEST(VectorsOnFrameView, LengthRampRunsFromCyanThroughYellowToRed)
     EXPECT_EQ(lengthRampColour(7), qRgb(0xFF, 0x40, 0x40));
 }
 
+// Shown smaller (the report's pictures), the arrows keep their size on the
+// screen: at least 18 screen px apart, drawn longer to fill the square; 1:1
+// the window's layout holds.
+TEST(VectorsOnFrameView, ShownSmallerTheArrowsAreLaidOutForTheScreen)
+{
+    const VectorField field = gridField(44, 36, 8, 2, 1); // DS-like: 2 px motion on an 8 px grid
+    const ArrowLayout window = arrowLayout(field, 4, 1);
+    EXPECT_EQ(window.square, 16); // max(10, 4 + 4) rounded up to the grid
+    for (const double display : {0.59, 0.3, 0.17}) {
+        SCOPED_TRACE(display);
+        const ArrowLayout small = arrowLayout(field, 4, display);
+        EXPECT_GE(small.square * display, 18);
+        EXPECT_LT(small.square * display, 18 + 8 * display); // the grid's next step, no more
+        EXPECT_GE(small.scale, window.scale);
+    }
+    const LumaPlane frame = planeOf(352, 288, [](int, int) { return 100; });
+    EXPECT_EQ(vectorsOnFrameView(field, frame.view(), 352, 288, 4, 1), vectorsOnFrameView(field, frame.view(), 352, 288, 4));
+}
+
 } // namespace
