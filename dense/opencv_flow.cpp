@@ -8,7 +8,10 @@
 #include <opencv2/core/utility.hpp>
 #include <opencv2/video/tracking.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,6 +62,16 @@ void denseFieldOf(const cv::Mat& flow, WorkStore& w, const PassInput& in)
     }
 }
 
+// The coarsest pyramid level OpenCV's DIS takes for frames of this size,
+// by its own rule (DISOpticalFlowImpl::calc: the level where the largest
+// motion it looks for, a quarter of the larger side, is one patch, and no
+// deeper than a patch fits the smaller side).
+int disCoarsestScale(int width, int height, int patchSize)
+{
+    return std::min(int(std::log(std::max(width, height) / (4.0 * patchSize)) / std::log(2.0) + 0.5),
+                    int(std::log(std::min(width, height) / double(patchSize)) / std::log(2.0)));
+}
+
 void disPass(WorkStore& w, const PassInput& in, int preset)
 {
     OpenCvWork& work = workOf<OpenCvWork>(w.methodWork);
@@ -70,6 +83,14 @@ void disPass(WorkStore& w, const PassInput& in, int preset)
     // DIS starts from the flow it is handed when that has the frames' size:
     // handed none, every pair is found afresh, as OpenCV's own call finds it.
     work.flow.release();
+    // Where that level lies below the preset's finest, DIS reads past its
+    // pyramid (OpenCV 4.6 crashes on a 100 x 24 pair): such frames are
+    // refused, as frames a method cannot search.
+    const int coarsest = disCoarsestScale(in.lumaT.width, in.lumaT.height, work.dis->getPatchSize());
+    if (coarsest < work.dis->getFinestScale())
+        throw Exception("the frames are too small for DIS at this preset (" + std::to_string(in.lumaT.width) + " x " +
+                        std::to_string(in.lumaT.height) + ": its pyramid's coarsest level " + std::to_string(coarsest) +
+                        " lies below its finest, " + std::to_string(work.dis->getFinestScale()) + ")");
     withOpenCv(in, [&](const cv::Mat& t, const cv::Mat& t1) { work.dis->calc(t, t1, work.flow); });
     denseFieldOf(work.flow, w, in);
 }

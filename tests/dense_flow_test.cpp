@@ -3,6 +3,7 @@
 // every dense method on a shifted texture.
 #include "tests/support.h"
 
+#include "core/exceptions.h"
 #include "engine/method_registry.h"
 #include "methods/dense_field.h"
 #include "methods/horn_schunck.h"
@@ -286,3 +287,35 @@ TEST(OpenCvFlow, EqualsOpenCvsOwnCall)
 }
 
 } // namespace
+
+// DIS on frames so small that its pyramid's coarsest level lies below the
+// preset's finest reads past its pyramid (OpenCV crashes on some): such
+// frames are refused with the reason, others of the same size run.
+TEST(OpenCvFlow, DisRefusesFramesTooSmallForItsPyramid)
+{
+    struct Case {
+        const char* key;
+        int width, height;
+        bool refused;
+    };
+    for (const Case& c : {Case{"dis-ultrafast", 100, 24, true}, Case{"dis-fast", 200, 16, true},
+                          Case{"dis-ultrafast", 64, 64, true}, Case{"dis-medium", 100, 24, false},
+                          Case{"dis-ultrafast", 100, 32, false}}) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        const LumaPlane t = noise(c.width, c.height, 0, 0), t1 = noise(c.width, c.height, 1, 0);
+        WorkStore w;
+        const QImage none;
+        const auto pass = [&] { findMethodRow(c.key)->pass(w, {0, none, none, t.view(), t1.view(), nullptr, BlockParams{}}); };
+        if (!c.refused) {
+            EXPECT_NO_THROW(pass());
+            EXPECT_EQ(w.field.samples.size(), size_t(c.width) * size_t(c.height));
+            continue;
+        }
+        try {
+            pass();
+            ADD_FAILURE() << "not refused";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message().find("too small for DIS"), std::string::npos) << e.Message();
+        }
+    }
+}
