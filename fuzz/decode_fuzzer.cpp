@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // IHDR's width and height (big-endian, after the signature, length and type): keep an input cheap.
         if (size < 24) return 0;
         auto big = [data](size_t at) { return int64_t(data[at]) << 24 | int64_t(data[at + 1]) << 16 | int64_t(data[at + 2]) << 8 | data[at + 3]; };
-        if (big(16) * big(20) > (int64_t(1) << 20)) return 0;
+        if (big(16) > (int64_t(1) << 20) || big(20) > (int64_t(1) << 20) || big(16) * big(20) > (int64_t(1) << 20)) return 0;
         if (decodePicture(bytes, picture)) return 0;
     } else if (decodeBitmap(bytes, picture)) {
         return 0;

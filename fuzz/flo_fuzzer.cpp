@@ -67,7 +67,7 @@ std::pair<int, int> pngSize(const uint8_t* data, size_t size)
         return int64_t(data[at]) << 24 | int64_t(data[at + 1]) << 16 | int64_t(data[at + 2]) << 8 | data[at + 3];
     };
     const int64_t w = big(16), h = big(20);
-    if (w < 1 || h < 1 || w * h > largestFrame) return {4, 3};
+    if (w < 1 || h < 1 || w > largestFrame || h > largestFrame || w * h > largestFrame) return {4, 3}; // no overflow
     return {int(w), int(h)};
 }
 
