@@ -223,7 +223,7 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
         r.message = std::move(message);
         return r;
     };
-    if (!o.vectors.empty() && !vectors.open(staged(fileFor(o, o.vectors, m))))
+    if (!o.vectors.empty() && !vectors.open(staged(fileFor(o, o.vectors, m)), o.vectorsGrid))
         return fail("Cannot write \"" + fileFor(o, o.vectors, m) + "\".");
     if (!o.metrics.empty() && !metrics.open(staged(fileFor(o, o.metrics, m))))
         return fail("Cannot write \"" + fileFor(o, o.metrics, m) + "\".");
@@ -246,6 +246,7 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
         options.block = {o.block, o.range, o.ties, o.forward ? MatchDirection::forward : MatchDirection::backward,
                          o.subpel, blockCost(o)};
         options.pictures = false; // the runner shows no frame: luma is all it reads
+        options.hornSchunck = o.hornSchunck;
         Run run(m, makeSource(), options, &memory);
         RunCaptions captions(m);
         for (int tick = 1;; ++tick) {

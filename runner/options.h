@@ -3,6 +3,7 @@
 
 #include "blocks/block_search.h"
 #include "blocks/lambda.h"
+#include "methods/method_pass.h"
 #include "video/video_options.h"
 
 #include <optional>
@@ -14,6 +15,9 @@ struct RunnerOptions {
     bool all = false;                 // more than one method: file names get the method's key
     std::optional<std::string> count; // the text for Edit1, as given
     std::string vectors;              // "" none, "-" standard output
+    // --vectors-grid: a dense flow's samples --vectors writes, those at
+    // (N/2 + i N, N/2 + j N); 1 every pixel.
+    int vectorsGrid = 8;
     std::string metrics;
     std::string labels;
     std::string panelDir;
@@ -41,6 +45,7 @@ struct RunnerOptions {
     // file's name carries; empty with one input.
     std::string sequence;
     VideoOptions video; // --size, --pix-fmt, --scale
+    HornSchunckParams hornSchunck; // --hs-alpha, --hs-iterations
 };
 
 // The usage text; its method lines come from the registry.

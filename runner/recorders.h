@@ -28,11 +28,13 @@ private:
 // One CSV row per sample: pass,x,y,mx,my,drawn.
 class VectorRecorder {
 public:
-    bool open(const std::string& path);
+    // grid: a dense flow's pixels written, every grid-th from (grid / 2, grid / 2).
+    bool open(const std::string& path, int grid = 8);
     void writePass(const VectorField& field);
 
 private:
     OutputFile file_;
+    int grid_ = 8;
 };
 
 // One CSV row per pass, the columns of metricsHeader.
