@@ -177,6 +177,25 @@ TEST(HornSchunck, EqualsThePapersEquationsInNumPy)
     }
 }
 
+// The iterations' AVX2 path (where the processor has it) gives the bits of
+// the baseline path, for the plain scheme and the pyramid, with iteration
+// counts above and below the depth of the rows' pipeline.
+TEST(HornSchunck, TheAvx2PathGivesThePlainPathsBits)
+{
+    const LumaPlane t = texture(45, 38), t1 = texture(45, 38, 2.3, 1.1);
+    for (const auto& [solve, iterations] :
+         {std::pair{&hornSchunck, 3}, std::pair{&hornSchunck, 21}, std::pair{&hornSchunckPyramid, 13}}) {
+        SCOPED_TRACE(iterations);
+        HornSchunckWork fast, plain;
+        plain.plain = true;
+        const HornSchunckParams params{10.0, iterations, 5};
+        solve(t.view(), t1.view(), params, fast);
+        solve(t.view(), t1.view(), params, plain);
+        EXPECT_EQ(fast.u().values, plain.u().values);
+        EXPECT_EQ(fast.v().values, plain.v().values);
+    }
+}
+
 // Every dense method on a smooth texture moved by a whole and a fractional
 // motion: one sample per pixel of the frame, each its own 1 x 1 cell (pyrlk:
 // one per window of Optical Flow's grid, its 7 x 7 step square), and a
