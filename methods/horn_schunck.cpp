@@ -81,57 +81,51 @@ void derivatives(HornSchunckLevel& l)
 // and the iterations are the method's whole time.
 constexpr double sixth = 1.0 / 6.0, twelfth = 1.0 / 12.0;
 
+// The iterations on a level whose derivatives are made, from (u0, v0) in u, v.
+// Row by row: iteration s makes a row's ū, v̄ from iteration s - 1's rows
+// i - 1, i, i + 1 and updates the row at once, so no plane of averages is
+// written out and read back. Up to jacobiDepth iterations run together as
+// a pipeline, each one row behind the one before (iteration s on row
+// t - s at step t, the iterations of a step in order), so that a row's
+// derivatives and weight are read from memory once for all of them, not
+// once per iteration. The iterations read and write two planes by turns
+// (s from u into u2, s + 1 from u2 into u, ...): a row is overwritten only
+// after the last iteration that reads it has read it, so nothing is copied
+// aside. Each iteration's operations, and their order, are those of
+// averaging the whole plane and then updating it: the same bits.
+constexpr int jacobiDepth = 8;
+
 // ū of one row: up, row and down the rows i - 1, i, i + 1 (clamped).
-[[gnu::always_inline]] inline void averageRow(const double* __restrict up, const double* __restrict row, const double* __restrict down, int w,
-                double* __restrict out)
+[[gnu::always_inline]] inline void averageRow(const double* __restrict up, const double* __restrict row,
+                                              const double* __restrict down, int w, double* __restrict out)
 {
     auto at = [&](int j) {
         const int l = std::max(j - 1, 0), r = std::min(j + 1, w - 1);
         return (up[j] + row[r] + down[j] + row[l]) * sixth + (up[l] + up[r] + down[r] + down[l]) * twelfth;
     };
     out[0] = at(0);
+#pragma GCC ivdep
     for (int j = 1; j < w - 1; ++j)
         out[j] = (up[j] + row[j + 1] + down[j] + row[j - 1]) * sixth +
                  (up[j - 1] + up[j + 1] + down[j + 1] + down[j - 1]) * twelfth;
     if (w > 1) out[w - 1] = at(w - 1);
 }
 
-// The iterations on a level whose derivatives are made, from (u0, v0) in u, v.
-// Row by row, in place: iteration s makes a row's ū, v̄ from iteration
-// s - 1's rows i - 1, i, i + 1 and updates the row at once, its input rows
-// i - 1 and i kept in two lines aside (row i + 1 is not yet updated), so no
-// plane of averages is written out and read back. Up to jacobiDepth
-// iterations run together as a pipeline, each one row behind the one
-// before (iteration s on row t - s at step t), so that a row's derivatives
-// and weight are read from memory once for all of them, not once per
-// iteration. Each iteration's operations, and their order, are those of
-// averaging the whole plane and then updating it: the same bits.
-constexpr int jacobiDepth = 8;
-
-struct JacobiLines {
-    double *upU, *rowU, *upV, *rowV;
-};
-
-[[gnu::always_inline]] inline void updateRow(HornSchunckLevel& l, JacobiLines& in, int i, double* __restrict ub,
-                                             double* __restrict vb)
+// Row i of one iteration: its ū, v̄ into two lines, then the update.
+[[gnu::always_inline]] inline void updateRow(HornSchunckLevel& l, const double* uIn, const double* vIn,
+                                             double* uOut, double* vOut, int i)
 {
     const int w = l.e1.width, h = l.e1.height;
     const size_t at = size_t(i) * size_t(w);
-    double* const uPlane = l.u.values.data();
-    double* const vPlane = l.v.values.data();
-    const bool last = i + 1 == h;
-    if (i == 0) { // iteration s - 1's row 0 is made: this iteration's lines start from it (above row 0: itself)
-        std::copy(uPlane, uPlane + w, in.rowU);
-        std::copy(vPlane, vPlane + w, in.rowV);
-        std::copy(uPlane, uPlane + w, in.upU);
-        std::copy(vPlane, vPlane + w, in.upV);
-    }
-    averageRow(in.upU, in.rowU, last ? in.rowU : uPlane + at + w, w, ub);
-    averageRow(in.upV, in.rowV, last ? in.rowV : vPlane + at + w, w, vb);
+    const size_t upAt = i > 0 ? at - size_t(w) : at, downAt = i + 1 < h ? at + size_t(w) : at; // clamped
+    double* const ub = l.lines.data();
+    double* const vb = ub + w;
+    averageRow(uIn + upAt, uIn + at, uIn + downAt, w, ub);
+    averageRow(vIn + upAt, vIn + at, vIn + downAt, w, vb);
     const double *__restrict ex = l.ex.values.data() + at, *__restrict ey = l.ey.values.data() + at,
                              *__restrict et = l.et.values.data() + at, *__restrict u0 = l.u0.values.data() + at,
                              *__restrict v0 = l.v0.values.data() + at, *__restrict weight = l.weight.values.data() + at;
-    double *__restrict u = uPlane + at, *__restrict v = vPlane + at;
+    double *__restrict u = uOut + at, *__restrict v = vOut + at;
     // No two of these overlap (the compiler, after inlining, cannot tell).
 #pragma GCC ivdep
     for (int j = 0; j < w; ++j) {
@@ -139,37 +133,31 @@ struct JacobiLines {
         u[j] = ub[j] - ex[j] * t;
         v[j] = vb[j] - ey[j] * t;
     }
-    // The input row i becomes the row above; the input row i + 1 (made by
-    // the iteration before, not yet updated by this one) the row.
-    std::swap(in.upU, in.rowU);
-    std::swap(in.upV, in.rowV);
-    if (!last) {
-        std::copy(uPlane + at + w, uPlane + at + 2 * size_t(w), in.rowU);
-        std::copy(vPlane + at + w, vPlane + at + 2 * size_t(w), in.rowV);
-    }
 }
 
 [[gnu::always_inline]] inline void jacobi(HornSchunckLevel& l, int iterations)
 {
     const int w = l.e1.width, h = l.e1.height;
-    // Each iteration's four lines (input rows i - 1 and i of u and v), and a row's ū and v̄.
-    l.lines.resize((4 * size_t(jacobiDepth) + 2) * size_t(w));
-    double* const lines = l.lines.data();
-    double* const ub = lines + 4 * size_t(jacobiDepth) * size_t(w);
-    double* const vb = ub + w;
-    JacobiLines in[jacobiDepth];
-    for (int s = 0; s < jacobiDepth; ++s) {
-        double* mine = lines + 4 * size_t(s) * size_t(w);
-        in[s] = {mine, mine + w, mine + 2 * w, mine + 3 * w};
-    }
+    l.u2.resize(w, h);
+    l.v2.resize(w, h);
+    l.lines.resize(2 * size_t(w)); // a row's ū and v̄
+    double* const planeU[2] = {l.u.values.data(), l.u2.values.data()};
+    double* const planeV[2] = {l.v.values.data(), l.v2.values.data()};
+    int in = 0; // the plane that holds the flow so far
     for (int done = 0; done < iterations;) {
         const int depth = std::min(jacobiDepth, iterations - done);
         for (int step = 0; step < h + depth - 1; ++step)
             for (int s = 0; s < depth; ++s) {
                 const int i = step - s;
-                if (i >= 0 && i < h) updateRow(l, in[s], i, ub, vb);
+                const int from = (in + s) % 2;
+                if (i >= 0 && i < h) updateRow(l, planeU[from], planeV[from], planeU[1 - from], planeV[1 - from], i);
             }
+        in = (in + depth) % 2;
         done += depth;
+    }
+    if (in == 1) { // the flow in u, v
+        std::swap(l.u.values, l.u2.values);
+        std::swap(l.v.values, l.v2.values);
     }
 }
 

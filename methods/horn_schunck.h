@@ -29,11 +29,11 @@ struct DoublePlane {
 };
 
 // One level's planes: the two frames (T + 1 warped), the derivatives, the
-// update's weight 1 / (α² + Ex² + Ey²), the flow and the flow it was
-// linearised at; and the iterations' lines (two old rows and the row's
-// neighbour averages, of u and of v).
+// update's weight 1 / (α² + Ex² + Ey²), the flow, the flow it was
+// linearised at, the second planes the iterations write by turns, and a
+// row's neighbour averages of u and v.
 struct HornSchunckLevel {
-    DoublePlane e1, e2, warped, ex, ey, et, weight, u, v, u0, v0;
+    DoublePlane e1, e2, warped, ex, ey, et, weight, u, v, u0, v0, u2, v2;
     std::vector<double> lines;
 };
 
