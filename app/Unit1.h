@@ -98,6 +98,9 @@ public:
     std::vector<TMenuItem*> BlockSizes; // 8 × 8, 16 × 16, 32 × 32
     TMenuItem* SearchRange1;
     TMenuItem* Forward1;
+    TMenuItem* N8;
+    TMenuItem* HsAlpha1;
+    TMenuItem* HsIterations1;
     TMenuItem* N3;
     // Under the second panel: what it shows, at which scale, and the key to
     // its colours; and the 檢視 item that sets the scale.
@@ -120,6 +123,8 @@ public:
     void QuarterPixel1Click(TObject* Sender);
     void SearchRange1Click(TObject* Sender);
     void Forward1Click(TObject* Sender);
+    void HsAlpha1Click(TObject* Sender);
+    void HsIterations1Click(TObject* Sender);
     void ViewScale1Click(TObject* Sender);
     void FormMouseMove(TObject* Sender, int X, int Y);
 

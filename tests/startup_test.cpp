@@ -79,7 +79,8 @@ TEST(StartUp, MenuHoldsTheFourMethodsThenTheBlockSearchesThenDenseFlowAfterSepar
                                                   "DIS ultrafast (OpenCV)", "DIS fast (OpenCV)", "DIS medium (OpenCV)",
                                                   "Farneback (OpenCV)", "Pyramidal Lucas-Kanade (OpenCV)", "-",
                                                   "Fit videos to 352×288", "Ties to the centre", "-", "½ pixel", "¼ pixel",
-                                                  "-", "Block size", "Search range…", "Match the blocks of T in T + 1"}));
+                                                  "-", "Block size", "Search range…", "Match the blocks of T in T + 1", "-",
+                                                  "Horn-Schunck α…", "Horn-Schunck iterations…"}));
     const QMenu* sizes = nullptr;
     for (QAction* a : top[0]->menu()->actions())
         if (a->text() == "Block size") sizes = a->menu();
