@@ -9,6 +9,7 @@
 #include <opencv2/video/tracking.hpp>
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,8 +60,18 @@ void denseFieldOf(const cv::Mat& flow, WorkStore& w, const PassInput& in)
     }
 }
 
+// DIS (OpenCV 4.6) reads outside its planes, and crashes, on frames less
+// than 32 pixels high (ultrafast and fast; medium below 16) however wide,
+// and refuses frames narrower than its patch: such frames are refused here,
+// before OpenCV sees them.
+constexpr int disSmallestSide = 32;
+
 void disPass(WorkStore& w, const PassInput& in, int preset)
 {
+    if (in.lumaT.width < disSmallestSide || in.lumaT.height < disSmallestSide)
+        throw Exception("DIS needs frames of at least " + std::to_string(disSmallestSide) + " x " +
+                        std::to_string(disSmallestSide) + " pixels, not " + std::to_string(in.lumaT.width) + " x " +
+                        std::to_string(in.lumaT.height));
     OpenCvWork& work = workOf<OpenCvWork>(w.methodWork);
     // A run's first pass makes its DIS object, so no run inherits another's.
     if (work.disPreset != preset || in.k == 0) {

@@ -5,6 +5,7 @@
 
 #include "engine/method_registry.h"
 #include "methods/dense_field.h"
+#include "core/exceptions.h"
 #include "core/quality.h"
 #include "methods/horn_schunck.h"
 #include "store/work_store.h"
@@ -228,6 +229,30 @@ TEST(DenseFlow, EveryDenseMethodFindsAShiftedTexture)
             EXPECT_LT(error / inner, 0.15); // DIS ultrafast, the coarsest, is near 0.1 here
             EXPECT_EQ(drawn, windows ? 13 * 11 : (width / denseDrawStep) * (height / denseDrawStep));
         }
+    }
+}
+
+// DIS crashes inside OpenCV 4.6 on frames less than 32 pixels high (a
+// fuzzed picture 100 x 8 found it): such frames are refused with a message,
+// and the other dense methods still run on them.
+TEST(OpenCvFlow, DisRefusesFramesTooSmallForItsPyramid)
+{
+    for (const auto& [width, height] : {std::pair{200, 20}, std::pair{100, 8}, std::pair{20, 200}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const LumaPlane t = texture(width, height), t1 = texture(width, height, 1, 0);
+        const QImage none;
+        for (const char* key : {"dis-ultrafast", "dis-fast", "dis-medium"}) {
+            WorkStore w;
+            try {
+                findMethodRow(key)->pass(w, {0, none, none, t.view(), t1.view(), nullptr, BlockParams{}});
+                ADD_FAILURE() << key << " ran";
+            } catch (const Exception& e) {
+                EXPECT_NE(e.Message().find("DIS needs frames of at least 32 x 32 pixels"), std::string::npos);
+            }
+        }
+        WorkStore w;
+        findMethodRow("farneback")->pass(w, {0, none, none, t.view(), t1.view(), nullptr, BlockParams{}});
+        EXPECT_EQ(w.field.samples.size(), size_t(width) * size_t(height));
     }
 }
 
