@@ -145,6 +145,12 @@ TForm1::TForm1(TComponent* /*Owner*/) : TForm("Form1", formOuter, clientRange), 
     N1->Add(Partitions1);
     N1->Add(SearchRange1);
     N1->Add(Forward1);
+    N8 = new TMenuItem(this, "-");
+    HsAlpha1 = new TMenuItem(this, "Horn-Schunck α…", handler(&TForm1::HsAlpha1Click));
+    HsIterations1 = new TMenuItem(this, "Horn-Schunck iterations…", handler(&TForm1::HsIterations1Click));
+    N1->Add(N8);
+    N1->Add(HsAlpha1);
+    N1->Add(HsIterations1);
     MainMenu1->Add(N1);
 
     // The second panel, level with the vector panel below Image1.

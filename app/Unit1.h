@@ -100,6 +100,9 @@ public:
     std::vector<TMenuItem*> PartitionItems; // 16 × 16 only, down to 8 × 8, down to 4 × 4
     TMenuItem* SearchRange1;
     TMenuItem* Forward1;
+    TMenuItem* N8;
+    TMenuItem* HsAlpha1;
+    TMenuItem* HsIterations1;
     TMenuItem* N3;
     // Under the second panel: what it shows, at which scale, and the key to
     // its colours; and the 檢視 item that sets the scale.
@@ -122,6 +125,8 @@ public:
     void QuarterPixel1Click(TObject* Sender);
     void SearchRange1Click(TObject* Sender);
     void Forward1Click(TObject* Sender);
+    void HsAlpha1Click(TObject* Sender);
+    void HsIterations1Click(TObject* Sender);
     void ViewScale1Click(TObject* Sender);
     void FormMouseMove(TObject* Sender, int X, int Y);
 

@@ -28,6 +28,10 @@
 #include "video/tests/ffmpeg_mestimate.h"
 #include "video/tests/video_files.h"
 
+#include <opencv2/core.hpp>
+#include <opencv2/core/utility.hpp>
+#include <opencv2/video/tracking.hpp>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -618,6 +622,98 @@ void BM_LayoutPair(benchmark::State& state, std::string layout)
 // The codec's vectors come only with a coded video: over the bench's
 // bitmaps it has nothing to do (BM_CodecVectorsOverDecode times it).
 bool overBitmaps(const MethodRow& m) { return m.family != MethodFamily::codec; }
+// The dense-flow targets, on the two Middlebury pairs the repository holds
+// (tests/data/middlebury): each OpenCV method's pass (OpenCV's call and the
+// field made of its flow) against OpenCV's own call on the same frames, and
+// hs-pyramid's pass against farneback's and its dense EPE. Our pass and the
+// bare call alternate within one run, so that the ratio is of one machine's
+// one moment; each is the median of its repetitions.
+struct DensePair {
+    LumaPlane t, t1;
+    FlowTruth truth;
+};
+
+const DensePair& densePair(const std::string& scene)
+{
+    static std::map<std::string, std::unique_ptr<DensePair>> made;
+    std::unique_ptr<DensePair>& p = made[scene];
+    if (p) return *p;
+    p = std::make_unique<DensePair>();
+    const std::string root = MECOMPARE_SOURCE_DIR "/tests/data/middlebury";
+    const std::string frames = root + "/other-data/" + scene + "/frame1";
+    fillPictureLuma(QImage(QString::fromStdString(frames + "0.png")).convertToFormat(QImage::Format_RGB32), p->t);
+    fillPictureLuma(QImage(QString::fromStdString(frames + "1.png")).convertToFormat(QImage::Format_RGB32), p->t1);
+    p->truth = readFlowFile(root + "/other-gt-flow/" + scene + "/flow10.flo", p->t.width, p->t.height);
+    return *p;
+}
+
+cv::Mat matOf(const LumaPlane& p) { return cv::Mat(p.height, p.width, CV_8UC1, const_cast<uint8_t*>(p.pixels.data())); }
+
+// OpenCV's own call of a method, as dense/opencv_flow.cpp makes it.
+void bareCall(const std::string& key, const cv::Mat& t, const cv::Mat& t1, cv::Mat& flow,
+              std::vector<cv::Point2f>& points, std::vector<cv::Point2f>& tracked)
+{
+    const std::map<std::string, int> presets{{"dis-ultrafast", cv::DISOpticalFlow::PRESET_ULTRAFAST},
+                                             {"dis-fast", cv::DISOpticalFlow::PRESET_FAST},
+                                             {"dis-medium", cv::DISOpticalFlow::PRESET_MEDIUM}};
+    if (presets.count(key)) {
+        flow.release();
+        cv::DISOpticalFlow::create(presets.at(key))->calc(t, t1, flow);
+    } else if (key == "farneback") {
+        cv::calcOpticalFlowFarneback(t, t1, flow, 0.5, 3, 15, 3, 5, 1.2, 0);
+    } else {
+        points.clear();
+        for (int y = 0; y + 8 <= t.rows; y += 7)
+            for (int x = 0; x + 8 <= t.cols; x += 7) points.emplace_back(float(x) + 3.5f, float(y) + 3.5f);
+        std::vector<uchar> status;
+        std::vector<float> error;
+        cv::calcOpticalFlowPyrLK(t, t1, points, tracked, status, error);
+    }
+}
+
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// key's pass over the pair (a fresh run's first pass, as every pair of a
+// data set is) against `against`: OpenCV's own call (against empty), or
+// another method's pass. Counters: both times in ms, their ratio, and the
+// pass's dense EPE.
+void BM_DenseTarget(benchmark::State& state, std::string key, std::string against, std::string scene)
+{
+    const DensePair& pair = densePair(scene);
+    cv::setNumThreads(1); // as the methods run
+    const MethodRow* m = findMethodRow(key);
+    const MethodRow* other = against.empty() ? nullptr : findMethodRow(against);
+    const QImage none;
+    const PassInput in{0, none, none, pair.t.view(), pair.t1.view(), nullptr, BlockParams{}};
+    WorkStore ours, theirs;
+    cv::Mat flow;
+    std::vector<cv::Point2f> points, tracked;
+    const cv::Mat t = matOf(pair.t), t1 = matOf(pair.t1);
+    auto time = [](auto body) {
+        const auto start = Clock::now();
+        body();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    std::vector<double> own, base;
+    for (auto _ : state) {
+        own.push_back(time([&] { m->pass(ours, in); }));
+        base.push_back(time([&] {
+            if (other)
+                other->pass(theirs, in);
+            else
+                bareCall(key, t, t1, flow, points, tracked);
+        }));
+    }
+    const double a = medianOf(own), b = medianOf(base);
+    state.counters["ms_pass"] = a;
+    state.counters[other ? "ms_" + against : "ms_opencv"] = b;
+    state.counters["ratio"] = a / b;
+    state.counters["dense_epe"] = measureDense(ours.field, pair.truth, TruthMasks{})[DenseRegion::all].meanEpe();
+}
 
 void registerMethodBenchmarks()
 {
@@ -668,6 +764,17 @@ void registerMethodBenchmarks()
     for (const char* layout : {"own", "middlebury", "sintel", "kitti", "chairs"})
         benchmark::RegisterBenchmark(("BM_LayoutPair/" + std::string(layout)).c_str(), BM_LayoutPair, std::string(layout))
             ->Unit(benchmark::kMillisecond);
+    for (const char* scene : {"RubberWhale", "Urban2"}) {
+        for (const char* key : {"dis-ultrafast", "dis-fast", "dis-medium", "farneback", "pyrlk"})
+            benchmark::RegisterBenchmark(("BM_DenseTarget/" + std::string(key) + "/" + scene).c_str(), BM_DenseTarget,
+                                         std::string(key), std::string(), std::string(scene))
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(15);
+        benchmark::RegisterBenchmark(("BM_DenseTarget/hs-pyramid/" + std::string(scene)).c_str(), BM_DenseTarget,
+                                     std::string("hs-pyramid"), std::string("farneback"), std::string(scene))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    }
     benchmark::RegisterBenchmark("BM_AllVsOneByOne/bitmaps", BM_AllVsOneByOne, &bitmapSequence)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);

@@ -148,6 +148,9 @@ inline constexpr Measure table[] = {
     dense("covered_once", covered<&DenseQuality::coveredOnce>, 1, 100, " %"),
     dense("covered_more", covered<&DenseQuality::coveredMore>, 1, 100, " %"),
     dense("covered_never", covered<&DenseQuality::coveredNever>, 1, 100, " %"),
+    // The prediction's pixels left out, their match outside the other frame
+    // (a dense flow's bilinear match, a cell's displaced twin).
+    {.key = "left_out", .ofPass = [](P m) { return m.leftOut; }, .decimals = 2, .factor = 100, .unit = " %"},
     {.key = "precision", .ofPass = [](P m) { return std::optional(double(m.precision)); }, .mean = RunMean::finest,
      .run = &RunMeans::precision, .fraction = true, .heading = "precision", .place = 11, .width = 10},
     {.key = "search_ms", .ofPass = [](P m) { return m.timed ? std::optional(m.searchMs) : std::nullopt; }, .run = &RunMeans::searchMs,

@@ -4,9 +4,11 @@
 // dense_epe,dense_ae,fl_all,px1,px3,px5 over every pixel compared, the same
 // with _noc and _occ for the non-occluded and occluded ones (with an
 // occlusion mask), density, and for backward fields the shares of the
-// pixels of T covered once, more than once and never; then precision and
-// search_ms; last, bits (of the block searches' vectors). A pass without
-// vectors (withoutVectors) has its samples (0), ms and search_ms only.
+// pixels of T covered once, more than once and never; left_out (the share
+// of the prediction's pixels whose match lands outside the other frame);
+// then precision and search_ms; last, bits (of the block searches' vectors).
+// A pass without vectors (withoutVectors) has its samples (0), ms and
+// search_ms only.
 #pragma once
 
 #include "core/dense_quality.h"
@@ -34,6 +36,10 @@ struct PassMetrics {
     std::optional<double> outliers; // share of samples with EPE > 3 px and > 5 % of |truth|, 0..1
     double ms = 0;                 // milliseconds the pass took: loading, search and measures
     std::optional<DenseQuality> dense; // where the truth is known
+    // The share of the pixels the zero-motion baseline compares that the
+    // prediction leaves out, their match outside the other frame, 0..1;
+    // none where no pixel was compared.
+    std::optional<double> leftOut;
     // Sub-pixel refinement: the last column, after every other.
     int32_t precision = 1;         // the vectors' precision: 1 whole, 2 half, 4 quarter pixels
     // The method's own search, without loading the frames and the truth or

@@ -27,6 +27,7 @@ PassMetrics summarisePass(const std::string& method, const VectorField& field, c
     m.meanMotion = m.samples ? length / double(m.samples) : 0;
     m.psnr = quality.psnr();
     m.psnrZero = quality.psnrZero();
+    if (quality.pixelsZero > 0) m.leftOut = double(quality.leftOut()) / double(quality.pixelsZero);
     if (quality.truthSamples > 0) {
         m.epe = quality.meanEpe();
         m.outliers = quality.outlierShare();

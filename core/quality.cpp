@@ -1,5 +1,6 @@
 #include "core/quality.h"
 
+#include "core/bilinear_sample.h"
 #include "core/luma_interpolation.h"
 #include "core/outlier.h"
 
@@ -193,6 +194,30 @@ bool addInterpolated(const FieldSample& s, const LumaView& own, HalfSamplePlanes
     return true;
 }
 
+// A continuous match (a dense flow's): each pixel of the cell inside both
+// frames' common size against the other frame at the pixel plus the
+// sample's motion, bilinear, in double; pixels whose match lands outside it
+// are left out.
+void addContinuous(const FieldSample& s, const LumaView& own, const LumaView& other, int width, int height,
+                   PassQuality& q)
+{
+    const double dx = VectorField::matchX(s) - s.x, dy = VectorField::matchY(s) - s.y;
+    const CellRect& c = s.cell;
+    const int x0 = std::max(c.x, 0), y0 = std::max(c.y, 0);
+    const int x1 = int(std::min<int64_t>(int64_t(c.x) + c.width, width));
+    const int y1 = int(std::min<int64_t>(int64_t(c.y) + c.height, height));
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* row = own.row(y);
+        for (int x = x0; x < x1; ++x) {
+            double predicted;
+            if (!bilinearSample(other, x + dx, y + dy, predicted)) continue;
+            const double d = row[x] - predicted;
+            q.squaredErrorContinuous += d * d;
+            ++q.pixels;
+        }
+    }
+}
+
 } // namespace
 
 double PassQuality::psnrOf(uint64_t squaredError, int64_t pixels)
@@ -200,6 +225,14 @@ double PassQuality::psnrOf(uint64_t squaredError, int64_t pixels)
     if (pixels == 0) return std::numeric_limits<double>::quiet_NaN();
     if (squaredError == 0) return std::numeric_limits<double>::infinity();
     const double mse = double(squaredError) / double(pixels);
+    return 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+double PassQuality::psnrOf(double squaredError, int64_t pixels)
+{
+    if (pixels == 0) return std::numeric_limits<double>::quiet_NaN();
+    if (squaredError == 0) return std::numeric_limits<double>::infinity();
+    const double mse = squaredError / double(pixels);
     return 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
@@ -238,10 +271,19 @@ PassQuality measurePass(const VectorField& field, const LumaView& frameT, const 
                        searchPlanes->frame().width == other.width && searchPlanes->frame().height == other.height;
     if (field.subpel > 1 && !reuse) ownPlanes.setFrame(other);
     HalfSamplePlanes& planes = reuse ? *searchPlanes : ownPlanes;
+    q.continuous = field.subpel == 0;
+    const LumaView otherCommon{other.pixels, width, height, other.stride}; // matches inside both frames' size
     for (const FieldSample& s : field.samples) {
         const int dx = s.mx - s.x, dy = s.my - s.y;
         const CellRect& c = s.cell;
-        if ((s.fracX || s.fracY) && addInterpolated(s, own, planes, match, interpolatedError)) {
+        if (q.continuous) {
+            addContinuous(s, own, otherCommon, width, height, q);
+            const Span still = overlap(c, 0, 0, width, height);
+            if (const int64_t n = still.pixels()) {
+                zero.add(still.x0, still.y0, still.x0, still.y0, still.x1 - still.x0, still.y1 - still.y0);
+                q.pixelsZero += n;
+            }
+        } else if ((s.fracX || s.fracY) && addInterpolated(s, own, planes, match, interpolatedError)) {
             zero.add(c.x, c.y, c.x, c.y, c.width, c.height);
             const int64_t n = int64_t(c.width) * c.height;
             q.pixels += n;

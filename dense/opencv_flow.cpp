@@ -65,11 +65,17 @@ void denseFieldOf(const cv::Mat& flow, WorkStore& w, const PassInput& in)
 // The coarsest pyramid level OpenCV's DIS takes for frames of this size,
 // by its own rule (DISOpticalFlowImpl::calc: the level where the largest
 // motion it looks for, a quarter of the larger side, is one patch, and no
-// deeper than a patch fits the smaller side).
-int disCoarsestScale(int width, int height, int patchSize)
+// deeper than a patch fits the smaller side); where that lies below the
+// preset's finest level, its fallback (autoSelectPatchSizeAndScales), which
+// takes the level from the width alone and starts from level 0 or deeper.
+int disCoarsestScale(int width, int height, int patchSize, int finestScale)
 {
-    return std::min(int(std::log(std::max(width, height) / (4.0 * patchSize)) / std::log(2.0) + 0.5),
-                    int(std::log(std::min(width, height) / double(patchSize)) / std::log(2.0)));
+    const int smaller = std::min(width, height) / patchSize;
+    const int bySize =
+        std::min(int(std::log(std::max(width, height) / (4.0 * patchSize)) / std::log(2.0) + 0.5),
+                 smaller > 0 ? int(std::log(double(smaller)) / std::log(2.0)) : -1);
+    if (bySize >= finestScale) return bySize;
+    return std::max(0, int(std::floor(std::log2((2.0f * float(width)) / (5.0f * float(patchSize))))));
 }
 
 void disPass(WorkStore& w, const PassInput& in, int preset)
@@ -83,14 +89,16 @@ void disPass(WorkStore& w, const PassInput& in, int preset)
     // DIS starts from the flow it is handed when that has the frames' size:
     // handed none, every pair is found afresh, as OpenCV's own call finds it.
     work.flow.release();
-    // Where that level lies below the preset's finest, DIS reads past its
-    // pyramid (OpenCV 4.6 crashes on a 100 x 24 pair): such frames are
+    // Where a side of that level is shorter than a patch, DIS reads past its
+    // planes (OpenCV 4.6 crashes on a 100 x 24 pair): such frames are
     // refused, as frames a method cannot search.
-    const int coarsest = disCoarsestScale(in.lumaT.width, in.lumaT.height, work.dis->getPatchSize());
-    if (coarsest < work.dis->getFinestScale())
+    const int patch = work.dis->getPatchSize();
+    const int coarsest = disCoarsestScale(in.lumaT.width, in.lumaT.height, patch, work.dis->getFinestScale());
+    if ((in.lumaT.width >> coarsest) < patch || (in.lumaT.height >> coarsest) < patch)
         throw Exception("the frames are too small for DIS at this preset (" + std::to_string(in.lumaT.width) + " x " +
-                        std::to_string(in.lumaT.height) + ": its pyramid's coarsest level " + std::to_string(coarsest) +
-                        " lies below its finest, " + std::to_string(work.dis->getFinestScale()) + ")");
+                        std::to_string(in.lumaT.height) + ": its pyramid's coarsest level, " +
+                        std::to_string(coarsest) + ", would be less than a patch of " + std::to_string(patch) +
+                        " pixels high or wide)");
     withOpenCv(in, [&](const cv::Mat& t, const cv::Mat& t1) { work.dis->calc(t, t1, work.flow); });
     denseFieldOf(work.flow, w, in);
 }

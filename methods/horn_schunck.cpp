@@ -81,65 +81,125 @@ void derivatives(HornSchunckLevel& l)
 // and the iterations are the method's whole time.
 constexpr double sixth = 1.0 / 6.0, twelfth = 1.0 / 12.0;
 
+// The iterations on a level whose derivatives are made, from (u0, v0) in u, v.
+// Row by row: iteration s makes a row's ū, v̄ from iteration s - 1's rows
+// i - 1, i, i + 1 and updates the row at once, so no plane of averages is
+// written out and read back. Up to jacobiDepth iterations run together as
+// a pipeline, each one row behind the one before (iteration s on row
+// t - s at step t, the iterations of a step in order), so that a row's
+// derivatives and weight are read from memory once for all of them, not
+// once per iteration. The iterations read and write two planes by turns
+// (s from u into u2, s + 1 from u2 into u, ...): a row is overwritten only
+// after the last iteration that reads it has read it, so nothing is copied
+// aside. Each iteration's operations, and their order, are those of
+// averaging the whole plane and then updating it: the same bits.
+constexpr int jacobiDepth = 8;
+
 // ū of one row: up, row and down the rows i - 1, i, i + 1 (clamped).
-void averageRow(const double* __restrict up, const double* __restrict row, const double* __restrict down, int w,
-                double* __restrict out)
+[[gnu::always_inline]] inline void averageRow(const double* __restrict up, const double* __restrict row,
+                                              const double* __restrict down, int w, double* __restrict out)
 {
     auto at = [&](int j) {
         const int l = std::max(j - 1, 0), r = std::min(j + 1, w - 1);
         return (up[j] + row[r] + down[j] + row[l]) * sixth + (up[l] + up[r] + down[r] + down[l]) * twelfth;
     };
     out[0] = at(0);
+#pragma GCC ivdep
     for (int j = 1; j < w - 1; ++j)
         out[j] = (up[j] + row[j + 1] + down[j] + row[j - 1]) * sixth +
                  (up[j - 1] + up[j + 1] + down[j + 1] + down[j - 1]) * twelfth;
     if (w > 1) out[w - 1] = at(w - 1);
 }
 
-void neighbourAverage(const DoublePlane& u, DoublePlane& out)
-{
-    const int w = u.width, h = u.height;
-    auto row = [&](int i) { return u.values.data() + size_t(i) * size_t(w); };
-    for (int i = 0; i < h; ++i) averageRow(row(std::max(i - 1, 0)), row(i), row(std::min(i + 1, h - 1)), w, &out.at(0, i));
-}
-
-// The iterations on a level whose derivatives are made, from (u0, v0) in u, v.
-void iterate(HornSchunckLevel& l, const HornSchunckParams& p)
+// Row i of one iteration: its ū, v̄ into two lines, then the update.
+[[gnu::always_inline]] inline void updateRow(HornSchunckLevel& l, const double* uIn, const double* vIn,
+                                             double* uOut, double* vOut, int i)
 {
     const int w = l.e1.width, h = l.e1.height;
-    const size_t n = size_t(w) * size_t(h);
-    l.uBar.resize(w, h);
-    l.vBar.resize(w, h);
-    // 1 / (α² + Ex² + Ey²), once per level.
-    l.weight.resize(w, h);
-    const double alpha2 = p.alpha * p.alpha;
-    for (size_t q = 0; q < n; ++q)
-        l.weight.values[q] = 1.0 / (alpha2 + l.ex.values[q] * l.ex.values[q] + l.ey.values[q] * l.ey.values[q]);
-    for (int it = 0; it < p.iterations; ++it) {
-        neighbourAverage(l.u, l.uBar);
-        neighbourAverage(l.v, l.vBar);
-        const double *__restrict ex = l.ex.values.data(), *__restrict ey = l.ey.values.data(),
-                                 *__restrict et = l.et.values.data(), *__restrict ub = l.uBar.values.data(),
-                                 *__restrict vb = l.vBar.values.data(), *__restrict u0 = l.u0.values.data(),
-                                 *__restrict v0 = l.v0.values.data(), *__restrict weight = l.weight.values.data();
-        double *__restrict u = l.u.values.data(), *__restrict v = l.v.values.data();
-        for (size_t q = 0; q < n; ++q) {
-            const double t = (ex[q] * (ub[q] - u0[q]) + ey[q] * (vb[q] - v0[q]) + et[q]) * weight[q];
-            u[q] = ub[q] - ex[q] * t;
-            v[q] = vb[q] - ey[q] * t;
-        }
+    const size_t at = size_t(i) * size_t(w);
+    const size_t upAt = i > 0 ? at - size_t(w) : at, downAt = i + 1 < h ? at + size_t(w) : at; // clamped
+    double* const ub = l.lines.data();
+    double* const vb = ub + w;
+    averageRow(uIn + upAt, uIn + at, uIn + downAt, w, ub);
+    averageRow(vIn + upAt, vIn + at, vIn + downAt, w, vb);
+    const double *__restrict ex = l.ex.values.data() + at, *__restrict ey = l.ey.values.data() + at,
+                             *__restrict et = l.et.values.data() + at, *__restrict u0 = l.u0.values.data() + at,
+                             *__restrict v0 = l.v0.values.data() + at, *__restrict weight = l.weight.values.data() + at;
+    double *__restrict u = uOut + at, *__restrict v = vOut + at;
+    // No two of these overlap (the compiler, after inlining, cannot tell).
+#pragma GCC ivdep
+    for (int j = 0; j < w; ++j) {
+        const double t = (ex[j] * (ub[j] - u0[j]) + ey[j] * (vb[j] - v0[j]) + et[j]) * weight[j];
+        u[j] = ub[j] - ex[j] * t;
+        v[j] = vb[j] - ey[j] * t;
     }
 }
 
-// a at (x, y) by bilinear interpolation, the point clamped into the plane (at least 2 x 2).
-double bilinear(const DoublePlane& a, double x, double y)
+[[gnu::always_inline]] inline void jacobi(HornSchunckLevel& l, int iterations)
 {
-    x = std::clamp(x, 0.0, double(a.width - 1));
-    y = std::clamp(y, 0.0, double(a.height - 1));
-    const int x0 = std::min(int(std::floor(x)), a.width - 2), y0 = std::min(int(std::floor(y)), a.height - 2);
-    const double fx = x - x0, fy = y - y0;
-    return (a.at(x0, y0) * (1 - fx) + a.at(x0 + 1, y0) * fx) * (1 - fy) +
-           (a.at(x0, y0 + 1) * (1 - fx) + a.at(x0 + 1, y0 + 1) * fx) * fy;
+    const int w = l.e1.width, h = l.e1.height;
+    l.u2.resize(w, h);
+    l.v2.resize(w, h);
+    l.lines.resize(2 * size_t(w)); // a row's ū and v̄
+    double* const planeU[2] = {l.u.values.data(), l.u2.values.data()};
+    double* const planeV[2] = {l.v.values.data(), l.v2.values.data()};
+    int in = 0; // the plane that holds the flow so far
+    for (int done = 0; done < iterations;) {
+        const int depth = std::min(jacobiDepth, iterations - done);
+        for (int step = 0; step < h + depth - 1; ++step)
+            for (int s = 0; s < depth; ++s) {
+                const int i = step - s;
+                const int from = (in + s) % 2;
+                if (i >= 0 && i < h) updateRow(l, planeU[from], planeV[from], planeU[1 - from], planeV[1 - from], i);
+            }
+        in = (in + depth) % 2;
+        done += depth;
+    }
+    if (in == 1) { // the flow in u, v
+        std::swap(l.u.values, l.u2.values);
+        std::swap(l.v.values, l.v2.values);
+    }
+}
+
+// The iterations compiled twice: for the build's baseline (SSE2, two
+// doubles a step) and for AVX2 (four), chosen at run time. Each lane does
+// the same operations in the same order and AVX2 has no fused multiply-add,
+// so both give the same bits.
+void jacobiPlain(HornSchunckLevel& l, int iterations) { jacobi(l, iterations); }
+__attribute__((target("avx2"))) void jacobiAvx2(HornSchunckLevel& l, int iterations) { jacobi(l, iterations); }
+
+void iterate(HornSchunckLevel& l, const HornSchunckParams& p, bool plain)
+{
+    const size_t n = size_t(l.e1.width) * size_t(l.e1.height);
+    // 1 / (α² + Ex² + Ey²), once per level.
+    l.weight.resize(l.e1.width, l.e1.height);
+    const double alpha2 = p.alpha * p.alpha;
+    for (size_t q = 0; q < n; ++q)
+        l.weight.values[q] = 1.0 / (alpha2 + l.ex.values[q] * l.ex.values[q] + l.ey.values[q] * l.ey.values[q]);
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    (avx2 && !plain ? jacobiAvx2 : jacobiPlain)(l, p.iterations);
+}
+
+// The corner and weights of the point (x, y) clamped into a plane of
+// w x h (at least 2 x 2): the floor of a clamped coordinate is its
+// truncation, no call into the maths library.
+struct BilinearPoint {
+    size_t at; // the top-left pixel's index
+    double fx, fy;
+};
+inline BilinearPoint bilinearPoint(int w, int h, double x, double y)
+{
+    x = std::clamp(x, 0.0, double(w - 1));
+    y = std::clamp(y, 0.0, double(h - 1));
+    const int x0 = std::min(int(x), w - 2), y0 = std::min(int(y), h - 2);
+    return {size_t(y0) * size_t(w) + size_t(x0), x - x0, y - y0};
+}
+// a at that point by bilinear interpolation.
+inline double bilinear(const DoublePlane& a, const BilinearPoint& p)
+{
+    const double* top = a.values.data() + p.at;
+    const double* bottom = top + a.width;
+    return (top[0] * (1 - p.fx) + top[1] * p.fx) * (1 - p.fy) + (bottom[0] * (1 - p.fx) + bottom[1] * p.fx) * p.fy;
 }
 
 void halve(const DoublePlane& a, DoublePlane& out)
@@ -163,13 +223,14 @@ void checkInput(LumaView t, LumaView t1, const HornSchunckParams& p)
 }
 
 // Level l's frames warped, derivatives made and iterations run from its u0, v0.
-void solveLevel(HornSchunckLevel& l, const HornSchunckParams& p, bool warp)
+void solveLevel(HornSchunckLevel& l, const HornSchunckParams& p, bool warp, bool plain)
 {
     const int w = l.e1.width, h = l.e1.height;
     l.warped.resize(w, h);
     if (warp) {
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) l.warped.at(x, y) = bilinear(l.e2, x + l.u0.at(x, y), y + l.v0.at(x, y));
+            for (int x = 0; x < w; ++x)
+                l.warped.at(x, y) = bilinear(l.e2, bilinearPoint(w, h, x + l.u0.at(x, y), y + l.v0.at(x, y)));
     } else {
         l.warped.values = l.e2.values; // same size: no allocation after the first pass
     }
@@ -178,7 +239,7 @@ void solveLevel(HornSchunckLevel& l, const HornSchunckParams& p, bool warp)
     l.v.values = l.v0.values;
     l.u.resize(w, h);
     l.v.resize(w, h);
-    iterate(l, p);
+    iterate(l, p, plain);
 }
 
 void zero(DoublePlane& a, int w, int h)
@@ -198,7 +259,7 @@ void hornSchunck(LumaView t, LumaView t1, const HornSchunckParams& params, HornS
     fromLuma(t1, l.e2);
     zero(l.u0, t.width, t.height);
     zero(l.v0, t.width, t.height);
-    solveLevel(l, params, false);
+    solveLevel(l, params, false, work.plain);
 }
 
 void hornSchunckPyramid(LumaView t, LumaView t1, const HornSchunckParams& params, HornSchunckWork& work)
@@ -228,11 +289,12 @@ void hornSchunckPyramid(LumaView t, LumaView t1, const HornSchunckParams& params
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     const double cx = (x + 0.5) / 2 - 0.5, cy = (y + 0.5) / 2 - 0.5;
-                    l.u0.at(x, y) = 2 * bilinear(above.u, cx, cy);
-                    l.v0.at(x, y) = 2 * bilinear(above.v, cx, cy);
+                    const BilinearPoint point = bilinearPoint(above.u.width, above.u.height, cx, cy);
+                    l.u0.at(x, y) = 2 * bilinear(above.u, point);
+                    l.v0.at(x, y) = 2 * bilinear(above.v, point);
                 }
         }
-        solveLevel(l, params, n != levels - 1);
+        solveLevel(l, params, n != levels - 1, work.plain);
     }
 }
 

@@ -30,15 +30,20 @@ struct DoublePlane {
 
 // One level's planes: the two frames (T + 1 warped), the derivatives, the
 // update's weight 1 / (α² + Ex² + Ey²), the flow, the flow it was
-// linearised at and the neighbour averages.
+// linearised at, the second planes the iterations write by turns, and a
+// row's neighbour averages of u and v.
 struct HornSchunckLevel {
-    DoublePlane e1, e2, warped, ex, ey, et, weight, u, v, u0, v0, uBar, vBar;
+    DoublePlane e1, e2, warped, ex, ey, et, weight, u, v, u0, v0, u2, v2;
+    std::vector<double> lines;
 };
 
 // The working memory of a run of hs or hs-pyramid: the pyramid's levels,
 // finest first (hs uses level 0 only). The flow of the last pass is levels[0].u, .v.
 struct HornSchunckWork : MethodWork {
     std::vector<HornSchunckLevel> levels;
+    // The iterations on the build's baseline instruction set even where
+    // the processor has AVX2 (the same bits either way: the tests check).
+    bool plain = false;
     const DoublePlane& u() const { return levels.front().u; }
     const DoublePlane& v() const { return levels.front().v; }
 };

@@ -266,7 +266,7 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
         r.message = std::move(message);
         return r;
     };
-    if (!o.vectors.empty() && !vectors.open(staged(fileFor(o, o.vectors, m)), o.partitions != 16))
+    if (!o.vectors.empty() && !vectors.open(staged(fileFor(o, o.vectors, m)), o.partitions != 16, o.vectorsGrid))
         return fail("Cannot write \"" + fileFor(o, o.vectors, m) + "\".");
     if (!o.metrics.empty() && !metrics.open(staged(fileFor(o, o.metrics, m))))
         return fail("Cannot write \"" + fileFor(o, o.metrics, m) + "\".");
@@ -293,6 +293,7 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
             options.estimateFile = [e = *e, sequence = o.sequence, names = o.estimateNames](int32_t k, const TruthFiles& truth) {
                 return estimateFile(e, sequence, names, k, truth);
             };
+        options.hornSchunck = o.hornSchunck;
         Run run(m, makeSource(), options, &memory);
         RunCaptions captions(m);
         for (int tick = 1;; ++tick) {

@@ -76,6 +76,7 @@ const std::string& runnerUsage()
         "usage: mecompare-run --method METHOD [--count TEXT] [--block N] [--range P] [--ties RULE]\n"
         "                     [--subpel N] [--size WxH] [--pix-fmt NAME] [--scale] [--vectors FILE]\n"
         "                     [--cost RULE] [--qp N] [--lambda X] [--partitions N]\n"
+        "                     [--vectors-grid N] [--hs-alpha X] [--hs-iterations N]\n"
         "                     [--metrics FILE] [--labels FILE] [--panel DIR] [--report DIR] [--report-pass K]\n"
         "                     [--flo DIR] [--direction forward|backward] [--quiet | --verbose] [-j N]\n"
         "                     INPUT... | --dataset DIR [--average pixels|images]\n"
@@ -101,6 +102,9 @@ const std::string& runnerUsage()
         "  --partitions N   the smallest partition of a 16 x 16 macroblock: 16 (default), whole blocks;\n"
         "                   8, also 16 x 8, 8 x 16 and 8 x 8; 4, also 8 x 4, 4 x 8 and 4 x 4; each\n"
         "                   macroblock keeps the one of least D + lambda x bits (with 8 or 4, --block 16)\n"
+        "  --hs-alpha X     Horn-Schunck's weight of smoothness alpha (hs, hs-pyramid): a number above 0\n"
+        "                   (default 10, in luma levels 0..255)\n"
+        "  --hs-iterations N  their Jacobi iterations (at each pyramid level): 1 to 100000 (default 100)\n"
         "  --size WxH       the picture size of a raw .yuv (else taken from its name: _cif, _qcif,\n"
         "                   _4cif or WxH, as in foreman_352x288.yuv)\n"
         "  --pix-fmt NAME   the layout of a raw .yuv, FFmpeg's name (default yuv420p)\n"
@@ -110,7 +114,10 @@ const std::string& runnerUsage()
         "                   (default: the number of pairs present)\n"
         "  --vectors FILE   CSV of every sample's vector (pass,x,y,mx,my,drawn); '-' for standard output;\n"
         "                   with --subpel 2 or 4, mx and my carry their fraction (12.25); with\n"
-        "                   --partitions 8 or 4, width,height of each sample's cell follow\n"
+        "                   --partitions 8 or 4, width,height of each sample's cell follow; a dense\n"
+        "                   flow's field (a vector per pixel, fractional) on the grid of --vectors-grid\n"
+        "  --vectors-grid N the pixels of a dense flow --vectors writes: every Nth from (N/2, N/2),\n"
+        "                   default 8 (the panel's arrows); 1 every pixel (its whole field is --flo's)\n"
         "  --metrics FILE   CSV of every pass's figures: search points, vector length, prediction PSNR,\n"
         "                   zero-motion PSNR, and with known motion (\"I (k).flo\") EPE and outliers;\n"
         "                   last the vectors' precision (1, 2 or 4)\n"
@@ -186,6 +193,7 @@ const NumberOption numberOptions[] = {
     {"--partitions", &RunnerOptions::partitions},
     {"-j", &RunnerOptions::jobs},
     {"--report-pass", &RunnerOptions::reportPass},
+    {"--vectors-grid", &RunnerOptions::vectorsGrid},
 };
 
 struct TieRule {
@@ -345,6 +353,19 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
             if (!v) return fail(arg + " needs a value");
             o.lambda = lambdaNumber(*v);
             if (!o.lambda) return fail("--lambda needs a number of at least 0, not '" + *v + "'");
+        } else if (arg == "--hs-alpha" || arg == "--hs-iterations") {
+            const std::optional<std::string> v = value();
+            if (!v) return fail(arg + " needs a value");
+            if (arg == "--hs-alpha") {
+                const std::optional<double> alpha = lambdaNumber(*v);
+                if (!alpha || *alpha <= 0 || *alpha > 1e6)
+                    return fail("--hs-alpha needs a number above 0 (at most 1e6), not '" + *v + "'");
+                o.hornSchunck.alpha = *alpha;
+            } else {
+                const std::optional<int> n = wholeNumber(*v);
+                if (!n || *n < 1 || *n > 100000) return fail("--hs-iterations needs 1 to 100000, not '" + *v + "'");
+                o.hornSchunck.iterations = *n;
+            }
         } else if (arg == "--direction") {
             const std::optional<std::string> v = value();
             if (!v || (*v != "forward" && *v != "backward")) return fail("--direction needs forward or backward");
@@ -387,6 +408,8 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
     if (o.qp < minQp || o.qp > maxQp) return fail("--qp needs 0 to 51, not " + std::to_string(o.qp));
     if (o.quiet && o.verbose) return fail("--quiet and --verbose cannot be combined");
     if (o.reportPass < -1) return fail("--report-pass needs a pass number of at least 0");
+    if (o.vectorsGrid < 1 || o.vectorsGrid > 4096)
+        return fail("--vectors-grid needs 1 to 4096, not " + std::to_string(o.vectorsGrid));
     if (o.jobs < 0) return fail("-j needs a whole number of at least 0, not " + std::to_string(o.jobs));
     o.all = o.methods.size() > 1;
     if (o.all && (o.vectors == "-" || o.metrics == "-"))

@@ -4,6 +4,7 @@
 #include "blocks/block_search.h"
 #include "blocks/lambda.h"
 #include "runner/estimates.h"
+#include "methods/method_pass.h"
 #include "video/video_options.h"
 
 #include <memory>
@@ -16,6 +17,9 @@ struct RunnerOptions {
     bool all = false;                 // more than one method: file names get the method's key
     std::optional<std::string> count; // the text for Edit1, as given
     std::string vectors;              // "" none, "-" standard output
+    // --vectors-grid: a dense flow's samples --vectors writes, those at
+    // (N/2 + i N, N/2 + j N); 1 every pixel.
+    int vectorsGrid = 8;
     std::string metrics;
     std::string labels;
     std::string panelDir;
@@ -54,6 +58,7 @@ struct RunnerOptions {
     // A benchmark layout's sequence: where the estimates of each pair lie
     // (sources/dataset_layouts.h); empty for any other input.
     std::vector<std::vector<std::string>> estimateNames;
+    HornSchunckParams hornSchunck; // --hs-alpha, --hs-iterations
 };
 
 // The row of a method key of options.methods: the registry's, or an

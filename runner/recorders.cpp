@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 OutputFile::~OutputFile()
 {
     if (ownsFile_)
@@ -29,8 +31,9 @@ void OutputFile::write(const std::string& text)
     if (out_) std::fputs(text.c_str(), out_);
 }
 
-bool VectorRecorder::open(const std::string& path, bool cells)
+bool VectorRecorder::open(const std::string& path, bool cells, int grid)
 {
+    grid_ = std::max(grid, 1);
     if (!file_.open(path)) return false;
     cells_ = cells;
     file_.write(cells ? "pass,x,y,mx,my,drawn,width,height\n" : "pass,x,y,mx,my,drawn\n");
@@ -45,11 +48,16 @@ void VectorRecorder::writePass(const VectorField& field)
     auto out = std::back_inserter(rows);
     // Refined vectors: q with its fraction, the shortest exact text (12.25, 12.5, 12).
     const bool fractional = field.subpel != 1; // quarter, half or continuous
-    // A dense flow's field (a sample per pixel) on the grid its panel draws,
-    // every 8th pixel from (4, 4): the whole field is its .flo.
+    // A dense flow's field (a sample per pixel) on a grid, every grid-th
+    // pixel from (grid / 2, grid / 2): by default the 8 of the panel's
+    // arrows, from (4, 4); 1 writes every pixel (the whole field is its
+    // .flo too). Samples standing for larger cells (pyrlk's windows) are
+    // all written.
     const bool dense = field.subpel == 0;
+    const int half = grid_ / 2;
     for (const FieldSample& s : field.samples) {
-        if (dense && !s.drawn) continue;
+        if (dense && s.cell.width * int64_t(s.cell.height) <= 1 && (s.x % grid_ != half || s.y % grid_ != half))
+            continue;
         if (fractional)
             fmt::format_to(out, "{},{},{},{},{},{}", field.pass, s.x, s.y, formatMetric(VectorField::matchX(s)),
                            formatMetric(VectorField::matchY(s)), s.drawn ? 1 : 0);

@@ -29,12 +29,15 @@ private:
 // block sizes) also width,height, the size of the sample's cell.
 class VectorRecorder {
 public:
-    bool open(const std::string& path, bool cells = false);
+    // cells: each sample's cell size written too (variable block sizes);
+    // grid: a dense flow's pixels written, every grid-th from (grid / 2, grid / 2).
+    bool open(const std::string& path, bool cells = false, int grid = 8);
     void writePass(const VectorField& field);
 
 private:
     OutputFile file_;
     bool cells_ = false;
+    int grid_ = 8;
 };
 
 // One CSV row per pass, the columns of metricsHeader.

@@ -6,6 +6,8 @@
 #include "core/exceptions.h"
 #include "engine/method_registry.h"
 #include "methods/dense_field.h"
+#include "core/exceptions.h"
+#include "core/quality.h"
 #include "methods/horn_schunck.h"
 #include "store/work_store.h"
 
@@ -177,6 +179,25 @@ TEST(HornSchunck, EqualsThePapersEquationsInNumPy)
     }
 }
 
+// The iterations' AVX2 path (where the processor has it) gives the bits of
+// the baseline path, for the plain scheme and the pyramid, with iteration
+// counts above and below the depth of the rows' pipeline.
+TEST(HornSchunck, TheAvx2PathGivesThePlainPathsBits)
+{
+    const LumaPlane t = texture(45, 38), t1 = texture(45, 38, 2.3, 1.1);
+    for (const auto& [solve, iterations] :
+         {std::pair{&hornSchunck, 3}, std::pair{&hornSchunck, 21}, std::pair{&hornSchunckPyramid, 13}}) {
+        SCOPED_TRACE(iterations);
+        HornSchunckWork fast, plain;
+        plain.plain = true;
+        const HornSchunckParams params{10.0, iterations, 5};
+        solve(t.view(), t1.view(), params, fast);
+        solve(t.view(), t1.view(), params, plain);
+        EXPECT_EQ(fast.u().values, plain.u().values);
+        EXPECT_EQ(fast.v().values, plain.v().values);
+    }
+}
+
 // Every dense method on a smooth texture moved by a whole and a fractional
 // motion: one sample per pixel of the frame, each its own 1 x 1 cell (pyrlk:
 // one per window of Optical Flow's grid, its 7 x 7 step square), and a
@@ -286,11 +307,76 @@ TEST(OpenCvFlow, EqualsOpenCvsOwnCall)
     }
 }
 
+// A dense field's prediction as the literature warps a frame, in NumPy:
+// T + 1 at x + flow(x) by bilinear interpolation in double, pixels whose
+// match lands outside [0, w - 1] x [0, h - 1] left out and counted. Prints
+// PSNR, the pixels compared, those left out and the zero-motion PSNR.
+const char* const bilinearPrediction = R"(
+import sys, numpy as np
+w, h = int(sys.argv[1]), int(sys.argv[2])
+flow = np.fromfile(sys.argv[3], dtype=np.float32).reshape(h, w, 2).astype(np.float64)
+t = np.fromfile(sys.argv[4], dtype=np.uint8).reshape(h, w).astype(np.float64)
+t1 = np.fromfile(sys.argv[5], dtype=np.uint8).reshape(h, w).astype(np.float64)
+err, n, out = 0.0, 0, 0
+for y in range(h):
+    for x in range(w):
+        X, Y = x + flow[y, x, 0], y + flow[y, x, 1]
+        if not (0 <= X <= w - 1 and 0 <= Y <= h - 1):
+            out += 1
+            continue
+        x0, y0 = min(int(np.floor(X)), w - 2), min(int(np.floor(Y)), h - 2)
+        fx, fy = X - x0, Y - y0
+        p = (t1[y0, x0] * (1 - fx) + t1[y0, x0 + 1] * fx) * (1 - fy) + \
+            (t1[y0 + 1, x0] * (1 - fx) + t1[y0 + 1, x0 + 1] * fx) * fy
+        err += (t[y, x] - p) ** 2
+        n += 1
+zero = ((t - t1) ** 2).sum() / (w * h)
+print(repr(10 * np.log10(255.0 ** 2 / (err / n))), n, out, repr(10 * np.log10(255.0 ** 2 / zero)))
+)";
+
+// The measures predict a dense field's pixels bilinearly from T + 1 (not at
+// the whole pixel its vector rounds to), and leave out, and count, the
+// pixels whose match lands outside T + 1: some vectors here point past every
+// edge, some exactly onto the last column and row.
+TEST(DenseFlow, PredictionIsBilinearAsInNumPy)
+{
+    const QString python = pythonWith("numpy");
+    if (python.isEmpty()) GTEST_SKIP() << "no python3 with numpy";
+    const int width = 23, height = 17;
+    const LumaPlane t = noise(width, height, 0, 0), t1 = texture(width, height, 0.4, 0.3);
+    std::vector<float> flow;
+    VectorField field;
+    const QImage none;
+    beginDenseField(field, {0, none, none, t.view(), t1.view(), nullptr, BlockParams{}});
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float u = float(2.7 * std::sin(0.9 * x + 0.4 * y)), v = float(1.9 * std::cos(0.5 * x - 0.8 * y));
+            if (x == 5 && y == 3) u = float(width - 1 - x), v = float(height - 1 - y); // onto the last pixel
+            if (x == 6 && y == 3) u = float(width - 1 - x) + 1e-3f;                     // just past it
+            flow.insert(flow.end(), {u, v});
+            addDenseSample(field, x, y, u, v);
+        }
+    QTemporaryDir dir;
+    const std::string flowPath = dir.filePath("flow.raw").toStdString();
+    std::ofstream(flowPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(flow.data()), std::streamsize(flow.size() * sizeof(float)));
+    const std::vector<double> expected = pythonNumbers(
+        python, bilinearPrediction,
+        {QString::number(width), QString::number(height), QString::fromStdString(flowPath)}, t, t1);
+    ASSERT_EQ(expected.size(), 4u);
+    const PassQuality q = measurePass(field, t.view(), t1.view(), nullptr);
+    EXPECT_NEAR(q.psnr(), expected[0], 1e-9);
+    EXPECT_EQ(q.pixels, int64_t(expected[1]));
+    EXPECT_EQ(q.leftOut(), int64_t(expected[2]));
+    EXPECT_GT(q.leftOut(), 10); // the fixture does send some matches outside
+    EXPECT_NEAR(q.psnrZero(), expected[3], 1e-9);
+}
+
 } // namespace
 
-// DIS on frames so small that its pyramid's coarsest level lies below the
-// preset's finest reads past its pyramid (OpenCV crashes on some): such
-// frames are refused with the reason, others of the same size run.
+// DIS on frames so small that a side of its pyramid's coarsest level is
+// shorter than a patch reads past its planes (OpenCV crashes on some): such
+// frames are refused with the reason; others as small run.
 TEST(OpenCvFlow, DisRefusesFramesTooSmallForItsPyramid)
 {
     struct Case {
@@ -299,7 +385,8 @@ TEST(OpenCvFlow, DisRefusesFramesTooSmallForItsPyramid)
         bool refused;
     };
     for (const Case& c : {Case{"dis-ultrafast", 100, 24, true}, Case{"dis-fast", 200, 16, true},
-                          Case{"dis-ultrafast", 64, 64, true}, Case{"dis-medium", 100, 24, false},
+                          Case{"dis-medium", 100, 15, true}, Case{"dis-medium", 100, 24, false},
+                          Case{"dis-ultrafast", 64, 48, false}, Case{"dis-ultrafast", 20, 200, false},
                           Case{"dis-ultrafast", 100, 32, false}}) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.width) + " x " + std::to_string(c.height));
         const LumaPlane t = noise(c.width, c.height, 0, 0), t1 = noise(c.width, c.height, 1, 0);

@@ -256,7 +256,7 @@ TEST_F(Estimates, TheTableHasNocOccColumnsWhereMasksExist)
     EXPECT_TRUE(out.contains("dense EPE, EPE noc, EPE occ and sampled EPE in px to 3 decimals")) << r.out;
     EXPECT_TRUE(out.contains("Fl-all, Fl noc, Fl occ and outliers in % to 1 decimal")) << r.out;
     EXPECT_TRUE(out.contains(" dense EPE Fl-all EPE noc EPE occ Fl noc Fl occ sampled EPE ")) << r.out;
-    EXPECT_TRUE(out.contains("\ntruth 1 - - 1.461 - - 37.29 27.08 10.22 0.000 0.0 0.000 0.000 0.0 0.0 0.000 ")) << r.out;
+    EXPECT_TRUE(out.contains("\ntruth 1 - - 1.461 - - 42.12 27.08 15.05 0.000 0.0 0.000 0.000 0.0 0.0 0.000 ")) << r.out;
 
     QFile::remove(seq + "/I (0).occ.png"); // no mask: no noc/occ columns
     r = runner({"--method", "es", "--estimate", "truth=" + seq, "--quiet", seq});

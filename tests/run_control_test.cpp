@@ -517,6 +517,47 @@ TEST(Commands, PartitionItemsDivideTheMacroblocksOfTheNextRuns)
     EXPECT_EQ(Form1->Session->runOptions.block.partitions, 16);
 }
 
+// Horn-Schunck's α and iterations items set the next hs runs' options (a
+// cancel keeps them): each change gives another field.
+TEST(Commands, HornSchunckItemsSetTheNextRunsAlphaAndIterations)
+{
+    FrameFolder folder;
+    ASSERT_TRUE(writeDemoSequence(folder.path(), 2));
+    const MethodEntry& hs = *findMethod("hs");
+    std::optional<double> answer;
+    SetNumberAnswerHook([&](double) { return answer; });
+    HornSchunckParams& params = Form1->Session->runOptions.hornSchunck;
+    auto motion = [&] {
+        runOnePass(folder, hs);
+        std::vector<double> uv;
+        for (const FieldSample& s : lastField().samples) uv.insert(uv.end(), {lastField().motionX(s), lastField().motionY(s)});
+        return uv;
+    };
+    const std::vector<double> defaults = motion();
+    answer = 2;
+    Form1->HsIterations1->Click();
+    EXPECT_EQ(params.iterations, 2);
+    const std::vector<double> fewer = motion();
+    EXPECT_NE(fewer, defaults);
+    answer = 3.5;
+    Form1->HsAlpha1->Click();
+    EXPECT_EQ(params.alpha, 3.5);
+    const std::vector<double> sharper = motion();
+    EXPECT_NE(sharper, fewer);
+    answer.reset();
+    Form1->HsAlpha1->Click();
+    Form1->HsIterations1->Click();
+    EXPECT_EQ(params.alpha, 3.5);
+    EXPECT_EQ(params.iterations, 2);
+    EXPECT_EQ(motion(), sharper);
+    answer = 10;
+    Form1->HsAlpha1->Click();
+    answer = 100;
+    Form1->HsIterations1->Click();
+    EXPECT_EQ(motion(), defaults);
+    SetNumberAnswerHook({});
+}
+
 TEST(Ticks, QualityLabelsShowEveryPassAndABadTruthFileHoldsTheRun)
 {
     captureErrors();

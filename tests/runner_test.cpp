@@ -105,6 +105,13 @@ TEST_F(Runner, CountTextsAndUsage)
         {{"--qp", "-1"}, 2, "--qp needs 0 to 51, not -1"},
         {{"--lambda", "-1"}, 2, "--lambda needs a number of at least 0, not '-1'"},
         {{"--lambda", "1x"}, 2, "--lambda needs a number of at least 0, not '1x'"},
+        {{"--method", "hs", "--hs-alpha", "2.5", "--hs-iterations", "3", "--count", "1"}, 0, ""},
+        {{"--hs-alpha", "0"}, 2, "--hs-alpha needs a number above 0 (at most 1e6), not '0'"},
+        {{"--hs-alpha", "nan"}, 2, "--hs-alpha needs a number above 0 (at most 1e6), not 'nan'"},
+        {{"--hs-iterations", "0"}, 2, "--hs-iterations needs 1 to 100000, not '0'"},
+        {{"--hs-iterations", "2.5"}, 2, "--hs-iterations needs 1 to 100000, not '2.5'"},
+        {{"--vectors-grid", "0"}, 2, "--vectors-grid needs 1 to 4096, not 0"},
+        {{"--vectors-grid", "x"}, 2, "--vectors-grid needs a whole number, not 'x'"},
     };
     for (const Case& c : cases) {
         QStringList args = c.args;
@@ -225,6 +232,45 @@ TEST_F(Runner, PartitionedVectorsCarryTheirCellsAndTileTheMacroblocks)
         EXPECT_EQ(row[header.indexOf("samples")].toLongLong(), samples[pass]);
         EXPECT_FALSE(row[header.indexOf("bits")].isEmpty());
     }
+}
+
+// A dense flow's --vectors: by default every 8th pixel from (4, 4), with
+// --vectors-grid N every Nth from (N/2, N/2), 1 every pixel in row order,
+// each row the same text whatever the grid. --hs-alpha and --hs-iterations
+// reach the method: other values, another field.
+TEST_F(Runner, DenseVectorsOnAGridOrEveryPixelAndHornSchunckOptions)
+{
+    auto vectors = [&](QStringList extra) {
+        const RunnerResult r = runner(QStringList{"--method", "hs", "--count", "1", "--quiet", "--hs-iterations", "4",
+                                                  "--vectors", file("v.csv")} + extra << dir());
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        std::vector<std::string> rows = lines(file("v.csv"));
+        EXPECT_EQ(rows.at(0), "pass,x,y,mx,my,drawn");
+        rows.erase(rows.begin());
+        return rows;
+    };
+    const int width = 352, height = 288;
+    const std::vector<std::string> every = vectors({"--vectors-grid", "1"});
+    ASSERT_EQ(every.size(), size_t(width) * size_t(height));
+    for (const auto& [grid, expected] : {std::pair{0, size_t(44 * 36)}, std::pair{8, size_t(44 * 36)},
+                                         std::pair{5, size_t(70 * 58)}}) {
+        SCOPED_TRACE(grid);
+        const std::vector<std::string> rows = grid ? vectors({"--vectors-grid", QString::number(grid)}) : vectors({});
+        ASSERT_EQ(rows.size(), expected);
+        const int g = grid ? grid : 8;
+        for (const std::string& row : rows) {
+            int pass = -1, x = -1, y = -1;
+            ASSERT_EQ(std::sscanf(row.c_str(), "%d,%d,%d,", &pass, &x, &y), 3) << row;
+            EXPECT_EQ(x % g, g / 2);
+            EXPECT_EQ(y % g, g / 2);
+            EXPECT_EQ(every[size_t(y) * width + size_t(x)], row);
+        }
+    }
+    // Fractional vectors, and every row its pixel's, in order.
+    EXPECT_EQ(every[size_t(100) * width + 200].rfind("0,200,100,", 0), 0u);
+    EXPECT_TRUE(std::any_of(every.begin(), every.end(), [](const std::string& r) { return r.find('.') != r.npos; }));
+    EXPECT_NE(vectors({"--vectors-grid", "1", "--hs-iterations", "1"}), every);
+    EXPECT_NE(vectors({"--vectors-grid", "1", "--hs-alpha", "3"}), every);
 }
 
 TEST_F(Runner, AllMethodsGiveAComparisonTableAndFilesNamedByMethod)

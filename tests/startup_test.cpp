@@ -81,7 +81,8 @@ TEST(StartUp, MenuHoldsTheFourMethodsThenTheBlockSearchesThenDenseFlowAfterSepar
                                                   "Codec vectors (the video's own)", "-",
                                                   "Fit videos to 352×288", "Ties to the centre", "-", "½ pixel", "¼ pixel",
                                                   "-", "Block size", "Partitions", "Search range…",
-                                                  "Match the blocks of T in T + 1"}));
+                                                  "Match the blocks of T in T + 1", "-", "Horn-Schunck α…",
+                                                  "Horn-Schunck iterations…"}));
     const QMenu* sizes = nullptr;
     for (QAction* a : top[0]->menu()->actions())
         if (a->text() == "Block size") sizes = a->menu();

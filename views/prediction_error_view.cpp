@@ -2,9 +2,11 @@
 
 #include "views/view_colours.h"
 
+#include "core/bilinear_sample.h"
 #include "core/luma_interpolation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -12,6 +14,27 @@ namespace {
 bool inside(const LumaView& plane, int64_t x, int64_t y)
 {
     return x >= 0 && y >= 0 && x < plane.width && y < plane.height;
+}
+
+// A dense flow's cells against their bilinear matches.
+void drawContinuous(QImage& image, const VectorField& field, const LumaView& own, const LumaView& other)
+{
+    for (const FieldSample& s : field.samples) {
+        const double dx = VectorField::matchX(s) - s.x, dy = VectorField::matchY(s) - s.y;
+        const int64_t x0 = std::max<int64_t>(s.cell.x, 0), y0 = std::max<int64_t>(s.cell.y, 0);
+        const int64_t x1 = std::min<int64_t>({int64_t(s.cell.x) + s.cell.width, image.width(), own.width});
+        const int64_t y1 = std::min<int64_t>({int64_t(s.cell.y) + s.cell.height, image.height(), own.height});
+        for (int64_t y = y0; y < y1; ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+            for (int64_t x = x0; x < x1; ++x) {
+                double predicted;
+                if (!bilinearSample(other, double(x) + dx, double(y) + dy, predicted)) continue;
+                const double scaled = std::abs(own.at(int(x), int(y)) - predicted) * predictionErrorGain;
+                const int grey = scaled >= 255 ? 255 : int(scaled + 0.5);
+                line[x] = qRgb(grey, grey, grey);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -30,6 +53,10 @@ QImage predictionErrorView(const VectorField& field, const LumaView& lumaT, cons
     HalfSamplePlanes planes;
     if (field.subpel > 1) planes.setFrame(other);
     std::vector<uint8_t> match;
+    if (field.subpel == 0) {
+        drawContinuous(image, field, own, other);
+        return image;
+    }
     for (const FieldSample& s : field.samples) {
         int64_t dx = int64_t(s.mx) - s.x;
         int64_t dy = int64_t(s.my) - s.y;

@@ -31,6 +31,13 @@ std::string twoDecimals(double value)
 
 int nearestSample(const VectorField& field, int x, int y)
 {
+    // A dense flow's field holds pixel (x, y) at y * width + x: found at once.
+    if (field.subpel == 0 && x >= 0 && y >= 0 && x < field.frameWidth && y < field.frameHeight) {
+        const size_t at = size_t(y) * size_t(field.frameWidth) + size_t(x);
+        if (at < field.samples.size() && field.samples[at].x == x && field.samples[at].y == y &&
+            contains(field.samples[at].cell, x, y))
+            return int(at);
+    }
     int best = -1, bestInCell = -1;
     int64_t bestDistance = std::numeric_limits<int64_t>::max(), bestInCellDistance = bestDistance;
     for (size_t i = 0; i < field.samples.size(); ++i) {
@@ -54,8 +61,11 @@ std::string describeSample(const VectorField& field, int index, std::optional<st
     const FieldSample& s = field.samples[size_t(index)];
     const double dx = field.motionX(s), dy = field.motionY(s);
     const bool forward = field.direction == MatchDirection::forward;
-    // Whole numbers as they are, refined ones with their fraction (12.25), as --vectors writes them.
-    auto number = [](double v) { return formatMetric(v); };
+    // Whole numbers as they are, refined ones with their fraction (12.25), as
+    // --vectors writes them; a dense flow's float vectors to a thousandth of
+    // a pixel (12.348, not 12.347778320312), the shortest text of that.
+    const bool continuous = field.subpel == 0;
+    auto number = [continuous](double v) { return formatMetric(continuous ? std::round(v * 1000) / 1000 : v); };
     std::string text = "point (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ") in " +
                        (forward ? "T" : "T + 1") + ", match (" + number(VectorField::matchX(s)) + ", " +
                        number(VectorField::matchY(s)) + ") in " + (forward ? "T + 1" : "T");

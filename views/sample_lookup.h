@@ -15,7 +15,8 @@ int nearestSample(const VectorField& field, int x, int y);
 // The tooltip of sample `index`: its point and match, its motion T -> T + 1
 // (dx, dy) and length, its cost and search points where the method keeps
 // them, and with a truth (u, v) for p the truth and the end-point error
-// |(dx, dy) - (u, v)|. Lengths and the truth with two decimals. Empty for an
-// index outside the field.
+// |(dx, dy) - (u, v)|. Lengths and the truth with two decimals; a dense
+// flow's match and motion to a thousandth of a pixel. Empty for an index
+// outside the field.
 std::string describeSample(const VectorField& field, int index,
                            std::optional<std::pair<double, double>> truth = std::nullopt);

@@ -41,14 +41,16 @@ TEST(MetricsCsvRow, FollowsTheHeaderWithEmptyFieldsForUnknownFigures)
     m.psnrZero = 28.125;
     m.ms = 0.5;
     const std::string noTruth(22, ','); // the dense measures: none without truth
-    EXPECT_EQ(metricsRow(m), "full,3,2016,,1.75,inf,28.125,,,0.5" + noTruth + ",1,0,");
+    // then left_out, none without pixels compared
+    EXPECT_EQ(metricsRow(m), "full,3,2016,,1.75,inf,28.125,,,0.5" + noTruth + ",,1,0,");
     m.points = 24.5;
     m.epe = 0.25;
     m.outliers = 0;
-    EXPECT_EQ(metricsRow(m), "full,3,2016,24.5,1.75,inf,28.125,0.25,0,0.5" + noTruth + ",1,0,");
+    EXPECT_EQ(metricsRow(m), "full,3,2016,24.5,1.75,inf,28.125,0.25,0,0.5" + noTruth + ",,1,0,");
     m.bits = 2.75; // a block search's vectors: the last column
-    EXPECT_EQ(metricsRow(m), "full,3,2016,24.5,1.75,inf,28.125,0.25,0,0.5" + noTruth + ",1,0,2.75");
+    EXPECT_EQ(metricsRow(m), "full,3,2016,24.5,1.75,inf,28.125,0.25,0,0.5" + noTruth + ",,1,0,2.75");
     m.bits.reset();
+    m.leftOut = 0.125; // an eighth of the prediction's pixels matched outside
     // A backward field with truth and no occlusion mask: 4 pixels, EPE 0 and 2
     // (AE 0 and 45 degrees), a quarter of the frame never covered.
     DenseQuality d;
@@ -60,7 +62,7 @@ TEST(MetricsCsvRow, FollowsTheHeaderWithEmptyFieldsForUnknownFigures)
     d.coveredOnce = 2, d.coveredMore = 1, d.coveredNever = 1;
     m.dense = d;
     EXPECT_EQ(metricsRow(m), "full,3,2016,24.5,1.75,inf,28.125,0.25,0,0.5,"
-                             "1,31.717474411461005,0,0.5,1,1,,,,,,,,,,,,,0.5,0.5,0.25,0.25,1,0,");
+                             "1,31.717474411461005,0,0.5,1,1,,,,,,,,,,,,,0.5,0.5,0.25,0.25,0.125,1,0,");
     EXPECT_EQ(std::string(metricsHeader).rfind("method,pass,samples,points,mean_length,psnr,psnr_zero,epe,outliers,ms,", 0),
               0u); // the columns before the dense measures stay as they were
     // and every column before bits: a reader of the older files reads these.

@@ -76,4 +76,28 @@ TEST_F(PredictionErrorPair, CellsBeyondThePictureOrTheFramesAreClipped)
     EXPECT_EQ(pixel(large, 9, 9), formColour);
 }
 
+// A dense flow's pixels against T + 1 at x + flow by bilinear interpolation:
+// T + 1 is 10 (x - 1) + y, so half a pixel right of the true motion is 5
+// grey levels off (20 after the gain), a quarter 2.5 (10); a match past the
+// last column keeps the form colour.
+TEST_F(PredictionErrorPair, DenseFieldsCompareWithTheBilinearMatch)
+{
+    VectorField field;
+    field.subpel = 0;
+    auto dense = [](int x, int y, int mx, float subX) {
+        FieldSample s = sampleAt(x, y, mx - x, 0, {x, y, 1, 1});
+        s.subX = subX;
+        return s;
+    };
+    field.samples = {dense(2, 2, 3, 0), dense(3, 2, 4, 0.5f), dense(4, 2, 5, 0.25f), dense(5, 3, 7, 0.25f),
+                     dense(6, 3, 7, 0.5f)};
+    const QImage image = predictionErrorView(field, t.view(), t1.view(), 8, 8);
+    EXPECT_EQ(pixel(image, 2, 2), grey(0));
+    EXPECT_EQ(pixel(image, 3, 2), grey(20));
+    EXPECT_EQ(pixel(image, 4, 2), grey(10));
+    EXPECT_EQ(pixel(image, 5, 3), formColour); // 7.25: past the last column
+    EXPECT_EQ(pixel(image, 6, 3), formColour);
+    EXPECT_EQ(pixel(image, 0, 0), formColour); // no sample
+}
+
 } // namespace

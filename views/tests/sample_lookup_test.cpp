@@ -87,4 +87,28 @@ TEST(DescribeSample, ARefinedMatchShowsItsFraction)
               "true motion T→T+1 (1.50, -0.50), end-point error 0.25 px");
 }
 
+// A dense flow's field: the hovered pixel's own sample, its float vector to
+// a thousandth of a pixel, no cost or search points.
+TEST(DescribeSample, ADenseFlowsPixelShowsItsOwnFractionalVector)
+{
+    VectorField field;
+    field.subpel = 0;
+    field.frameWidth = 5;
+    field.frameHeight = 4;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) {
+            FieldSample s = sampleAt(x, y, 1, -1, {x, y, 1, 1});
+            s.subX = 0.25f * float(x);
+            s.subY = -0.1f * float(y);
+            field.samples.push_back(s);
+        }
+    const int index = nearestSample(field, 3, 2);
+    ASSERT_EQ(index, 2 * 5 + 3);
+    EXPECT_EQ(describeSample(field, index, std::make_pair(1.75, -1.2)),
+              "point (3, 2) in T, match (4.75, 0.8) in T + 1\n"
+              "motion T→T+1 (1.75, -1.2), length 2.12 px\n"
+              "true motion T→T+1 (1.75, -1.20), end-point error 0.00 px");
+    EXPECT_EQ(nearestSample(field, 9, 1), 1 * 5 + 4); // beyond the frame: the nearest pixel
+}
+
 } // namespace
