@@ -461,7 +461,7 @@ const LayoutPair& layoutPair(const std::string& layout)
         image.save(root + "/" + rel);
     };
     const QImage t(QString::fromStdString(framePath(0))), t1(QString::fromStdString(framePath(1)));
-    FlowTruth truth{t.width(), t.height(), std::vector<float>(2 * size_t(t.width()) * size_t(t.height()))};
+    FlowTruth truth{t.width(), t.height(), std::vector<float>(2 * size_t(t.width()) * size_t(t.height())), {}};
     for (size_t i = 0; i < truth.uv.size(); i += 2) truth.uv[i] = 1;
     auto putFlo = [&](const QString& rel) {
         QDir().mkpath(QFileInfo(root + "/" + rel).path());

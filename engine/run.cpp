@@ -3,6 +3,7 @@
 #include "core/exceptions.h"
 #include "core/kitti_flow.h"
 #include "core/pass_summary.h"
+#include "flo5/spring_flow.h"
 
 #include <QFileInfo>
 
@@ -57,7 +58,11 @@ void Run::load(int slot, int32_t n)
 std::optional<FlowTruth> Run::readTruth(const TruthFiles& files, int width, int height)
 {
     if (files.flow.empty() || !QFileInfo(QString::fromStdString(files.flow)).isFile()) return std::nullopt;
-    if (files.format == TruthFormat::kittiPng) return readKittiFlow(files.flow, width, height, std::move(spareTruth_));
+    switch (files.format) {
+    case TruthFormat::kittiPng: return readKittiFlow(files.flow, width, height, std::move(spareTruth_));
+    case TruthFormat::flo5: return readSpringFlow(files.flow, width, height, std::move(spareTruth_));
+    case TruthFormat::flo: break;
+    }
     return readFlowFile(files.flow, width, height, std::move(spareTruth_));
 }
 

@@ -40,7 +40,7 @@ void put(const QString& path, const QImage& image)
 void putFlo(const QString& path, float u = 1, float v = 0)
 {
     QDir().mkpath(QFileInfo(path).path());
-    FlowTruth t{W, H, std::vector<float>(2 * W * H)};
+    FlowTruth t{W, H, std::vector<float>(2 * W * H), {}};
     for (size_t i = 0; i < t.uv.size(); i += 2) t.uv[i] = u, t.uv[i + 1] = v;
     ASSERT_TRUE(writeFlowFile(path.toStdString(), t));
 }
