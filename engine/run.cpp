@@ -95,8 +95,18 @@ const PassResult& Run::pass()
     const Frame& frameT1 = slots_[1 - slotOfT].frame;
     const QSize sizeT = frameSize(frameT);
     const TruthFiles truthFiles = source_->truthFiles(k);
-    std::optional<FlowTruth> truth = readTruth(truthFiles, sizeT.width(), sizeT.height());
-    const TruthMasks masks = truth ? readMasks(truthFiles, *truth) : TruthMasks{};
+    std::optional<FlowTruth> truth;
+    TruthMasks masks;
+    std::string truthProblem;
+    try {
+        truth = readTruth(truthFiles, sizeT.width(), sizeT.height());
+        if (truth) masks = readMasks(truthFiles, *truth);
+    } catch (const Exception& e) {
+        if (options_.badTruthEndsRun) throw;
+        truth.reset();
+        masks = {};
+        truthProblem = e.Message();
+    }
 
     complete_ = false;
     const LumaPair::Size lumaSize = method_.grid ? LumaPair::Size::view : LumaPair::Size::own;
@@ -135,6 +145,7 @@ const PassResult& Run::pass()
     last_.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() - heldUpMs_;
     last_.metrics = summarisePass(method_.key, field, last_.quality, last_.ms);
     last_.metrics.dense = dense;
+    last_.truthProblem = std::move(truthProblem);
     last_.metrics.searchMs = searchMs;
     means_.add(last_.metrics);
     complete_ = true;

@@ -42,6 +42,10 @@ struct RunOptions {
     bool pictures = true;
     // Horn-Schunck's weight, iterations and pyramid levels (hs, hs-pyramid).
     HornSchunckParams hornSchunck{};
+    // A truth (or mask) that fails to read raises, as a bad frame does; when
+    // false the pass goes on without the dense measures and says why in its
+    // truthProblem (the runner's single inputs).
+    bool badTruthEndsRun = true;
 };
 
 struct PassResult {
@@ -59,6 +63,9 @@ struct PassResult {
     PassMetrics metrics;
     double ms = 0;                // what the pass took, loading and measuring included (not
                                   // waiting for other runs that share the frames)
+    // Why the pair's truth could not be read (RunOptions::badTruthEndsRun
+    // false): the pass has no dense measures. Empty otherwise.
+    std::string truthProblem;
 };
 
 // The run's figures over its passes so far.

@@ -246,6 +246,9 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
         options.block = {o.block, o.range, o.ties, o.forward ? MatchDirection::forward : MatchDirection::backward,
                          o.subpel, blockCost(o)};
         options.pictures = false; // the runner shows no frame: luma is all it reads
+        // A single input's bad truth costs that pass its dense measures; a
+        // data set's leaves the sequence out.
+        options.badTruthEndsRun = !o.sequence.empty();
         Run run(m, makeSource(), options, &memory);
         RunCaptions captions(m);
         for (int tick = 1;; ++tick) {
@@ -261,6 +264,7 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
             if (outcome == Run::Tick::summary) break;
             const PassResult& p = *run.lastPass();
             ++r.passes;
+            if (!p.truthProblem.empty()) r.truthProblems.emplace_back(p.k, p.truthProblem);
             vectors.writePass(*p.field);
             r.metrics.push_back(p.metrics);
             metrics.writePass(p.metrics);

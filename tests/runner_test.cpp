@@ -389,16 +389,17 @@ TEST_F(Runner, TheReportPicturesThePassAskedForAtOneScale)
     EXPECT_EQ(runner({"--method", "ds", "--report-pass", "-2", dir()}).exitCode, 2);
 }
 
-TEST_F(Runner, ABadTruthFileStopsTheRunNamingIt)
+// A bad truth costs its pass the dense measures, not the run.
+TEST_F(Runner, ABadTruthFileIsNamedAndTheRunGoesOn)
 {
     QFile bad(dir() + "/I (1).flo");
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("PIEH");
     bad.close();
-    const RunnerResult r = runner({"--method", "ntss", "--quiet", "--metrics", file("m.csv"), dir()});
+    const RunnerResult r = runner({"--method", "ntss", "--quiet", "--count", "3", "--metrics", file("m.csv"), dir()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("I (1).flo"), std::string::npos) << r.err;
-    EXPECT_EQ(lines(file("m.csv")).size(), 2u); // the header and pass 0
+    EXPECT_EQ(lines(file("m.csv")).size(), 4u); // the header and every pass
 }
 
 TEST_F(Runner, SavesThePanelAsTheWindowShowsIt)
