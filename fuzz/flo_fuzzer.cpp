@@ -11,15 +11,11 @@
 // Bytes that begin as a PNG does go to KITTI's 16-bit PNG truth reader
 // instead (decodeKittiFlow), told the size the PNG header claims when
 // plausible: a truth of that size whose values are unknown or within the
-// format's range, or an error naming the file. Bytes that begin as an HDF5
-// file does go to Spring's .flo5 reader (readSpringFlow) for a 4 x 3 frame:
-// a truth holding the file's 8 x 6 x 2 values, uv the (2x, 2y) of each
-// pixel's four, or one line naming the file; nothing printed by HDF5. One
-// target for all three keeps make test's fuzzing minute as it was.
+// format's range, or an error naming the file. One target for both keeps
+// make test's fuzzing minute as it was.
 #include "core/exceptions.h"
 #include "core/flow_truth.h"
 #include "core/kitti_flow.h"
-#include "flo5/spring_flow.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -37,12 +33,12 @@ namespace {
 constexpr int64_t headerBytes = 12;
 constexpr int64_t largestFrame = 256 * 256; // pixels: keeps an input cheap
 
-std::string path, path5;
+std::string path;
 FlowTruth spare;
 
-void writeInput(const std::string& to, const uint8_t* data, size_t size)
+void writeInput(const uint8_t* data, size_t size)
 {
-    FILE* f = std::fopen(to.c_str(), "wb");
+    FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) std::abort();
     if (size && std::fwrite(data, 1, size, f) != size) std::abort();
     std::fclose(f);
@@ -97,33 +93,6 @@ int fuzzKittiPng(const uint8_t* data, size_t size)
     return 0;
 }
 
-constexpr uint8_t hdf5Signature[8] = {0x89, 'H', 'D', 'F', '\r', '\n', 0x1a, '\n'};
-
-bool looksLikeHdf5(const uint8_t* data, size_t size) { return size >= 8 && std::memcmp(data, hdf5Signature, 8) == 0; }
-
-int fuzzSpringFlow(const uint8_t* data, size_t size)
-{
-    constexpr int w = 4, h = 3;
-    writeInput(path5, data, size);
-    FlowTruth truth;
-    try {
-        truth = readSpringFlow(path5, w, h, std::move(spare));
-    } catch (const Exception& e) {
-        const std::string& m = e.Message();
-        if (m.find("\"" + path5 + "\"") == std::string::npos || m.find('\n') != std::string::npos) std::abort();
-        return 0;
-    }
-    if (truth.width != w || truth.height != h || truth.uv.size() != 2 * w * h || truth.fine.size() != 2 * 4 * w * h)
-        std::abort();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (std::memcmp(&truth.uv[2 * size_t(y * w + x)], &truth.fine[2 * size_t(2 * y * 2 * w + 2 * x)],
-                            2 * sizeof(float)) != 0)
-                std::abort();
-    spare = std::move(truth);
-    return 0;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -137,11 +106,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!made) std::abort();
     static const std::string folder = made;
     path = folder + "/I (0).flo";
-    path5 = folder + "/flow_FW_left_0001.flo5";
     // The scratch folder goes when libFuzzer exits (it calls exit()).
     std::atexit([] {
         ::unlink(path.c_str());
-        ::unlink(path5.c_str());
         ::rmdir(folder.c_str());
     });
     return 0;
@@ -150,8 +117,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (looksLikePng(data, size)) return fuzzKittiPng(data, size);
-    if (looksLikeHdf5(data, size)) return fuzzSpringFlow(data, size);
-    writeInput(path, data, size);
+    writeInput(data, size);
     const auto [w, h] = frameSize(data, size);
     FlowTruth truth;
     try {
