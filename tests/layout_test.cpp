@@ -325,7 +325,8 @@ TEST(Layouts, AverageOverImagesOrOverPixels)
 
 // A data set runs its block searches forward, as every benchmark's truth
 // is, unless --direction says otherwise; the note under the table says
-// which, and a backward field's .flo is named so.
+// which, and a backward field's .flo is named so. FlyingChairs' data/ in
+// the root is the layout's, not a folder of pictures besides.
 TEST(Layouts, DataSetsRunForwardUnlessAskedOtherwise)
 {
     QTemporaryDir dir;
@@ -346,6 +347,7 @@ TEST(Layouts, DataSetsRunForwardUnlessAskedOtherwise)
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_NE(r.out.find(c.note), std::string::npos) << r.out;
         EXPECT_TRUE(QFile::exists(dir.filePath(c.flo))) << c.flo;
+        EXPECT_EQ(r.out.find("\ndata "), std::string::npos) << r.out; // the layout's folder is no sequence of its own
     }
 }
 
