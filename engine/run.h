@@ -155,7 +155,7 @@ private:
     FrameSlot slots_[2];
     LumaPair luma_;
     double heldUpMs_ = 0; // this pass's loads waiting for other runs of the frames
-    std::optional<FlowTruth> truth_;
+    std::shared_ptr<PairTruth> truth_; // the last pass's, perhaps shared with other runs
     FlowTruth spareTruth_; // the truth before last, its memory read into next
     PassResult last_;
     bool complete_ = false;
