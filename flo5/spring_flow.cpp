@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstddef>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -73,13 +72,14 @@ std::mutex& hdf5Lock()
     return lock;
 }
 
-// What the child hands back, in memory shared with the parent.
+// What the child hands back, in memory shared with the parent: this, then
+// the values.
 struct Handover {
     std::atomic<int> state; // 0: running or died, 1: read, 2: refused
     char why[256];
-    float values[1]; // fineValues of them
 };
 static_assert(std::atomic<int>::is_always_lock_free);
+constexpr size_t valuesAt = (sizeof(Handover) + alignof(float) - 1) / alignof(float) * alignof(float);
 
 // In the child: the dataset "flow" of path, checked and read into values,
 // or false and why. No exceptions (the child of a threaded parent).
@@ -120,7 +120,7 @@ bool readValues(const char* path, int width, int height, float* values, std::str
     return true;
 }
 
-[[noreturn]] void childReads(const std::string& path, int width, int height, Handover* h)
+[[noreturn]] void childReads(const std::string& path, int width, int height, Handover* h, float* values)
 {
     // Nothing of the library's own complaints or a sanitizer's report on
     // the parent's terminal; a crash ends the child at once.
@@ -128,7 +128,7 @@ bool readValues(const char* path, int width, int height, float* values, std::str
     for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(s, SIG_DFL);
     quietHdf5();
     std::string why;
-    if (readValues(path.c_str(), width, height, h->values, why)) {
+    if (readValues(path.c_str(), width, height, values, why)) {
         h->state = 1;
     } else {
         std::snprintf(h->why, sizeof h->why, "%s", why.c_str());
@@ -166,7 +166,7 @@ FlowTruth readSpringFlow(const std::string& path, int width, int height, FlowTru
     else
         throw EFOpenError("Cannot open file \"" + path + "\". " + std::strerror(errno) + ".");
     const size_t fineValues = 2 * size_t(2 * width) * size_t(2 * height);
-    const size_t bytes = offsetof(Handover, values) + fineValues * sizeof(float);
+    const size_t bytes = valuesAt + fineValues * sizeof(float);
     void* shared = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) refuse(path, std::string("no memory to read it into: ") + std::strerror(errno));
     struct Unmap {
@@ -176,11 +176,12 @@ FlowTruth readSpringFlow(const std::string& path, int width, int height, FlowTru
     } unmap{shared, bytes};
     auto* h = new (shared) Handover;
     h->state = 0;
+    auto* values = reinterpret_cast<float*>(static_cast<char*>(shared) + valuesAt);
     pid_t child;
     {
         const std::lock_guard<std::mutex> held(hdf5Lock());
         child = ::fork();
-        if (child == 0) childReads(path, width, height, h);
+        if (child == 0) childReads(path, width, height, h, values);
     }
     if (child < 0) refuse(path, std::string("no process to read it in: ") + std::strerror(errno));
     if (!awaitChild(child)) refuse(path, "HDF5 still reading it after a minute");
@@ -189,7 +190,7 @@ FlowTruth readSpringFlow(const std::string& path, int width, int height, FlowTru
     FlowTruth t = std::move(spare);
     t.width = width;
     t.height = height;
-    t.fine.assign(h->values, h->values + fineValues);
+    t.fine.assign(values, values + fineValues);
     t.uv.resize(2 * size_t(width) * size_t(height));
     const size_t fineRow = 4 * size_t(width); // floats in a row of the finer grid
     for (size_t y = 0; y < size_t(height); ++y)
