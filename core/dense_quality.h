@@ -22,10 +22,11 @@
 // pixel's estimate is compared with each of its four truth values and its
 // EPE is the least of the four (Mehl et al., "Spring: A High-Resolution
 // High-Detail Dataset and Benchmark for Scene Flow, Optical Flow and
-// Stereo", CVPR 2023; the benchmark site's evaluation takes the minimum
-// over the four per pixel); Fl, as there, is that EPE against 5 % of the
-// longest of the four; px1/px3/px5 follow the EPE, AE is against the
-// nearest value. A pixel with any of its four unknown is left out (the
+// Stereo", CVPR 2023; the benchmark site's evaluation, get_errors_flow in
+// its springeval/management/commands/evaluation.py, takes the minimum over
+// the four per pixel, in the frame's pixels); Fl, as there, is that EPE
+// against 5 % of the longest of the four; px1/px3/px5 follow the EPE, AE is
+// against the nearest value. A pixel with any of its four unknown is left out (the
 // benchmark's minimum is NaN there). The masks stay in the frame's pixels.
 // Sums are kept, not means, so that passes and sequences add up into means
 // weighted by pixel.
