@@ -12,8 +12,10 @@ bool TruthShare::allTook(const Entry& e) const
 std::shared_ptr<PairTruth> TruthShare::take(int32_t k, int i, const std::function<PairTruth()>& read)
 {
     std::unique_lock lock(mutex_);
-    auto [at, fresh] = entries_.try_emplace(k);
-    if (fresh) {
+    // (Not a structured binding: clang 14 cannot capture one in the wait's lambda.)
+    const auto emplaced = entries_.try_emplace(k);
+    auto at = emplaced.first;
+    if (emplaced.second) {
         at->second.taken.assign(left_.size(), false);
         lock.unlock(); // the others wait on this entry only
         auto truth = std::make_shared<PairTruth>(read());
