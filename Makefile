@@ -19,16 +19,16 @@ build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The suite, after a short fuzzing run so that every test run fuzzes a little:
-# the four targets built at once, then run two at a time (a fuzzer keeps one
-# core), each output kept together: the decoder with the video source, then
-# the engine with the .flo reader (beside the decoder's target the engine's
-# made a third fewer runs).
-FUZZ_TARGETS := mecompare-fuzz-decode mecompare-fuzz mecompare-fuzz-video mecompare-fuzz-flo
+# the five targets built at once, then run two or three at a time (a fuzzer
+# keeps one core), each output kept together: the decoder with the video
+# source, then the engine with the .flo and .flo5 readers (beside the
+# decoder's target the engine's made a third fewer runs).
+FUZZ_TARGETS := mecompare-fuzz-decode mecompare-fuzz mecompare-fuzz-video mecompare-fuzz-flo mecompare-fuzz-flo5
 test: setup
 	$(MAKE) build
 	$(call build_fuzzers,$(FUZZ_TARGETS))
 	$(MAKE) --no-print-directory -j 2 --output-sync=target run-fuzz-decode run-fuzz-video FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
-	$(MAKE) --no-print-directory -j 2 --output-sync=target run-fuzz run-fuzz-flo FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
+	$(MAKE) --no-print-directory -j 3 --output-sync=target run-fuzz run-fuzz-flo run-fuzz-flo5 FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 TEST_FUZZ_SECONDS ?= 60
@@ -55,7 +55,7 @@ define run_fuzzer
 	$(call run_built_fuzzer,$(1),$(2),$(3))
 endef
 
-.PHONY: run-fuzz run-fuzz-decode run-fuzz-video run-fuzz-flo
+.PHONY: run-fuzz run-fuzz-decode run-fuzz-video run-fuzz-flo run-fuzz-flo5
 run-fuzz:
 	$(call run_built_fuzzer,mecompare-fuzz,,seeds)
 run-fuzz-decode:
@@ -64,6 +64,8 @@ run-fuzz-video:
 	$(call run_built_fuzzer,mecompare-fuzz-video,-video,seeds-video)
 run-fuzz-flo:
 	$(call run_built_fuzzer,mecompare-fuzz-flo,-flo,seeds-flo)
+run-fuzz-flo5:
+	$(call run_built_fuzzer,mecompare-fuzz-flo5,-flo5,seeds-flo)
 
 # Arbitrary bytes as two frames through the engine's runs (the decoder, the
 # four pixel methods and a block search), from the seed bitmaps in fuzz/seeds.
@@ -87,6 +89,12 @@ fuzz-video: setup
 .PHONY: fuzz-flo
 fuzz-flo: setup
 	$(call run_fuzzer,mecompare-fuzz-flo,-flo,seeds-flo)
+
+# Arbitrary bytes as a Spring .flo5 (HDF5) through its reader, from the same
+# seeds (the .flo5 ones among them).
+.PHONY: fuzz-flo5
+fuzz-flo5: setup
+	$(call run_fuzzer,mecompare-fuzz-flo5,-flo5,seeds-flo)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (the benchmarks, which test nothing, are left out of this build).

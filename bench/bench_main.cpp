@@ -20,6 +20,7 @@
 #include "sources/bmp_folder_source.h"
 #include "sources/dataset_layouts.h"
 #include "core/dense_quality.h"
+#include "flo5/spring_flow.h"
 #include "core/flow_truth.h"
 #include "core/kitti_flow.h"
 #include "store/work_store.h"
@@ -530,8 +531,8 @@ BENCHMARK(BM_SearchFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchFlow)->Unit(benchmark::kMillisecond);
 // Per method, from the registry: the tick, the quality measures, the runner.
 // A benchmark's pair in its own layout, made once from frames 0 and 1 in
-// that layout's formats, with a truth of the frames' size (1 px right) and
-// Sintel's masks: what reading the pair (frames, truth, masks) and its
+// that layout's formats, with a truth of the frames' size (1 px right; twice
+// it for Spring) and Sintel's masks: what reading the pair (frames, truth, masks) and its
 // dense measures cost, against the floor of the same pair. "own" is an
 // "I (n)" folder with "I (0).flo".
 struct LayoutPair {
@@ -551,7 +552,7 @@ const LayoutPair& layoutPair(const std::string& layout)
         image.save(root + "/" + rel);
     };
     const QImage t(QString::fromStdString(framePath(0))), t1(QString::fromStdString(framePath(1)));
-    FlowTruth truth{t.width(), t.height(), std::vector<float>(2 * size_t(t.width()) * size_t(t.height()))};
+    FlowTruth truth{t.width(), t.height(), std::vector<float>(2 * size_t(t.width()) * size_t(t.height())), {}};
     for (size_t i = 0; i < truth.uv.size(); i += 2) truth.uv[i] = 1;
     auto putFlo = [&](const QString& rel) {
         QDir().mkpath(QFileInfo(root + "/" + rel).path());
@@ -580,10 +581,21 @@ const LayoutPair& layoutPair(const std::string& layout)
         put("training/image_2/000000_11.png", t1);
         put("training/flow_occ/000000_10.png", kitti);
         put("training/flow_noc/000000_10.png", kitti);
+    } else if (layout == "hd1k") {
+        put("hd1k_input/image_2/000000_0000.png", t);
+        put("hd1k_input/image_2/000000_0001.png", t1);
+        put("hd1k_flow_gt/flow_occ/000000_0000.png", kitti);
     } else if (layout == "chairs") {
         put("data/00001_img1.ppm", t);
         put("data/00001_img2.ppm", t1);
         putFlo("data/00001_flow.flo");
+    } else if (layout == "spring") {
+        put("train/0001/frame_left/frame_left_0001.png", t);
+        put("train/0001/frame_left/frame_left_0002.png", t1);
+        FlowTruth fine{t.width(), t.height(), {}, std::vector<float>(8 * size_t(t.width()) * size_t(t.height()))};
+        for (size_t i = 0; i < fine.fine.size(); i += 2) fine.fine[i] = 1;
+        QDir().mkpath(root + "/train/0001/flow_FW_left");
+        writeSpringFlow((root + "/train/0001/flow_FW_left/flow_FW_left_0001.flo5").toStdString(), fine);
     }
     if (layout == "own") {
         p->pictures = {root.toStdString(), {root.toStdString() + "/I (0).bmp", root.toStdString() + "/I (1).bmp"}, {}};
@@ -611,6 +623,7 @@ void BM_LayoutPair(benchmark::State& state, std::string layout)
         const TruthFiles files = source.truthFiles(0);
         const int w = t.picture.width(), h = t.picture.height();
         const FlowTruth truth = files.format == TruthFormat::kittiPng ? readKittiFlow(files.flow, w, h)
+                                : files.format == TruthFormat::flo5   ? readSpringFlow(files.flow, w, h)
                                                                       : readFlowFile(files.flow, w, h);
         TruthMasks masks = readTruthMasks(files.occluded, files.invalid, w, h);
         if (!files.nonOccludedFlow.empty()) masks.occluded = kittiOcclusion(truth, files.nonOccludedFlow);
@@ -761,7 +774,7 @@ void registerMethodBenchmarks()
         benchmark::RegisterBenchmark(("BM_RunnerY4m/" + std::string(key)).c_str(), BM_RunnerY4m, findMethodRow(key))
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
-    for (const char* layout : {"own", "middlebury", "sintel", "kitti", "chairs"})
+    for (const char* layout : {"own", "middlebury", "sintel", "kitti", "hd1k", "chairs", "spring"})
         benchmark::RegisterBenchmark(("BM_LayoutPair/" + std::string(layout)).c_str(), BM_LayoutPair, std::string(layout))
             ->Unit(benchmark::kMillisecond);
     for (const char* scene : {"RubberWhale", "Urban2"}) {

@@ -38,6 +38,12 @@ std::vector<uint8_t> readMask(const std::string& path, int width, int height)
 
 double nanIfNone(int64_t n, double value) { return n > 0 ? value : std::numeric_limits<double>::quiet_NaN(); }
 
+// The truth of one pixel of T: its value, or the four of a finer truth.
+struct PixelTruth {
+    int n = 0;
+    double uv[4][2];
+};
+
 // The comparisons of one pixel of T: its truth and masks looked up once.
 class PixelJudge {
 public:
@@ -46,21 +52,43 @@ public:
         q.occlusionMask = !masks.occluded.empty();
     }
     // False when the pixel has no truth or is left out.
-    bool counts(int x, int y, double& tu, double& tv) const
+    bool counts(int x, int y, PixelTruth& t) const
     {
-        if (!truth_.at(x, y, tu, tv)) return false;
+        if (truth_.fine.empty()) {
+            if (!truth_.at(x, y, t.uv[0][0], t.uv[0][1])) return false;
+            t.n = 1;
+        } else if (!fineAt(x, y, t)) {
+            return false;
+        }
         return masks_.invalid.empty() || !masks_.invalid[index(x, y)];
     }
-    void compare(int x, int y, double eu, double ev, double tu, double tv)
+    void compare(int x, int y, double eu, double ev, const PixelTruth& t)
     {
-        q_.region[int(DenseRegion::all)].add(eu, ev, tu, tv);
+        q_.region[int(DenseRegion::all)].addNearest(eu, ev, t.uv, t.n);
         if (!q_.occlusionMask) return;
         const DenseRegion part = masks_.occluded[index(x, y)] ? DenseRegion::occluded : DenseRegion::nonOccluded;
-        q_.region[int(part)].add(eu, ev, tu, tv);
+        q_.region[int(part)].addNearest(eu, ev, t.uv, t.n);
     }
 
 private:
     size_t index(int x, int y) const { return size_t(y) * size_t(truth_.width) + size_t(x); }
+    // The four values of (x, y) in a finer truth: (2x, 2y), (2x + 1, 2y),
+    // (2x, 2y + 1), (2x + 1, 2y + 1). Unknown where any of them is, as the
+    // benchmark's least of four is NaN when one is.
+    bool fineAt(int x, int y, PixelTruth& t) const
+    {
+        const size_t row = 4 * size_t(truth_.width); // floats in a row of the finer grid
+        const float* p = &truth_.fine[2 * size_t(y) * row + 4 * size_t(x)];
+        const float* four[4] = {p, p + 2, p + row, p + row + 2};
+        for (int i = 0; i < 4; ++i) {
+            const double u = four[i][0], v = four[i][1];
+            if (!(std::fabs(u) <= FlowTruth::unknownAbove && std::fabs(v) <= FlowTruth::unknownAbove)) return false;
+            t.uv[i][0] = u;
+            t.uv[i][1] = v;
+        }
+        t.n = 4;
+        return true;
+    }
     const FlowTruth& truth_;
     const TruthMasks& masks_;
     DenseQuality& q_;
@@ -96,6 +124,30 @@ void DenseSums::add(double eu, double ev, double tu, double tv)
     px1 += e < 1.0;
     px3 += e < 3.0;
     px5 += e < 5.0;
+}
+
+void DenseSums::addNearest(double eu, double ev, const double (*truth)[2], int n)
+{
+    if (n == 1) return add(eu, ev, truth[0][0], truth[0][1]);
+    int nearest = 0, longest = 0;
+    double least = std::numeric_limits<double>::infinity(), length = -1;
+    for (int i = 0; i < n; ++i) {
+        const double du = eu - truth[i][0], dv = ev - truth[i][1];
+        const double e = std::sqrt(du * du + dv * dv);
+        if (e < least) least = e, nearest = i;
+        const double l = truth[i][0] * truth[i][0] + truth[i][1] * truth[i][1];
+        if (l > length) length = l, longest = i;
+    }
+    const double tu = truth[nearest][0], tv = truth[nearest][1];
+    const double cosine =
+        (eu * tu + ev * tv + 1.0) / (std::sqrt(eu * eu + ev * ev + 1.0) * std::sqrt(tu * tu + tv * tv + 1.0));
+    ++pixels;
+    epe += least;
+    angle += std::acos(std::clamp(cosine, -1.0, 1.0)) * (180.0 / std::numbers::pi);
+    fl += isOutlier(least, truth[longest][0], truth[longest][1]);
+    px1 += least < 1.0;
+    px3 += least < 3.0;
+    px5 += least < 5.0;
 }
 
 void DenseSums::add(const DenseSums& o)
@@ -158,17 +210,17 @@ DenseQuality measureDense(const VectorField& field, const FlowTruth& truth, cons
     DenseQuality q;
     PixelJudge judge(truth, masks, q);
     const int width = truth.width, height = truth.height;
-    double tu, tv;
+    PixelTruth t;
     if (field.direction == MatchDirection::forward) {
         const FlowTruth estimate = fieldAsFlow(field);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                if (!judge.counts(x, y, tu, tv)) continue;
+                if (!judge.counts(x, y, t)) continue;
                 ++q.truthPixels;
                 double eu, ev;
                 if (!estimate.at(x, y, eu, ev)) continue;
                 ++q.estimated;
-                judge.compare(x, y, eu, ev, tu, tv);
+                judge.compare(x, y, eu, ev, t);
             }
         return q;
     }
@@ -181,14 +233,14 @@ DenseQuality measureDense(const VectorField& field, const FlowTruth& truth, cons
             for (int x = c.x0; x < c.x1; ++x) {
                 uint8_t& n = cover[size_t(y) * size_t(width) + size_t(x)];
                 n = uint8_t(std::min(n + 1, 2));
-                if (judge.counts(x, y, tu, tv)) judge.compare(x, y, eu, ev, tu, tv);
+                if (judge.counts(x, y, t)) judge.compare(x, y, eu, ev, t);
             }
     }
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const uint8_t n = cover[size_t(y) * size_t(width) + size_t(x)];
             (n == 0 ? q.coveredNever : n == 1 ? q.coveredOnce : q.coveredMore)++;
-            if (!judge.counts(x, y, tu, tv)) continue;
+            if (!judge.counts(x, y, t)) continue;
             ++q.truthPixels;
             q.estimated += n > 0;
         }

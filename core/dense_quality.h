@@ -17,6 +17,17 @@
 // truth is unknown (|u| or |v| above 1e9, not a number) or that the invalid
 // mask marks are left out. Where an occlusion mask is given, each comparison
 // also goes to the occluded or the non-occluded part by its pixel of T.
+// Against a truth finer than the frame (Spring's .flo5, 2 x 2 values per
+// pixel in the frame's pixels), as the Spring benchmark evaluates: each
+// pixel's estimate is compared with each of its four truth values and its
+// EPE is the least of the four (Mehl et al., "Spring: A High-Resolution
+// High-Detail Dataset and Benchmark for Scene Flow, Optical Flow and
+// Stereo", CVPR 2023; the benchmark site's evaluation, get_errors_flow in
+// its springeval/management/commands/evaluation.py, takes the minimum over
+// the four per pixel, in the frame's pixels); Fl, as there, is that EPE
+// against 5 % of the longest of the four; px1/px3/px5 follow the EPE, AE is
+// against the nearest value. A pixel with any of its four unknown is left out (the
+// benchmark's minimum is NaN there). The masks stay in the frame's pixels.
 // Sums are kept, not means, so that passes and sequences add up into means
 // weighted by pixel.
 #pragma once
@@ -46,6 +57,10 @@ struct DenseSums {
     int64_t fl = 0, px1 = 0, px3 = 0, px5 = 0;
 
     void add(double eu, double ev, double tu, double tv);
+    // The estimate against the n values a finer truth has for its pixel
+    // (Spring's 2 x 2): EPE the least of their EPEs, Fl against the longest
+    // of them, AE against the nearest; n = 1 is add().
+    void addNearest(double eu, double ev, const double (*truth)[2], int n);
     void add(const DenseSums& other);
     // Means and shares (0..1); NaN without comparisons.
     double meanEpe() const;

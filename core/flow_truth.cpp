@@ -48,6 +48,7 @@ FlowTruth readFlowFile(const std::string& path, int width, int height, FlowTruth
     t.width = w;
     t.height = h;
     t.uv.resize(2 * size_t(w) * size_t(h));
+    t.fine.clear();
     const size_t want = t.uv.size();
     if (std::fread(t.uv.data(), sizeof(float), want, f.get()) != want) refuse(path, "shorter than its size says");
     if (std::fgetc(f.get()) != EOF) refuse(path, "longer than its size says");

@@ -15,6 +15,11 @@ struct FlowTruth {
     int width = 0;
     int height = 0;
     std::vector<float> uv; // 2 * width * height
+    // Truth finer than the frame (Spring's .flo5, flo5/): 2 x 2 values per
+    // pixel, (2 width) x (2 height) pairs row by row, in the frame's pixels;
+    // uv then holds the first of each pixel's four, at (2x, 2y), for what
+    // wants one value a pixel. Empty: uv is all there is.
+    std::vector<float> fine;
 
     static constexpr double unknownAbove = 1e9;
 

@@ -2,9 +2,12 @@
 #pragma once
 
 #include "core/frame.h"
+#include "core/pair_truth.h"
 #include "core/truth_files.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,14 @@ public:
         if (flo.empty()) return {};
         const std::string stem = flo.substr(0, flo.size() - 4); // without ".flo"
         return {flo, TruthFormat::flo, stem + ".occ.png", stem + ".invalid.png", {}};
+    }
+
+    // The truth of the pair (k, k + 1) as read (its files, truthFiles(k)).
+    // Runs that read one sequence side by side share each read
+    // (core/truth_share.h); alone, a run reads its own.
+    virtual std::shared_ptr<PairTruth> truth(int32_t /*k*/, const std::function<PairTruth()>& read)
+    {
+        return std::make_shared<PairTruth>(read());
     }
 
     // Why the sequence has no frames when it has none and can say more than

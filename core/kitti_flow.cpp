@@ -43,6 +43,7 @@ FlowTruth decodeKittiFlow(const QByteArray& bytes, const std::string& name, int 
     t.width = width;
     t.height = height;
     t.uv.resize(2 * size_t(width) * size_t(height));
+    t.fine.clear();
     float* out = t.uv.data();
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgba64*>(image.constScanLine(y));

@@ -1,6 +1,6 @@
 // Where the known motion of a pair lies and in which form: a Middlebury
 // .flo beside the frames, or the files of a benchmark's own layout (a KITTI
-// 16-bit PNG, masks in folders of their own).
+// 16-bit PNG, a Spring .flo5, masks in folders of their own).
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 enum class TruthFormat {
     flo,      // Middlebury .flo (core/flow_truth.h)
     kittiPng, // KITTI's 16-bit PNG (core/kitti_flow.h)
+    flo5,     // Spring's HDF5 at twice the frame's resolution (flo5/spring_flow.h)
 };
 
 struct TruthFiles {

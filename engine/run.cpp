@@ -1,7 +1,7 @@
 #include "engine/run.h"
 
 #include "core/exceptions.h"
-#include "core/flow_readers.h"
+#include "methods/flow_readers.h"
 #include "core/kitti_flow.h"
 #include "core/pass_summary.h"
 #include "methods/imported_field.h"
@@ -90,9 +90,25 @@ const PassResult& Run::pass()
     const Frame& frameT = slots_[slotOfT].frame;
     const Frame& frameT1 = slots_[1 - slotOfT].frame;
     const QSize sizeT = frameSize(frameT);
+    // Read once for every run over the sequence (core/truth_share.h).
     const TruthFiles truthFiles = source_->truthFiles(k);
-    std::optional<FlowTruth> truth = readTruth(truthFiles, sizeT.width(), sizeT.height());
-    const TruthMasks masks = truth ? readMasks(truthFiles, *truth) : TruthMasks{};
+    std::shared_ptr<PairTruth> pairTruth = source_->truth(k, [&] {
+        const TruthFiles& files = truthFiles;
+        PairTruth read;
+        try {
+            read.flow = readTruth(files, sizeT.width(), sizeT.height());
+            if (read.flow) read.masks = readMasks(files, *read.flow);
+        } catch (const Exception& e) {
+            read.flow.reset();
+            read.masks = {};
+            read.problem = e.Message();
+            read.error = std::current_exception();
+        }
+        return read;
+    });
+    if (pairTruth->error && options_.badTruthEndsRun) std::rethrow_exception(pairTruth->error);
+    const FlowTruth* truth = pairTruth->flow ? &*pairTruth->flow : nullptr;
+    const TruthMasks& masks = pairTruth->masks;
 
     complete_ = false;
     const LumaPair::Size lumaSize = method_.grid ? LumaPair::Size::view : LumaPair::Size::own;
@@ -109,8 +125,8 @@ const PassResult& Run::pass()
         last_.k = k;
         last_.field = &store_->field;
         last_.leftOut = e.Message();
-        if (truth_) spareTruth_ = std::move(*truth_);
-        truth_ = std::move(truth);
+        if (truth_ && truth_.use_count() == 1 && truth_->flow) spareTruth_ = std::move(*truth_->flow);
+        truth_ = std::move(pairTruth);
         s.frameIndex = k + 1;
         complete_ = true;
         return last_;
@@ -134,16 +150,17 @@ const PassResult& Run::pass()
     last_.field = &field;
     for (const FieldSample& sample : field.samples) last_.drawn += sample.drawn;
     takeStatistics();
-    last_.quality = measurePass(field, luma_.frameT(), luma_.frameT1(), truth ? &*truth : nullptr,
-                                 &store_->halfSamples);
+    last_.quality = measurePass(field, luma_.frameT(), luma_.frameT1(), truth, &store_->halfSamples);
     std::optional<DenseQuality> dense;
     if (truth) dense = measureDense(field, *truth, masks);
-    if (truth_) spareTruth_ = std::move(*truth_);
-    truth_ = std::move(truth);
+    // The truth before goes to the next read, unless another run holds it.
+    if (truth_ && truth_.use_count() == 1 && truth_->flow) spareTruth_ = std::move(*truth_->flow);
+    truth_ = std::move(pairTruth);
     s.frameIndex = k + 1;
     last_.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() - heldUpMs_;
     last_.metrics = summarisePass(method_.key, field, last_.quality, last_.ms);
     last_.metrics.dense = dense;
+    last_.truthProblem = truth_->problem;
     last_.metrics.searchMs = searchMs;
     // Another method's results, read from files: what it took is not known.
     last_.metrics.timed = method_.family != MethodFamily::imported;
@@ -189,6 +206,6 @@ RunFigures Run::figures() const
 std::optional<std::pair<double, double>> Run::truthAt(const FieldSample& s) const
 {
     double u, v;
-    if (!complete_ || !truth_ || !::truthAt(*truth_, store_->field, s, u, v)) return std::nullopt;
+    if (!complete_ || !truth_ || !truth_->flow || !::truthAt(*truth_->flow, store_->field, s, u, v)) return std::nullopt;
     return std::pair{u, v};
 }

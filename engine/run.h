@@ -46,6 +46,10 @@ struct RunOptions {
     // An imported method (MethodFamily::imported): the file of its estimate
     // of the pair (k, k + 1), whose truth is truth.
     std::function<std::string(int32_t k, const TruthFiles& truth)> estimateFile;
+    // A truth (or mask) that fails to read raises, as a bad frame does; when
+    // false the pass goes on without the dense measures and says why in its
+    // truthProblem (the runner's single inputs).
+    bool badTruthEndsRun = true;
 };
 
 struct PassResult {
@@ -67,6 +71,9 @@ struct PassResult {
     std::string leftOut;
     double ms = 0;                // what the pass took, loading and measuring included (not
                                   // waiting for other runs that share the frames)
+    // Why the pair's truth could not be read (RunOptions::badTruthEndsRun
+    // false): the pass has no dense measures. Empty otherwise.
+    std::string truthProblem;
 };
 
 // The run's figures over its passes so far.
@@ -142,7 +149,7 @@ public:
     // quality measures take it; none without truth or where it is unknown.
     std::optional<std::pair<double, double>> truthAt(const FieldSample& s) const;
     // The known motion of the last pass's frame T; null without truth.
-    const FlowTruth* truth() const { return complete_ && truth_ ? &*truth_ : nullptr; }
+    const FlowTruth* truth() const { return complete_ && truth_ && truth_->flow ? &*truth_->flow : nullptr; }
 
 private:
     void load(int slot, int32_t n);
@@ -158,7 +165,7 @@ private:
     FrameSlot slots_[2];
     LumaPair luma_;
     double heldUpMs_ = 0; // this pass's loads waiting for other runs of the frames
-    std::optional<FlowTruth> truth_;
+    std::shared_ptr<PairTruth> truth_; // the last pass's, perhaps shared with other runs
     FlowTruth spareTruth_; // the truth before last, its memory read into next
     PassResult last_;
     bool complete_ = false;

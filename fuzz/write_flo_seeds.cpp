@@ -2,7 +2,11 @@
 // values, one pixel) and broken ones (no values, cut short, a byte too
 // many, a wrong or byte-swapped tag, a short header, sizes of zero, below
 // zero and far beyond any frame); and KITTI 16-bit PNG truth, valid, of 8
-// bits and cut short.
+// bits and cut short; and Spring .flo5 truth for a 4 x 3 frame, valid, of
+// another size and cut short (h5py's gzip-compressed, float16 and float64
+// variants lie beside them, made once: flo5-h5py-*).
+#include "flo5/spring_flow.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <bit>
@@ -49,6 +53,24 @@ std::string kittiPng(bool sixteen)
     return bytes.toStdString();
 }
 
+// Spring's .flo5 of a w x h frame, through HDF5 into a scratch file.
+std::string flo5(int w, int h, const std::string& scratch)
+{
+    FlowTruth t;
+    t.width = w;
+    t.height = h;
+    t.fine = motion(2 * w, 2 * h);
+    if (!writeSpringFlow(scratch, t)) return {};
+    std::string bytes;
+    if (FILE* f = std::fopen(scratch.c_str(), "rb")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    std::remove(scratch.c_str());
+    return bytes;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -61,6 +83,8 @@ int main(int argc, char** argv)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const std::string plain = flo(tag, 4, 3, motion(4, 3));
+    const std::string scratch = std::string(argv[1]) + "/.scratch.flo5";
+    const std::string spring = flo5(4, 3, scratch);
     std::string swapped = plain;
     for (int i = 0; i < 2; ++i) std::swap(swapped[i], swapped[3 - i]);
     const struct {
@@ -82,10 +106,14 @@ int main(int argc, char** argv)
         {"kitti-valid-4x3.png", kittiPng(true)},
         {"kitti-8-bit-4x3.png", kittiPng(false)},
         {"kitti-cut-short-4x3.png", kittiPng(true).substr(0, kittiPng(true).size() / 2)},
+        {"flo5-valid-4x3.flo5", spring},
+        {"flo5-3x3.flo5", flo5(3, 3, scratch)},
+        {"flo5-cut-short-4x3.flo5", spring.substr(0, spring.size() / 2)},
     };
     for (const auto& s : seeds) {
         const std::string name = s.name;
-        const std::string file = std::string(argv[1]) + "/" + name + (name.ends_with(".png") ? "" : ".flo");
+        const bool named = name.ends_with(".png") || name.ends_with(".flo5");
+        const std::string file = std::string(argv[1]) + "/" + name + (named ? "" : ".flo");
         FILE* f = std::fopen(file.c_str(), "wb");
         if (!f || std::fwrite(s.bytes.data(), 1, s.bytes.size(), f) != s.bytes.size() || std::fclose(f) != 0) {
             std::fprintf(stderr, "write-flo-seeds: cannot write \"%s\"\n", file.c_str());

@@ -1,6 +1,6 @@
 #include "methods/imported_field.h"
 
-#include "core/flow_readers.h"
+#include "methods/flow_readers.h"
 #include "methods/dense_field.h"
 #include "store/method_work.h"
 #include "store/work_store.h"

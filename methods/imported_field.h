@@ -1,6 +1,6 @@
 // An imported method: another method's results, read from a file per pair
 // (runner: --estimate NAME=DIR). Its pass searches nothing: it reads the
-// pair's estimate, a flow file of any format of core/flow_readers.h picked
+// pair's estimate, a flow file of any format of methods/flow_readers.h picked
 // by its extension, and leaves the dense field of methods/dense_field.h,
 // one sample per pixel with a known estimate (q = p + (u, v), p in frame T,
 // q in T + 1); pixels the file marks unknown have no sample. No search

@@ -129,15 +129,22 @@ std::vector<Sequence> listSequences(const RunnerOptions& o, std::string& error)
             return {};
         }
         size_t found = 0;
+        const Split split = o.split == 1 ? Split::training : o.split == 2 ? Split::validation : Split::all;
+        const std::vector<LayoutSequence> layouts = findLayouts(o.dataset, split);
+        // A layout's own frames folder in ROOT (FlyingChairs' data/) is the
+        // layout's, not a sequence of pictures besides.
+        std::set<QString> layoutFrames;
+        for (const LayoutSequence& l : layouts)
+            layoutFrames.insert(QDir::cleanPath(QString::fromStdString(l.pictures.name)));
         for (const QFileInfo& info : dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
             const bool folder = info.isDir() && (QFileInfo(QDir(info.filePath()).filePath("I (0).bmp")).isFile() ||
                                                  holdsPictures(info.filePath().toStdString()));
+            if (folder && layoutFrames.count(QDir::cleanPath(info.absoluteFilePath()))) continue;
             if (!folder && !(info.isFile() && looksLikeVideo(info.fileName().toStdString()))) continue;
             list.push_back({sequenceName(info), info.absoluteFilePath().toStdString(), folder, {}, {}, 0, {}, {}});
             ++found;
         }
-        const Split split = o.split == 1 ? Split::training : o.split == 2 ? Split::validation : Split::all;
-        for (const LayoutSequence& l : findLayouts(o.dataset, split)) {
+        for (const LayoutSequence& l : layouts) {
             Sequence s{l.name, l.pictures.name, true, std::make_shared<PictureList>(l.pictures), l.layout + " at \"" + l.root + "\"",
                        l.pairsWithTruth, l.problem, l.estimateNames};
             list.push_back(std::move(s));

@@ -1,6 +1,6 @@
 #include "runner/estimates.h"
 
-#include "core/flow_readers.h"
+#include "methods/flow_readers.h"
 
 #include <QFileInfo>
 

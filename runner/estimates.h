@@ -11,7 +11,7 @@
 //     sequences (as --flo writes a method's fields), else the name of the
 //     pair's truth file there (DIR/[SEQ/]I (K).flo, DIR/[SEQ/]frame_0001.flo);
 // each name as it stands, then with the extension of every other format of
-// core/flow_readers.h (.flo, .png, ...) in the table's order.
+// methods/flow_readers.h (.flo, .png, ...) in the table's order.
 #pragma once
 
 #include "core/truth_files.h"

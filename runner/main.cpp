@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
+#include <set>
 
 namespace {
 
@@ -156,11 +157,17 @@ int main(int argc, char** argv)
     });
     std::vector<MethodResult> results;
     LabelModel labelsLeft = startupLabels(); // what the form's labels show between runs
+    // A truth that failed to read: said once, though every method read it.
+    std::set<std::pair<int32_t, std::string>> truthProblems;
     for (size_t i = 0; i < options.methods.size(); ++i) {
         MethodResult& r = runs.result(i);
         std::fputs(r.printed.c_str(), out);
         std::fflush(out);
         for (const std::string& note : r.notes) std::fprintf(stderr, "mecompare-run: %s\n", note.c_str());
+        for (const auto& problem : r.truthProblems)
+            if (truthProblems.insert(problem).second)
+                std::fprintf(stderr, "mecompare-run: pass %d has no dense measures: %s\n", int(problem.first),
+                             problem.second.c_str());
         // What a method wrote is kept even when it failed, as one run after
         // another would have left it; a method after a failure leaves nothing.
         if (!writeLabels(absolute, r, labelsLeft) && !r.failed) {
@@ -189,5 +196,5 @@ int main(int argc, char** argv)
         }
         std::printf("Report: %s/index.html\n", absolute.reportDir.c_str());
     }
-    return 0;
+    return truthProblems.empty() ? 0 : 1;
 }

@@ -294,6 +294,9 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
                 return estimateFile(e, sequence, names, k, truth);
             };
         options.hornSchunck = o.hornSchunck;
+        // A single input's bad truth costs that pass its dense measures; a
+        // data set's leaves the sequence out.
+        options.badTruthEndsRun = !o.sequence.empty();
         Run run(m, makeSource(), options, &memory);
         RunCaptions captions(m);
         for (int tick = 1;; ++tick) {
@@ -315,6 +318,7 @@ MethodResult runMethod(const MethodRow& m, const RunnerOptions& o, const SourceM
                                   std::to_string(p.k) + " left out: " + p.leftOut);
                 continue;
             }
+            if (!p.truthProblem.empty()) r.truthProblems.emplace_back(p.k, p.truthProblem);
             vectors.writePass(*p.field);
             r.metrics.push_back(p.metrics);
             metrics.writePass(p.metrics);

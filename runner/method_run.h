@@ -47,6 +47,8 @@ struct MethodResult {
     std::vector<std::string> staged;
 
     std::vector<PassMetrics> metrics; // every pass's figures, as --metrics writes them
+    // Passes whose truth could not be read (a single input): the pair and why.
+    std::vector<std::pair<int32_t, std::string>> truthProblems;
     // With --report: the pass it pictures (--report-pass, else the one with
     // the most motion: pairMotion), kept to be drawn once every method's
     // scale is known.

@@ -142,7 +142,7 @@ const std::string& runnerUsage()
         "  --dataset DIR    every subfolder of DIR with \"I (0).bmp\" or numbered pictures and every video\n"
         "                   file in DIR is a sequence, in name order, as if each were an INPUT; and the\n"
         "                   benchmarks' layouts at DIR or below (Middlebury, MPI-Sintel, KITTI, HD1K,\n"
-        "                   FlyingChairs), listed before the run, their pairs with truth\n"
+        "                   FlyingChairs, Spring), listed before the run, their pairs with truth\n"
         "  --split S        FlyingChairs: only the pairs FlyingChairs_train_val.txt puts in training (1)\n"
         "                   or validation (2); default every pair\n"
         "  --average A      a data set's dense means: pixels (default), every valid pixel of the set\n"

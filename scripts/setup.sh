@@ -8,12 +8,13 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-image-formats-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev
+  libhdf5-dev
   libopencv-video-dev libopencv-imgproc-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libavfilter-dev
   clang libclang-rt-14-dev
   fonts-noto-cjk fonts-liberation2
   xvfb xauth
-  python3-numpy python3-opencv
+  python3-numpy python3-opencv python3-h5py
   chromium
 )
 

@@ -34,6 +34,12 @@ const std::vector<LayoutRow> rows = {
      TruthFormat::kittiPng, "", "", ""},
     {"FlyingChairs", "data", Grouping::patternPerSequence, "", "data/{id}_flow.flo", TruthFormat::flo, "", "", "",
      true, "FlyingChairs_train_val.txt"},
+    // Spring's left camera, forward flow frame N -> N + 1, at twice the
+    // frame's resolution (the right camera and backward flow are not read).
+    {"Spring", "train", Grouping::folderPerSequence, "", "train/{scene}/flow_FW_left/flow_FW_left_{digits}.flo5",
+     TruthFormat::flo5, "", "", "", false, "", "frame_left"},
+    {"Spring (test)", "test", Grouping::folderPerSequence, "test/", "", TruthFormat::flo5, "", "", "", false, "",
+     "frame_left"},
 };
 
 struct Fields {
@@ -136,7 +142,11 @@ void findRow(const LayoutRow& row, const std::string& root, const std::string& s
     std::vector<LayoutSequence> found;
     if (row.grouping == Grouping::folderPerSequence) {
         for (const QString& scene : frames.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-            const std::string folder = frames.filePath(scene).toStdString();
+            std::string folder = frames.filePath(scene).toStdString();
+            if (*row.sceneFrames) {
+                folder += std::string("/") + row.sceneFrames;
+                if (!QFileInfo(QString::fromStdString(folder)).isDir()) continue;
+            }
             const std::string name = shownRoot + row.sequencePrefix + scene.toStdString();
             std::string problem;
             const FramePattern p = folderFrames(folder, problem);

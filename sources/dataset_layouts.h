@@ -1,5 +1,5 @@
 // The folder layouts of the optical-flow benchmarks as they are downloaded
-// (Middlebury, MPI-Sintel, KITTI 2012 and 2015, HD1K, FlyingChairs): a table
+// (Middlebury, MPI-Sintel, KITTI 2012 and 2015, HD1K, FlyingChairs, Spring): a table
 // of where each keeps its frames and the truth of each pair. A new layout
 // is a row, and, for a new kind of truth file, a reader in core/.
 #pragma once
@@ -35,6 +35,10 @@ struct LayoutRow {
     // split, a line per pair in the order of their numbers, at the layout's
     // root or beside it; none: no split.
     const char* splitFile = "";
+    // The subfolder of each scene that holds its frames (Spring's
+    // "frame_left"); empty: the scene's folder. A scene without it is not
+    // one of the layout's.
+    const char* sceneFrames = "";
 };
 
 enum class Split { all, training, validation };

@@ -37,6 +37,10 @@ public:
     void recycle(QImage&& picture) override { store_->recycle(std::move(picture)); }
     std::string truthFileName(int32_t k) const override { return source_->truthFileName(k); }
     TruthFiles truthFiles(int32_t k) const override { return source_->truthFiles(k); }
+    std::shared_ptr<PairTruth> truth(int32_t k, const std::function<PairTruth()>& read) override
+    {
+        return store_->truth_.take(k, i_, read);
+    }
     std::vector<std::string> warnings() const override { return source_->warnings(); }
     double heldUpMilliseconds() const override { return store_->heldUpMilliseconds(i_); }
 
@@ -48,7 +52,7 @@ private:
 
 FrameStore::FrameStore(Opener open, int readers, FrameNeeds needs, WorkSlots* workSlots)
     : open_(std::move(open)), needs_(needs), workSlots_(workSlots), readers_(size_t(std::max(readers, 0))),
-      reading_(std::max(readers, 0))
+      reading_(std::max(readers, 0)), truth_(readers)
 {
 }
 
@@ -61,6 +65,7 @@ std::shared_ptr<FrameSource> FrameStore::reader(int i)
 
 void FrameStore::leave(int i)
 {
+    truth_.leave(i);
     std::lock_guard lock(mutex_);
     ReaderState& r = readers_.at(size_t(i));
     if (r.left) return;

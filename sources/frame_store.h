@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/frame_source.h"
+#include "core/truth_share.h"
 #include "core/work_slots.h"
 
 #include <condition_variable>
@@ -47,6 +48,8 @@ public:
     double heldUpMilliseconds(int i) const;
     // How many frames the source has decoded for the readers.
     int64_t decodes() const;
+    // How many truths have been read for the readers (each pair's once).
+    int64_t truthReads() const { return truth_.reads(); }
     // The most frames held at once so far.
     size_t mostHeld() const;
 
@@ -80,4 +83,5 @@ private:
     bool windowKnown_ = false;
     int64_t decodes_ = 0;
     size_t mostHeld_ = 0;
+    TruthShare truth_; // each pair's truth, read once for the readers
 };

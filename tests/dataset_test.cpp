@@ -117,6 +117,39 @@ TEST_F(DataSet, EverySequenceIsRunAndOneFailingLeavesTheOthers)
     EXPECT_TRUE(QDir(out("j1")).entryList({"*.part"}).isEmpty());
 }
 
+// A single input whose middle truth is cut short: that pass alone loses its
+// dense measures, said once on stderr though two methods read it; the run
+// goes on, writes every pass, and ends with 1. A data set of the same
+// folder leaves it out instead.
+TEST_F(DataSet, ABadTruthInASingleInputCostsThatPassItsDenseMeasures)
+{
+    const QString data = out("data/seq");
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_TRUE(writeDemoSequence(data.toStdString(), 4));
+    QFile flo(data + "/I (1).flo");
+    ASSERT_TRUE(flo.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(flo.resize(100));
+    flo.close();
+    const RunnerResult r = runner({"--method", "es,tss", "--count", "3", "--direction", "forward", "--metrics",
+                                   out("m.csv"), data});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    const std::string said = "mecompare-run: pass 1 has no dense measures: Flow file is not valid: \"" +
+                             data.toStdString() + "/I (1).flo\" (shorter than its size says).\n";
+    EXPECT_EQ(r.err, said);
+    for (const char* method : {"es", "tss"}) {
+        SCOPED_TRACE(method);
+        const QString metrics = out(QString("m-") + method + ".csv");
+        ASSERT_EQ(lines(metrics).size(), 4u);
+        EXPECT_NE(csvCell(metrics, "dense_epe", 1), "");
+        EXPECT_EQ(csvCell(metrics, "dense_epe", 2), "");
+        EXPECT_NE(csvCell(metrics, "dense_epe", 3), "");
+    }
+    EXPECT_NE(r.out.find("3 passes"), std::string::npos) << r.out;
+    const RunnerResult set = runner({"--method", "es", "--quiet", "--count", "3", "--dataset", out("data")});
+    EXPECT_EQ(set.exitCode, 1);
+    EXPECT_NE(set.err.find("mecompare-run: seq: Flow file is not valid"), std::string::npos) << set.err;
+}
+
 // Each pixel of T carries its block's motion (forward) and each pixel of
 // T + 1 its block's vector q - p (backward); OpenCV's reader, or a plain
 // one, reads what the project's reads.

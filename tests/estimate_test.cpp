@@ -195,6 +195,7 @@ TEST(EstimateNames, EachLayoutNamesItsEstimatesAsItsTruth)
         {"Middlebury", "{scene}/flow{digits}.flo"}, {"MPI-Sintel", "{scene}/{stem}.flo"},
         {"KITTI 2015", "{stem}.png"},               {"KITTI 2012", "{stem}.png"},
         {"HD1K", "{stem}.png"},                     {"FlyingChairs", "{id}_flow.flo"},
+        {"Spring", "{scene}/flow_FW_left/flow_FW_left_{digits}.flo5"},
     };
     for (const LayoutRow& row : layoutTable()) {
         if (!*row.flow) continue; // no truth, nothing to score

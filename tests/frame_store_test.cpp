@@ -104,6 +104,38 @@ TEST(FrameStore, EveryFrameIsDecodedOnceForReadersOfEverySpeedWithinItsWindow)
     }
 }
 
+// Each pair's truth is read once however many readers ask, by the first,
+// the others waiting for that read; a reader that leaves early keeps none
+// back, and a failed read is every reader's.
+TEST(FrameStore, EachPairsTruthIsReadOnceForEveryReader)
+{
+    constexpr int pairs = 40, readers = 3;
+    auto source = std::make_shared<CountingSource>(pairs + 1);
+    auto store = std::make_shared<FrameStore>([source] { return source; }, readers, FrameNeeds::lumaOnly);
+    std::vector<std::atomic<int>> reads(pairs);
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong = 0;
+    for (int i = 0; i < readers; ++i)
+        threads.emplace_back([&, i] {
+            const std::shared_ptr<FrameSource> reader = store->reader(i);
+            for (int k = 0; k < (i == 2 ? 5 : pairs); ++k) { // reader 2 leaves after five pairs
+                const std::shared_ptr<PairTruth> t = reader->truth(k, [&] {
+                    ++reads[size_t(k)];
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                    PairTruth read;
+                    if (k == 7) read.problem = "pair 7 is broken";
+                    else read.flow = FlowTruth{k, 1, std::vector<float>(2 * size_t(k)), {}};
+                    return read;
+                });
+                wrong += k == 7 ? t->problem != "pair 7 is broken" : !t->flow || t->flow->width != k;
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(wrong, 0);
+    for (int k = 0; k < pairs; ++k) EXPECT_EQ(reads[size_t(k)], 1) << "pair " << k;
+    EXPECT_EQ(store->truthReads(), pairs);
+}
+
 TEST(FrameStore, ARunThatNeverStartsHoldsNobodyUpAndAFrameThatFailsFailsForEveryReader)
 {
     auto source = std::make_shared<CountingSource>(200, 150);

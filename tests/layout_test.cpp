@@ -40,7 +40,7 @@ void put(const QString& path, const QImage& image)
 void putFlo(const QString& path, float u = 1, float v = 0)
 {
     QDir().mkpath(QFileInfo(path).path());
-    FlowTruth t{W, H, std::vector<float>(2 * W * H)};
+    FlowTruth t{W, H, std::vector<float>(2 * W * H), {}};
     for (size_t i = 0; i < t.uv.size(); i += 2) t.uv[i] = u, t.uv[i + 1] = v;
     ASSERT_TRUE(writeFlowFile(path.toStdString(), t));
 }
@@ -329,7 +329,8 @@ TEST(Layouts, AverageOverImagesOrOverPixels)
 
 // A data set runs its block searches forward, as every benchmark's truth
 // is, unless --direction says otherwise; the note under the table says
-// which, and a backward field's .flo is named so.
+// which, and a backward field's .flo is named so. FlyingChairs' data/ in
+// the root is the layout's, not a folder of pictures besides.
 TEST(Layouts, DataSetsRunForwardUnlessAskedOtherwise)
 {
     QTemporaryDir dir;
@@ -350,6 +351,7 @@ TEST(Layouts, DataSetsRunForwardUnlessAskedOtherwise)
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_NE(r.out.find(c.note), std::string::npos) << r.out;
         EXPECT_TRUE(QFile::exists(dir.filePath(c.flo))) << c.flo;
+        EXPECT_EQ(r.out.find("\ndata "), std::string::npos) << r.out; // the layout's folder is no sequence of its own
     }
 }
 

@@ -505,16 +505,17 @@ TEST_F(Runner, TheReportPicturesEveryMethodAtThePairWithTheMostMotion)
     EXPECT_FALSE(QFile::exists(file("n") + "/epe-map-ds.png")); // no truth, no error map
 }
 
-TEST_F(Runner, ABadTruthFileStopsTheRunNamingIt)
+// A bad truth costs its pass the dense measures, not the run.
+TEST_F(Runner, ABadTruthFileIsNamedAndTheRunGoesOn)
 {
     QFile bad(dir() + "/I (1).flo");
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("PIEH");
     bad.close();
-    const RunnerResult r = runner({"--method", "ntss", "--quiet", "--metrics", file("m.csv"), dir()});
+    const RunnerResult r = runner({"--method", "ntss", "--quiet", "--count", "3", "--metrics", file("m.csv"), dir()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("I (1).flo"), std::string::npos) << r.err;
-    EXPECT_EQ(lines(file("m.csv")).size(), 2u); // the header and pass 0
+    EXPECT_EQ(lines(file("m.csv")).size(), 4u); // the header and every pass
 }
 
 TEST_F(Runner, SavesThePanelAsTheWindowShowsIt)

@@ -1,6 +1,7 @@
-#include "core/flow_readers.h"
+#include "methods/flow_readers.h"
 
 #include "core/kitti_flow.h"
+#include "flo5/spring_flow.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +13,7 @@ const FlowFormatRow rows[] = {
     // format               extension what                       reader
     {TruthFormat::flo,      ".flo",   "Middlebury .flo",         readFlowFile},
     {TruthFormat::kittiPng, ".png",   "KITTI 16-bit PNG",        readKittiFlow},
+    {TruthFormat::flo5,     ".flo5",  "Spring .flo5 (HDF5)",     readSpringFlow},
 };
 // clang-format on
 
