@@ -1,5 +1,6 @@
 #include "views/epe_map_view.h"
 
+#include "views/colour_ramp.h"
 #include "views/view_colours.h"
 
 #include <QPainter>
@@ -10,10 +11,6 @@
 
 namespace {
 
-struct RampStop {
-    double at;
-    int r, g, b;
-};
 // Inferno's colours at 0, 1/4, 1/2, 3/4 and 1.
 constexpr std::array<RampStop, 5> ramp{{
     {0.00, 0, 0, 4},
@@ -84,14 +81,7 @@ void drawColourBar(QImage& image)
 
 QRgb epeColour(double epe)
 {
-    const double t = std::clamp(std::isfinite(epe) ? epe / epeMapRange : 1.0, 0.0, 1.0);
-    size_t i = 1;
-    while (i + 1 < ramp.size() && t > ramp[i].at) ++i;
-    const RampStop& a = ramp[i - 1];
-    const RampStop& b = ramp[i];
-    const double f = (t - a.at) / (b.at - a.at);
-    auto mix = [f](int x, int y) { return int(std::lround(x + (y - x) * f)); };
-    return qRgb(mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b));
+    return rampColour(ramp, std::isfinite(epe) ? epe / epeMapRange : 1.0);
 }
 
 PixelError pixelError(const VectorField& field, const FlowTruth& truth, int x, int y)

@@ -2,6 +2,7 @@
 
 #include "core/picture_luma.h"
 #include "views/flow_colour.h"
+#include "views/colour_ramp.h"
 #include "views/view_colours.h"
 #include "views/view_scale.h"
 
@@ -25,10 +26,6 @@ constexpr double minHeadLength = 3.5;   // px: a short vector still shows its di
 constexpr double headHalfAngle = 0.5;   // radians
 constexpr int maxArrowScale = 8;
 
-struct RampStop {
-    double at;
-    int r, g, b;
-};
 constexpr std::array<RampStop, 3> ramp{{
     {0.0, 0x40, 0xC8, 0xFF},
     {0.5, 0xFF, 0xE0, 0x40},
@@ -91,14 +88,7 @@ void drawArrow(QPainter& painter, QPointF from, QPointF to, const QColor& colour
 
 QRgb lengthRampColour(double t)
 {
-    t = std::clamp(std::isfinite(t) ? t : 1.0, 0.0, 1.0);
-    size_t i = 1;
-    while (i + 1 < ramp.size() && t > ramp[i].at) ++i;
-    const RampStop& a = ramp[i - 1];
-    const RampStop& b = ramp[i];
-    const double f = (t - a.at) / (b.at - a.at);
-    auto mix = [f](int x, int y) { return int(std::lround(x + (y - x) * f)); };
-    return qRgb(mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b));
+    return rampColour(ramp, t);
 }
 
 ArrowLayout arrowLayout(const VectorField& field, double scale, double display)
