@@ -27,10 +27,23 @@ constexpr std::array<std::pair<AVColorSpace, int>, 5> matrices{{
     {AVCOL_SPC_BT2020_CL, SWS_CS_BT2020},
 }};
 
-int matrixOf(AVColorSpace space)
+// A decoder stores the stream's colour tags as the bitstream says, values
+// outside the enums' ranges included, which C++ may not load as the enum:
+// they are read as the ints they are.
+template <class Tag>
+int tagValue(const Tag& tag)
 {
+    static_assert(sizeof(Tag) == sizeof(int));
+    int value;
+    std::memcpy(&value, &tag, sizeof value);
+    return value;
+}
+
+int matrixOf(const AVFrame& f)
+{
+    const int space = tagValue(f.colorspace);
     for (const auto& [s, m] : matrices)
-        if (s == space) return m;
+        if (int(s) == space) return m;
     return SWS_CS_ITU601;
 }
 
@@ -44,7 +57,7 @@ bool isFullRange(const AVFrame& f)
     case AV_PIX_FMT_YUVJ411P:
         return true;
     default:
-        return f.color_range == AVCOL_RANGE_JPEG;
+        return tagValue(f.color_range) == int(AVCOL_RANGE_JPEG);
     }
 }
 
@@ -105,7 +118,7 @@ QImage FrameConverter::picture(const AVFrame& f, const std::string& what)
                               " has no conversion to RGB");
     }
     const auto [outW, outH] = outputSize(f);
-    const ScalerKey key{f.width, f.height, f.format, outW, outH, AV_PIX_FMT_BGRA, rgbFlags, matrixOf(f.colorspace),
+    const ScalerKey key{f.width, f.height, f.format, outW, outH, AV_PIX_FMT_BGRA, rgbFlags, matrixOf(f),
                          isFullRange(f) ? 1 : 0};
     SwsContext* rgb = scaler(rgb_, rgbKey_, key);
     if (!rgb) throw EInvalidGraphic("cannot convert " + what + " to RGB");
