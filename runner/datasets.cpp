@@ -107,10 +107,10 @@ void printTable(const std::vector<BenchmarkRow>& rows)
 {
     for (const std::string& line : benchmarkHeading(rows)) std::printf("%s\n", line.c_str());
     const bool masks = benchmarkHasMasks(rows);
-    const std::vector<int> widths = benchmarkWidths(masks);
-    printTableLine(benchmarkHeader(masks), widths);
-    for (const BenchmarkRow& row : rows) printTableLine(benchmarkCells(row, masks), widths);
-    for (const BenchmarkRow& row : benchmarkMeans(rows)) printTableLine(benchmarkCells(row, masks), widths);
+    std::vector<std::vector<std::string>> lines = {benchmarkHeader(masks)};
+    for (const BenchmarkRow& row : rows) lines.push_back(benchmarkCells(row, masks));
+    for (const BenchmarkRow& row : benchmarkMeans(rows)) lines.push_back(benchmarkCells(row, masks));
+    printTableLines(lines, benchmarkWidths(masks));
 }
 
 } // namespace

@@ -551,14 +551,25 @@ void printTableLine(const std::vector<std::string>& cells, std::span<const int> 
     std::fputs(line.c_str(), stdout);
 }
 
+void printTableLines(const std::vector<std::vector<std::string>>& lines, std::vector<int> widths)
+{
+    // A name column (aligned left) is as wide as its longest name: an
+    // imported method's or "Horn-Schunck pyramid" would push the rest right.
+    for (const std::vector<std::string>& cells : lines)
+        for (size_t i = 0; i < cells.size() && i < widths.size(); ++i)
+            if (widths[i] < 0) widths[i] = std::min(widths[i], -int(cells[i].size()));
+    for (const std::vector<std::string>& cells : lines) printTableLine(cells, widths);
+}
+
 void printComparisonTable(const std::vector<MethodResult>& results, bool forward)
 {
     const auto [withTruth, withMasks] = comparisonShape(results);
     for (const std::string& line : comparisonHeading(results, forward)) std::printf("%s\n", line.c_str());
     std::vector<int> widths;
     for (const ComparisonColumn& c : comparisonColumns(withTruth, withMasks)) widths.push_back(c.width);
-    printTableLine(comparisonHeader(withTruth, withMasks), widths);
-    for (const MethodResult& r : results) printTableLine(comparisonRow(r, withTruth, withMasks), widths);
+    std::vector<std::vector<std::string>> lines = {comparisonHeader(withTruth, withMasks)};
+    for (const MethodResult& r : results) lines.push_back(comparisonRow(r, withTruth, withMasks));
+    printTableLines(lines, widths);
     if (withTruth)
         std::printf("dense EPE and Fl-all: over every pixel with a vector, weighted by pixel over the passes (Fl-all:\n"
                     "EPE > 3 px and > 5 %% of the true motion, in %%); sampled EPE and outliers: at the samples.\n");

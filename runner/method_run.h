@@ -113,6 +113,9 @@ void printComparisonTable(const std::vector<MethodResult>& results, bool forward
 // Prints one line of a table: each cell padded to its width (negative:
 // aligned left), one space apart.
 void printTableLine(const std::vector<std::string>& cells, std::span<const int> widths);
+// The lines of a table, each name column (negative width) widened to its
+// longest cell.
+void printTableLines(const std::vector<std::vector<std::string>>& lines, std::vector<int> widths);
 
 // "forward (T matched in T + 1)" or "backward (T + 1 matched in T)".
 std::string blockDirectionText(bool forward);
