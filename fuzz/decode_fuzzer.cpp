@@ -7,6 +7,7 @@
 #include "core/picture_luma.h"
 #include "core/png_check.h"
 #include "fuzz/fuzz_limits.h"
+#include "fuzz/png_header.h"
 #include "sources/bitmap_decode.h"
 
 #include <QByteArray>
@@ -28,10 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static LumaPlane luma;
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     if (isPng(bytes)) {
-        // IHDR's width and height (big-endian, after the signature, length and type): keep an input cheap.
-        if (size < 24) return 0;
-        auto big = [data](size_t at) { return int64_t(data[at]) << 24 | int64_t(data[at + 1]) << 16 | int64_t(data[at + 2]) << 8 | data[at + 3]; };
-        if (big(16) > (int64_t(1) << 20) || big(20) > (int64_t(1) << 20) || big(16) * big(20) > (int64_t(1) << 20)) return 0;
+        // Keep an input cheap: at most a million pixels claimed.
+        const auto claimed = pngClaimedSize(data, size);
+        if (!claimed) return 0;
+        const auto [w, h] = *claimed;
+        if (w > (int64_t(1) << 20) || h > (int64_t(1) << 20) || w * h > (int64_t(1) << 20)) return 0;
         if (decodePicture(bytes, picture)) return 0;
     } else if (decodeBitmap(bytes, picture)) {
         return 0;

@@ -9,13 +9,13 @@
 // instrumented: coverage guides it through this program's checks only.
 #include "core/exceptions.h"
 #include "flo5/spring_flow.h"
+#include "fuzz/scratch_folder.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -27,18 +27,7 @@ FlowTruth spare;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char pattern[] = "/dev/shm/mecompare-fuzz-flo5-XXXXXX";
-    char fallback[] = "/tmp/mecompare-fuzz-flo5-XXXXXX";
-    const char* made = ::access("/dev/shm", W_OK) == 0 ? ::mkdtemp(pattern) : nullptr;
-    if (!made) made = ::mkdtemp(fallback);
-    if (!made) std::abort();
-    static const std::string folder = made;
-    path = folder + "/flow_FW_left_0001.flo5";
-    // The scratch folder goes when libFuzzer exits (it calls exit()).
-    std::atexit([] {
-        ::unlink(path.c_str());
-        ::rmdir(folder.c_str());
-    });
+    path = makeScratchFolder("flo5") + "/flow_FW_left_0001.flo5";
     return 0;
 }
 

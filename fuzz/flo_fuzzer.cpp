@@ -16,6 +16,9 @@
 #include "core/exceptions.h"
 #include "core/flow_truth.h"
 #include "core/kitti_flow.h"
+#include "core/png_check.h"
+#include "fuzz/png_header.h"
+#include "fuzz/scratch_folder.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -25,7 +28,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -54,19 +56,12 @@ std::pair<int, int> frameSize(const uint8_t* data, size_t size)
     return {w, h};
 }
 
-constexpr uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-
-bool looksLikePng(const uint8_t* data, size_t size) { return size >= 8 && std::memcmp(data, pngSignature, 8) == 0; }
-
-// The size in the PNG's IHDR (big-endian width and height after the
-// signature, the chunk's length and its type) when it is a plausible frame.
+// The size the PNG claims when it is a plausible frame.
 std::pair<int, int> pngSize(const uint8_t* data, size_t size)
 {
-    if (size < 24) return {4, 3};
-    auto big = [data](size_t at) {
-        return int64_t(data[at]) << 24 | int64_t(data[at + 1]) << 16 | int64_t(data[at + 2]) << 8 | data[at + 3];
-    };
-    const int64_t w = big(16), h = big(20);
+    const auto claimed = pngClaimedSize(data, size);
+    if (!claimed) return {4, 3};
+    const auto [w, h] = *claimed;
     if (w < 1 || h < 1 || w > largestFrame || h > largestFrame || w * h > largestFrame) return {4, 3}; // no overflow
     return {int(w), int(h)};
 }
@@ -99,24 +94,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // libpng's complaints about broken PNGs, through Qt: thousands of lines.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    char pattern[] = "/dev/shm/mecompare-fuzz-flo-XXXXXX";
-    char fallback[] = "/tmp/mecompare-fuzz-flo-XXXXXX";
-    const char* made = ::access("/dev/shm", W_OK) == 0 ? ::mkdtemp(pattern) : nullptr;
-    if (!made) made = ::mkdtemp(fallback);
-    if (!made) std::abort();
-    static const std::string folder = made;
-    path = folder + "/I (0).flo";
-    // The scratch folder goes when libFuzzer exits (it calls exit()).
-    std::atexit([] {
-        ::unlink(path.c_str());
-        ::rmdir(folder.c_str());
-    });
+    path = makeScratchFolder("flo") + "/I (0).flo";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (looksLikePng(data, size)) return fuzzKittiPng(data, size);
+    if (isPng(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size))))
+        return fuzzKittiPng(data, size);
     writeInput(data, size);
     const auto [w, h] = frameSize(data, size);
     FlowTruth truth;

@@ -14,6 +14,7 @@
 // Reading ahead is off so that no thread starts per input; everything else
 // is the real source over a real file (in /dev/shm when there is one).
 #include "core/exceptions.h"
+#include "fuzz/scratch_folder.h"
 #include "fuzz/video_fuzz_input.h"
 #include "video/h264_reference_count.h"
 #include "video/video_source.h"
@@ -24,7 +25,6 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <unistd.h>
 
 namespace {
 
@@ -82,17 +82,7 @@ void checkVectors(const Frame& f, const VideoFuzzCase& c)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char pattern[] = "/dev/shm/mecompare-fuzz-video-XXXXXX";
-    char fallback[] = "/tmp/mecompare-fuzz-video-XXXXXX";
-    const char* made = ::access("/dev/shm", W_OK) == 0 ? ::mkdtemp(pattern) : nullptr;
-    if (!made) made = ::mkdtemp(fallback);
-    if (!made) std::abort();
-    folder = made;
-    // The scratch folder goes when libFuzzer exits (it calls exit()).
-    std::atexit([] {
-        for (const char* name : {"/input.y4m", "/input.yuv", "/input.video"}) ::unlink((folder + name).c_str());
-        ::rmdir(folder.c_str());
-    });
+    folder = makeScratchFolder("video");
     return 0;
 }
 
