@@ -25,6 +25,7 @@
 #include "core/kitti_flow.h"
 #include "store/work_store.h"
 #include "methods/codec_vectors_pass.h"
+#include "methods/flow_readers.h"
 #include "sources/open_sequence.h"
 #include "video/tests/ffmpeg_mestimate.h"
 #include "video/tests/video_files.h"
@@ -501,8 +502,7 @@ void BM_CodecVectorsOverDecode(benchmark::State& state)
         for (int32_t n = 0; n < source->framesPresent(); ++n) {
             Frame f = source->frame(n, FrameNeeds::lumaOnly);
             if (vectors && n > 0) {
-                const LumaView t{before.luma->pixels.data(), before.luma->width, before.luma->height, before.luma->width};
-                const LumaView t1{f.luma->pixels.data(), f.luma->width, f.luma->height, f.luma->width};
+                const LumaView t = before.luma->view(), t1 = f.luma->view();
                 codecVectorsPass(w, {n - 1, QImage(), QImage(), t, t1, nullptr, BlockParams{}, {}, {}, f.codecVectors.get()});
                 benchmark::DoNotOptimize(w.field.samples.data());
             }
@@ -622,9 +622,7 @@ void BM_LayoutPair(benchmark::State& state, std::string layout)
         const Frame t = source.frame(0), t1 = source.frame(1);
         const TruthFiles files = source.truthFiles(0);
         const int w = t.picture.width(), h = t.picture.height();
-        const FlowTruth truth = files.format == TruthFormat::kittiPng ? readKittiFlow(files.flow, w, h)
-                                : files.format == TruthFormat::flo5   ? readSpringFlow(files.flow, w, h)
-                                                                      : readFlowFile(files.flow, w, h);
+        const FlowTruth truth = readFlowAs(files.format, files.flow, w, h);
         TruthMasks masks = readTruthMasks(files.occluded, files.invalid, w, h);
         if (!files.nonOccludedFlow.empty()) masks.occluded = kittiOcclusion(truth, files.nonOccludedFlow);
         benchmark::DoNotOptimize(measureDense(field, truth, masks));

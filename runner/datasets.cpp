@@ -48,7 +48,7 @@ struct Prepared {
     std::string problem;
 };
 
-Prepared prepare(const Sequence& s, const RunnerOptions& o, WorkSlots& workSlots)
+Prepared prepare(const Sequence& s, const RunnerOptions& o, FrameNeeds needs, WorkSlots& workSlots)
 {
     Prepared p;
     p.options = o;
@@ -71,11 +71,7 @@ Prepared prepare(const Sequence& s, const RunnerOptions& o, WorkSlots& workSlots
     }
     if (p.problem.empty() && s.folder && pairs < 0) p.problem = "no frame \"I (0).bmp\" in \"" + s.path + "\"";
     if (p.problem.empty() && !s.folder && pairs < 1) p.problem = "\"" + s.path + "\" holds fewer than two frames";
-    const bool pictures = std::any_of(o.methods.begin(), o.methods.end(),
-                                      [&](const std::string& key) { return methodRow(o, key)->readsPictures(); });
-    p.store = std::make_shared<FrameStore>(open,
-                                           int(o.methods.size()), pictures ? FrameNeeds::picture : FrameNeeds::lumaOnly,
-                                           &workSlots);
+    p.store = std::make_shared<FrameStore>(open, int(o.methods.size()), needs, &workSlots);
     if (o.count) p.problem.clear(); // the count box decides, as with one input
     p.count = o.count ? *o.count : std::to_string(pairs);
     if (p.problem.empty() && !o.floDir.empty() &&
@@ -186,6 +182,7 @@ int runSequences(const RunnerOptions& given, const std::string& commandLine)
     std::vector<Prepared> ready;
     std::vector<bool> failed;
     listLayoutSequences(sequences);
+    const FrameNeeds needs = frameNeeds(o);
     for (const Sequence& s : sequences) {
         if (s.pictures && s.problem.empty() && s.pictures->frames.empty()) continue; // listed above
         if (!s.problem.empty()) { // a benchmark's sequence left out: why, named
@@ -193,7 +190,7 @@ int runSequences(const RunnerOptions& given, const std::string& commandLine)
             anyFailed = true;
             continue;
         }
-        Prepared p = prepare(s, o, workSlots);
+        Prepared p = prepare(s, o, needs, workSlots);
         if (!p.problem.empty()) {
             std::fprintf(stderr, "mecompare-run: %s: %s\n", s.name.c_str(), p.problem.c_str());
             anyFailed = true;

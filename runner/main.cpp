@@ -141,10 +141,8 @@ int main(int argc, char** argv)
     WorkSlots workSlots(workSlotsFor(options.jobs));
     std::shared_ptr<FrameStore> store;
     if (!alone) {
-        const bool pictures = std::any_of(options.methods.begin(), options.methods.end(),
-                                          [&](const std::string& key) { return methodRow(options, key)->readsPictures(); });
         store = std::make_shared<FrameStore>([&] { return std::exchange(source, nullptr); }, int(methods),
-                                             pictures ? FrameNeeds::picture : FrameNeeds::lumaOnly, &workSlots);
+                                             frameNeeds(options), &workSlots);
     }
     auto run = [&](size_t i, WorkStore& memory) {
         const SourceMaker makeSource = [&, i]() -> std::shared_ptr<FrameSource> {

@@ -463,7 +463,7 @@ std::vector<ComparisonColumn> withTruthColumns(std::vector<ComparisonColumn> c, 
     return c;
 }
 
-const std::vector<ComparisonColumn>& comparisonColumns(bool withTruth, bool withMasks = false)
+const std::vector<ComparisonColumn>& comparisonColumns(bool withTruth, bool withMasks)
 {
     static const std::vector<ComparisonColumn> columns = [] {
         std::vector<ComparisonColumn> c = {
@@ -537,6 +537,8 @@ std::vector<std::string> comparisonHeading(const std::vector<MethodResult>& resu
             "Figures: " + figuresStatement(figures) + "."};
 }
 
+namespace {
+
 void printTableLine(const std::vector<std::string>& cells, std::span<const int> widths)
 {
     // Negative widths pad on the right, as printf's; a longer cell is kept whole.
@@ -550,6 +552,8 @@ void printTableLine(const std::vector<std::string>& cells, std::span<const int> 
     line += '\n';
     std::fputs(line.c_str(), stdout);
 }
+
+} // namespace
 
 void printTableLines(const std::vector<std::vector<std::string>>& lines, std::vector<int> widths)
 {

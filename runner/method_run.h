@@ -110,11 +110,9 @@ bool writeLabels(const RunnerOptions& options, const MethodResult& result, Label
 // searches matched.
 void printComparisonTable(const std::vector<MethodResult>& results, bool forward);
 
-// Prints one line of a table: each cell padded to its width (negative:
-// aligned left), one space apart.
-void printTableLine(const std::vector<std::string>& cells, std::span<const int> widths);
-// The lines of a table, each name column (negative width) widened to its
-// longest cell.
+// Prints the lines of a table: each cell padded to its width (negative:
+// aligned left), one space apart, each name column (negative width)
+// widened to its longest cell.
 void printTableLines(const std::vector<std::vector<std::string>>& lines, std::vector<int> widths);
 
 // "forward (T matched in T + 1)" or "backward (T + 1 matched in T)".
@@ -129,8 +127,8 @@ struct ComparisonShape {
 ComparisonShape comparisonShape(const std::vector<MethodResult>& results);
 
 // The table's cells, as printed (without the padding).
-std::vector<std::string> comparisonHeader(bool withTruth = false, bool withMasks = false);
-std::vector<std::string> comparisonRow(const MethodResult& result, bool withTruth = false, bool withMasks = false);
+std::vector<std::string> comparisonHeader(bool withTruth, bool withMasks);
+std::vector<std::string> comparisonRow(const MethodResult& result, bool withTruth, bool withMasks);
 
 // The lines above the table: the direction of the fields, and how each
 // figure is rounded and in what unit.

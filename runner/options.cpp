@@ -426,6 +426,13 @@ const MethodRow* methodRow(const RunnerOptions& o, std::string_view key)
     return o.imported ? o.imported->row(key) : nullptr;
 }
 
+FrameNeeds frameNeeds(const RunnerOptions& o)
+{
+    const bool pictures = std::any_of(o.methods.begin(), o.methods.end(),
+                                      [&](const std::string& key) { return methodRow(o, key)->readsPictures(); });
+    return pictures ? FrameNeeds::picture : FrameNeeds::lumaOnly;
+}
+
 BlockCost blockCost(const RunnerOptions& o) { return {o.cost, o.lambda ? *o.lambda : lambdaMotion(o.qp)}; }
 
 std::string withMethodName(const std::string& path, const std::string& method)

@@ -3,6 +3,7 @@
 
 #include "blocks/block_search.h"
 #include "blocks/lambda.h"
+#include "core/frame_source.h"
 #include "runner/estimates.h"
 #include "methods/method_pass.h"
 #include "video/video_options.h"
@@ -64,6 +65,9 @@ struct RunnerOptions {
 // The row of a method key of options.methods: the registry's, or an
 // imported method's.
 const MethodRow* methodRow(const RunnerOptions& options, std::string_view key);
+// What a store of frames for options.methods decodes: the pictures when
+// any of them reads them (the pixel methods), else the luma alone.
+FrameNeeds frameNeeds(const RunnerOptions& options);
 
 // The usage text; its method lines come from the registry.
 const std::string& runnerUsage();
