@@ -120,13 +120,11 @@ void searchBlocks(const BlockMethod& method, const LumaView& reference, const Lu
     out.direction = MatchDirection::backward;
     out.subpel = params.subpel;
     out.macroblocks = 0;
-    out.samples.resize(size_t(columns) * size_t(rows));
 
     // 34 KB of cost table on the stack: nothing to allocate per pass.
     CandidateSearch search;
     search.startPass(reference, current, block, params.range, sad, params.ties, method.area);
     search.setCost(params.cost);
-    const bool withRate = rated(params.cost);
     std::optional<BlockHistory> ownHistory;
     if (!history && method.predictive) history = &ownHistory.emplace();
     if (history) history->startPass(columns, rows);
@@ -139,6 +137,7 @@ void searchBlocks(const BlockMethod& method, const LumaView& reference, const Lu
                               params.subpel > 1 ? &refiner : nullptr, out);
         return;
     }
+    out.samples.resize(size_t(columns) * size_t(rows));
     FieldSample* sample = out.samples.data();
     for (int by = 0; by < rows; ++by) {
         std::optional<Displacement> left;
@@ -153,11 +152,7 @@ void searchBlocks(const BlockMethod& method, const LumaView& reference, const Lu
             sample->x = x;
             sample->y = y;
             int points = search.points();
-            // D, the distortion in the cost: the cost less its rate term (J holds
-            // D + rate within far less than half a unit, so rounding restores D).
-            const uint32_t distortion =
-                withRate ? uint32_t(std::lround(match.cost - search.rate(match.d))) : uint32_t(match.cost);
-            QuarterMatch q{4 * match.d.dx, 4 * match.d.dy, match.cost, distortion};
+            QuarterMatch q{4 * match.d.dx, 4 * match.d.dy, match.cost, search.distortion(match)};
             if (params.subpel > 1) q = refiner.refine(x, y, q, predictor, points);
             sample->mx = x + (q.qx >> 2);
             sample->my = y + (q.qy >> 2);

@@ -21,6 +21,7 @@
 class BlockHistory;
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -64,6 +65,10 @@ public:
     {
         return lambda_ == 0 ? 0.0 : lambda_ * mvdBits({4 * d.dx, 4 * d.dy}, predictor_);
     }
+    // D, the distortion in a match's cost: the cost less its rate term (J
+    // holds D + rate within far less than half a unit, so rounding restores
+    // D; without a rate term the cost is D).
+    uint32_t distortion(const BlockMatch& m) const { return uint32_t(std::lround(m.cost - rate(m.d))); }
     // Its parts, for a search that tables the bits (ES): rate(d) is
     // rateOfBits(se(4 dx - px) + se(4 dy - py)), 0 without a rate term.
     bool hasRate() const { return lambda_ != 0; }

@@ -100,7 +100,7 @@ public:
     MacroblockSearch(const BlockMethod& method, CandidateSearch& search, SubBlockSads& sads, CodedCells& cells,
                      const BlockParams& params, SubpelRefiner* refiner)
         : method_(method), search_(search), sads_(sads), cells_(cells), params_(params), refiner_(refiner),
-          lambda_(params.cost.lambda), withRate_(rated(params.cost))
+          lambda_(params.cost.lambda)
     {
     }
 
@@ -113,7 +113,6 @@ public:
         search_.startBlock(x, y, std::nullopt);
         sads_.startMacroblock(x, y);
         Choice best;
-        bool first = true;
         for (int type = 0; type < int(std::size(macroblockDivisions)); ++type) {
             const Division& division = macroblockDivisions[type];
             cells_.set(x, y, 16, 16, {}, false);
@@ -125,19 +124,16 @@ public:
                     c.add(searchEightByEight(x + shape.x, y + shape.y));
                     continue;
                 }
-                c.parts[size_t(c.count++)] = searchPart(x + shape.x, y + shape.y, shape.width, shape.height, shape.shape);
-                c.cost += lambda_ * c.parts[size_t(c.count - 1)].bits + c.parts[size_t(c.count - 1)].distortion;
+                const SearchedPart p = searchPart(x + shape.x, y + shape.y, shape.width, shape.height, shape.shape);
+                c.cost += lambda_ * p.bits + p.distortion;
+                c.parts[size_t(c.count++)] = p;
                 if (type == 0 && history) // the integer result of the 16 x 16 partition
-                    history->record(column, row, c.parts[0].whole);
+                    history->record(column, row, p.whole);
             }
             c.parts[0].partitionBits += division.typeBits;
-            if (first || c.cost < best.cost) best = c;
-            first = false;
+            if (type == 0 || c.cost < best.cost) best = c;
         }
-        for (int i = 0; i < best.count; ++i) {
-            const SearchedPart& p = best.parts[size_t(i)];
-            cells_.set(p.x, p.y, p.width, p.height, p.mv, true);
-        }
+        code(best);
         points = points_;
         return best;
     }
@@ -162,11 +158,17 @@ private:
             c.parts[0].partitionBits = division.typeBits;
             if (type == 0 || c.cost < best.cost) best = c;
         }
-        for (int i = 0; i < best.count; ++i) {
-            const SearchedPart& p = best.parts[size_t(i)];
+        code(best);
+        return best;
+    }
+
+    // The chosen parts' vectors, as the later parts' neighbours see them.
+    void code(const Choice& choice)
+    {
+        for (int i = 0; i < choice.count; ++i) {
+            const SearchedPart& p = choice.parts[size_t(i)];
             cells_.set(p.x, p.y, p.width, p.height, p.mv, true);
         }
-        return best;
     }
 
     // One part searched and left coded.
@@ -182,9 +184,7 @@ private:
         search_.setPredictor(predictor);
         const BlockMatch match = method_.searchBlock(search_);
         int points = search_.points();
-        const uint32_t distortion =
-            withRate_ ? uint32_t(std::lround(match.cost - search_.rate(match.d))) : uint32_t(match.cost);
-        QuarterMatch q{4 * match.d.dx, 4 * match.d.dy, match.cost, distortion};
+        QuarterMatch q{4 * match.d.dx, 4 * match.d.dy, match.cost, search_.distortion(match)};
         if (refiner_) {
             refiner_->setPartSize(width, height);
             q = refiner_->refine(x, y, q, predictor, points);
@@ -203,7 +203,6 @@ private:
     const BlockParams& params_;
     SubpelRefiner* refiner_;
     const double lambda_;
-    const bool withRate_;
     int x_ = 0, y_ = 0, points_ = 0;
 };
 

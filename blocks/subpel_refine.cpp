@@ -28,7 +28,6 @@ void SubpelRefiner::startPass(const LumaView& reference, const LumaView& current
     current_ = current.pixels;
     currentStride_ = current.stride;
     sad_ = sad;
-    block_ = params.block;
     width_ = height_ = params.block;
     part_ = false;
     range_ = params.range;

@@ -52,7 +52,7 @@ private:
     const uint8_t* currentBlock_ = nullptr; // the block being refined
     ptrdiff_t currentStride_ = 0;
     SadFunction sad_ = nullptr;
-    int block_ = 16, range_ = 7, subpel_ = 1;
+    int range_ = 7, subpel_ = 1;
     int width_ = 16, height_ = 16; // the block's, or a part's
     bool part_ = false;
     int maxQx_ = 0, maxQy_ = 0; // 4 (W - B), 4 (H - B)
