@@ -252,14 +252,10 @@ void zero(DoublePlane& a, int w, int h)
 
 void hornSchunck(LumaView t, LumaView t1, const HornSchunckParams& params, HornSchunckWork& work)
 {
-    checkInput(t, t1, params);
-    work.levels.resize(std::max<size_t>(work.levels.size(), 1));
-    HornSchunckLevel& l = work.levels[0];
-    fromLuma(t, l.e1);
-    fromLuma(t1, l.e2);
-    zero(l.u0, t.width, t.height);
-    zero(l.v0, t.width, t.height);
-    solveLevel(l, params, false, work.plain);
+    checkInput(t, t1, params); // the options' own levels checked too, as before
+    HornSchunckParams one = params;
+    one.levels = 1; // the pyramid of one level: the paper's method on the frames themselves
+    hornSchunckPyramid(t, t1, one, work);
 }
 
 void hornSchunckPyramid(LumaView t, LumaView t1, const HornSchunckParams& params, HornSchunckWork& work)
