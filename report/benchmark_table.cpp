@@ -33,12 +33,9 @@ std::string tableHtml(const std::vector<BenchmarkRow>& rows, const char* cssClas
 // time on a log axis, so that methods a hundred times apart share one chart.
 // The search alone: loading the frames and measuring against the truth cost
 // every method alike and would hide their differences.
-std::string timeChartBox(const std::vector<BenchmarkRow>& rows)
+std::string timeChartBox(const std::vector<BenchmarkRow>& means)
 {
-    const std::vector<BenchmarkRow> means = byFamily(rows);
-    std::vector<StyledMethod> keys;
-    for (const BenchmarkRow& m : means) keys.push_back({m.key, m.family == MethodFamily::pixel, familyKey(m.family)});
-    const std::vector<MethodStyle> styles = methodStyles(keys);
+    const std::vector<MethodStyle> styles = benchmarkStyles(means);
     ScatterChart chart;
     chart.axes = {"epe-time", "Dense EPE against search time", "search time per pair (ms, log scale)",
                   "mean dense EPE (px)", " ms", " px"};
@@ -114,6 +111,13 @@ double BenchmarkFigures::searchMsPerPair() const { return runMeans(passes).searc
 double BenchmarkFigures::points() const { return runMeans(passes).points.value_or(none); }
 double BenchmarkFigures::sampledEpe() const { return runMeans(passes).epe.value_or(none); }
 
+std::vector<MethodStyle> benchmarkStyles(const std::vector<BenchmarkRow>& means)
+{
+    std::vector<StyledMethod> keys;
+    for (const BenchmarkRow& m : means) keys.push_back({m.key, m.family == MethodFamily::pixel, familyKey(m.family)});
+    return methodStyles(keys);
+}
+
 std::vector<BenchmarkRow> benchmarkMeans(const std::vector<BenchmarkRow>& rows)
 {
     std::vector<BenchmarkRow> means;
@@ -125,8 +129,6 @@ std::vector<BenchmarkRow> benchmarkMeans(const std::vector<BenchmarkRow>& rows)
         it->figures.add(row.figures);
         it->pairsRun += row.pairsRun >= 0 ? row.pairsRun : row.figures.pairs();
     }
-    for (BenchmarkRow& m : means)
-        if (m.pairsRun == m.figures.pairs()) m.pairsRun = -1;
     std::ranges::stable_sort(means, {}, [](const BenchmarkRow& m) { return int(m.family); });
     return means;
 }

@@ -61,6 +61,11 @@ const char* denseAverageText(DenseAverage average);
 // within a family in the order the methods first come.
 std::vector<BenchmarkRow> benchmarkMeans(const std::vector<BenchmarkRow>& rows);
 
+struct MethodStyle;
+// The colour and marker of each row of the means, as every chart of the
+// report draws the method (report/method_style.h).
+std::vector<MethodStyle> benchmarkStyles(const std::vector<BenchmarkRow>& means);
+
 // Some row has an occlusion mask: the tables then have noc/occ columns.
 bool benchmarkHasMasks(const std::vector<BenchmarkRow>& rows);
 

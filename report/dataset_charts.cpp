@@ -38,20 +38,10 @@ const char* const dataSetChartsNote =
     "axis where the families' medians differ by more than 5 times; a method whose highest pair is more than 3 "
     "times the next method's is left off the axis, its line drawn to the edge with that value.";
 
-std::vector<BenchmarkRow> byFamily(std::vector<BenchmarkRow> means)
-{
-    std::stable_sort(means.begin(), means.end(), [](const BenchmarkRow& a, const BenchmarkRow& b) {
-        return int(a.family) < int(b.family);
-    });
-    return means;
-}
-
 std::vector<DataSetChart> dataSetCharts(const std::vector<BenchmarkRow>& rows)
 {
-    const std::vector<BenchmarkRow> means = byFamily(benchmarkMeans(rows));
-    std::vector<StyledMethod> keys;
-    for (const BenchmarkRow& m : means) keys.push_back({m.key, m.family == MethodFamily::pixel, familyKey(m.family)});
-    const std::vector<MethodStyle> styles = methodStyles(keys);
+    const std::vector<BenchmarkRow> means = benchmarkMeans(rows);
+    const std::vector<MethodStyle> styles = benchmarkStyles(means);
     std::vector<DataSetChart> out;
     for (const DataSetMeasure& c : charts) {
         const Measure& measure = measureNamed(c.measure);

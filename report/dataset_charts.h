@@ -16,9 +16,6 @@ struct DataSetChart {
     std::string csv; // method,mean,lowest,highest,pairs
 };
 
-// The rows of the means in the charts' order: by family, then as they came.
-std::vector<BenchmarkRow> byFamily(std::vector<BenchmarkRow> means);
-
 // Every chart whose measure some method has.
 std::vector<DataSetChart> dataSetCharts(const std::vector<BenchmarkRow>& rows);
 

@@ -173,12 +173,11 @@ std::string markerElement(const std::string& marker, const std::string& colour, 
         for (const auto& p : xy) points += (points.empty() ? "" : " ") + number(cx + p[0]) + "," + number(cy + p[1]);
         return poly(points);
     }
-    // Strokes only: a plus, a cross or an asterisk (three strokes).
-    const double a = r * 1.3, turn = shape == "cross" ? pi / 4 : shape == "asterisk" ? pi / 2 : 0;
-    const int strokes = shape == "asterisk" ? 3 : 2;
+    // Strokes only: a plus or a cross.
+    const double a = r * 1.3, turn = shape == "cross" ? pi / 4 : 0;
     std::string d;
-    for (int i = 0; i < strokes; ++i) {
-        const double angle = turn + i * pi / strokes;
+    for (int i = 0; i < 2; ++i) {
+        const double angle = turn + i * pi / 2;
         d += "M" + number(cx - a * std::cos(angle)) + "," + number(cy - a * std::sin(angle)) + " L" +
              number(cx + a * std::cos(angle)) + "," + number(cy + a * std::sin(angle)) + " ";
     }

@@ -19,12 +19,6 @@ constexpr double titleHeight = 32, rowHeight = 16, headingHeight = 18, axisHeigh
 
 std::string number(double v) { return fmt::format("{:.1f}", v); }
 
-std::string tickText(double value, double step)
-{
-    const int decimals = std::max(0, int(-std::floor(std::log10(step) + 1e-9)));
-    return fmt::format("{:.{}f}", std::abs(value) < step * 1e-9 ? 0.0 : value, decimals);
-}
-
 // A name cut to the name column (with an ellipsis), whole where it fits.
 std::string fitted(std::string name)
 {

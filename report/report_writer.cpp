@@ -318,10 +318,8 @@ std::vector<MeansOf> methodMeans(const ReportInput& in)
                            familyOf(in.methods[i])});
         return out;
     }
-    const std::vector<BenchmarkRow> means = byFamily(benchmarkMeans(in.benchmark));
-    std::vector<StyledMethod> keys;
-    for (const BenchmarkRow& m : means) keys.push_back({m.key, m.family == MethodFamily::pixel, familyKey(m.family)});
-    const std::vector<MethodStyle> styles = methodStyles(keys);
+    const std::vector<BenchmarkRow> means = benchmarkMeans(in.benchmark);
+    const std::vector<MethodStyle> styles = benchmarkStyles(means);
     for (size_t i = 0; i < means.size(); ++i)
         out.push_back({means[i].key, means[i].caption, styles[i], runMeans(means[i].figures.passes), familyKey(means[i].family)});
     return out;

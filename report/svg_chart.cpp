@@ -46,12 +46,6 @@ std::string number(double v)
     return fmt::format("{:.1f}", v);
 }
 
-std::string tickText(double value, double step)
-{
-    const int decimals = std::max(0, int(-std::floor(std::log10(step) + 1e-9)));
-    return fmt::format("{:.{}f}", std::abs(value) < step * 1e-9 ? 0.0 : value, decimals);
-}
-
 void finiteRange(double v, double& lo, double& hi)
 {
     if (!std::isfinite(v)) return;
@@ -294,6 +288,12 @@ std::vector<PlacedLabel> placeLabels(const std::vector<Frame>& plotOf, const std
 }
 
 } // namespace
+
+std::string tickText(double value, double step)
+{
+    const int decimals = std::max(0, int(-std::floor(std::log10(step) + 1e-9)));
+    return fmt::format("{:.{}f}", std::abs(value) < step * 1e-9 ? 0.0 : value, decimals);
+}
 
 AxisTicks niceTicks(double lo, double hi, bool integer)
 {

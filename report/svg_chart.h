@@ -94,3 +94,5 @@ struct AxisTicks {
     double lo = 0, hi = 1, step = 1;
 };
 AxisTicks niceTicks(double lo, double hi, bool integer = false);
+// A tick's value with the decimals its step needs (0 rather than -0.0).
+std::string tickText(double value, double step);
