@@ -10,6 +10,11 @@
 // A rectangle of the frame that p lies in: the pixels the sample stands for.
 struct CellRect {
     int32_t x = 0, y = 0, width = 0, height = 0;
+    bool contains(int px, int py) const
+    {
+        return int64_t(px) >= x && int64_t(py) >= y && int64_t(px) < int64_t(x) + width &&
+               int64_t(py) < int64_t(y) + height;
+    }
 };
 
 struct FieldSample {

@@ -32,12 +32,6 @@ CellRect cellInT(const VectorField& field, const FieldSample& s)
     return c;
 }
 
-bool contains(const CellRect& c, int x, int y)
-{
-    return int64_t(x) >= c.x && int64_t(y) >= c.y && int64_t(x) < int64_t(c.x) + c.width &&
-           int64_t(y) < int64_t(c.y) + c.height;
-}
-
 // Each pixel's estimate, painted cell by cell; NaN where none.
 std::vector<float> estimatePlane(const VectorField& field, int width, int height)
 {
@@ -90,7 +84,7 @@ PixelError pixelError(const VectorField& field, const FlowTruth& truth, int x, i
     e.truth = truth.at(x, y, e.tu, e.tv);
     // The last cell visited that holds the pixel, as the map paints them.
     for (auto s = field.samples.rbegin(); s != field.samples.rend(); ++s)
-        if (contains(cellInT(field, *s), x, y)) {
+        if (cellInT(field, *s).contains(x, y)) {
             e.estimate = true;
             e.eu = double(float(field.motionX(*s)));
             e.ev = double(float(field.motionY(*s)));

@@ -8,12 +8,6 @@
 
 namespace {
 
-bool contains(const CellRect& c, int x, int y)
-{
-    return int64_t(x) >= c.x && int64_t(y) >= c.y && int64_t(x) < int64_t(c.x) + c.width &&
-           int64_t(y) < int64_t(c.y) + c.height;
-}
-
 int64_t squaredDistance(const FieldSample& s, int x, int y)
 {
     const int64_t dx = int64_t(s.x) - x, dy = int64_t(s.y) - y;
@@ -35,7 +29,7 @@ int nearestSample(const VectorField& field, int x, int y)
     if (field.subpel == 0 && x >= 0 && y >= 0 && x < field.frameWidth && y < field.frameHeight) {
         const size_t at = size_t(y) * size_t(field.frameWidth) + size_t(x);
         if (at < field.samples.size() && field.samples[at].x == x && field.samples[at].y == y &&
-            contains(field.samples[at].cell, x, y))
+            field.samples[at].cell.contains(x, y))
             return int(at);
     }
     int best = -1, bestInCell = -1;
@@ -43,7 +37,7 @@ int nearestSample(const VectorField& field, int x, int y)
     for (size_t i = 0; i < field.samples.size(); ++i) {
         const FieldSample& s = field.samples[i];
         const int64_t d = squaredDistance(s, x, y);
-        if (contains(s.cell, x, y) && d < bestInCellDistance) {
+        if (s.cell.contains(x, y) && d < bestInCellDistance) {
             bestInCell = int(i);
             bestInCellDistance = d;
         }
