@@ -220,13 +220,7 @@ void addContinuous(const FieldSample& s, const LumaView& own, const LumaView& ot
 
 } // namespace
 
-double PassQuality::psnrOf(uint64_t squaredError, int64_t pixels)
-{
-    if (pixels == 0) return std::numeric_limits<double>::quiet_NaN();
-    if (squaredError == 0) return std::numeric_limits<double>::infinity();
-    const double mse = double(squaredError) / double(pixels);
-    return 10.0 * std::log10(255.0 * 255.0 / mse);
-}
+double PassQuality::psnrOf(uint64_t squaredError, int64_t pixels) { return psnrOf(double(squaredError), pixels); }
 
 double PassQuality::psnrOf(double squaredError, int64_t pixels)
 {

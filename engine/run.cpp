@@ -125,8 +125,7 @@ const PassResult& Run::pass()
         last_.k = k;
         last_.field = &store_->field;
         last_.leftOut = e.Message();
-        if (truth_ && truth_.use_count() == 1 && truth_->flow) spareTruth_ = std::move(*truth_->flow);
-        truth_ = std::move(pairTruth);
+        keepTruth(std::move(pairTruth));
         s.frameIndex = k + 1;
         complete_ = true;
         return last_;
@@ -153,9 +152,7 @@ const PassResult& Run::pass()
     last_.quality = measurePass(field, luma_.frameT(), luma_.frameT1(), truth, &store_->halfSamples);
     std::optional<DenseQuality> dense;
     if (truth) dense = measureDense(field, *truth, masks);
-    // The truth before goes to the next read, unless another run holds it.
-    if (truth_ && truth_.use_count() == 1 && truth_->flow) spareTruth_ = std::move(*truth_->flow);
-    truth_ = std::move(pairTruth);
+    keepTruth(std::move(pairTruth));
     s.frameIndex = k + 1;
     last_.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() - heldUpMs_;
     last_.metrics = summarisePass(method_.key, field, last_.quality, last_.ms);
@@ -168,6 +165,12 @@ const PassResult& Run::pass()
     means_.add(last_.metrics);
     complete_ = true;
     return last_;
+}
+
+void Run::keepTruth(std::shared_ptr<PairTruth> truth)
+{
+    if (truth_ && truth_.use_count() == 1 && truth_->flow) spareTruth_ = std::move(*truth_->flow);
+    truth_ = std::move(truth);
 }
 
 // The statistics a method keeps, sample by sample in visiting order: the

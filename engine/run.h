@@ -156,6 +156,9 @@ private:
     std::optional<FlowTruth> readTruth(const TruthFiles& files, int width, int height);
     TruthMasks readMasks(const TruthFiles& files, const FlowTruth& truth) const;
     void takeStatistics();
+    // Makes truth the last pass's; the one before goes to the next read,
+    // unless another run still holds it.
+    void keepTruth(std::shared_ptr<PairTruth> truth);
 
     const MethodRow& method_;
     std::shared_ptr<FrameSource> source_;

@@ -97,8 +97,9 @@ LayoutSequence sequenceOf(const LayoutRow& row, const std::string& root, const s
     }
     if (!*row.flow) return s; // no truth: listed, nothing to evaluate
     long first = -1, last = -1;
+    std::vector<bool> present(p.files.size(), false); // each truth file looked up once
     for (size_t k = 0; k + 1 < p.files.size(); ++k)
-        if (isFile(truth[k].flow)) {
+        if ((present[k] = isFile(truth[k].flow))) {
             if (first < 0) first = long(k);
             last = long(k);
         }
@@ -108,7 +109,7 @@ LayoutSequence sequenceOf(const LayoutRow& row, const std::string& root, const s
         return s;
     }
     for (long k = first; k <= last; ++k)
-        if (!isFile(truth[size_t(k)].flow)) {
+        if (!present[size_t(k)]) {
             s.problem = "the truth \"" + truth[size_t(k)].flow + "\" is missing";
             return s;
         }
