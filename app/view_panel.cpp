@@ -103,8 +103,9 @@ std::string panelHoverText(int x, int y)
     if (!run || !framePixelAt(x, y, p)) return {};
     const VectorField& field = *run->lastPass()->field;
     const int index = nearestSample(field, p.x(), p.y());
-    if (index < 0) return {};
-    std::string text = describeSample(field, index, run->truthAt(field.samples[size_t(index)]));
+    FieldSample sample;
+    if (index < 0 || !field.sampleAt(size_t(index), sample)) return {};
+    std::string text = describeSample(field, index, run->truthAt(sample));
     const ViewRow& view = chosenPanelView();
     if (view.hover && onSecondPanel(x, y)) text += "\n" + view.hover(shownInput(*run, runViewScale()), p.x(), p.y());
     return text;

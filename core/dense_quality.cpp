@@ -191,8 +191,18 @@ FlowTruth fieldAsFlow(const VectorField& field)
     flow.width = field.inputWidth > 0 ? field.inputWidth : field.frameWidth;
     flow.height = field.inputHeight > 0 ? field.inputHeight : field.frameHeight;
     flow.uv.assign(2 * size_t(flow.width) * size_t(flow.height), unknownFlow);
+    if (field.isDense() && field.dense.width == flow.width && field.dense.height == flow.height &&
+        field.direction == MatchDirection::forward) {
+        // Its motion as it is, the unknown pixels marked as a .flo marks them.
+        for (size_t i = 0; i < flow.uv.size(); i += 2)
+            if (!std::isnan(field.dense.uv[i])) {
+                flow.uv[i] = field.dense.uv[i];
+                flow.uv[i + 1] = field.dense.uv[i + 1];
+            }
+        return flow;
+    }
     const double sign = field.direction == MatchDirection::forward ? 1.0 : -1.0;
-    for (const FieldSample& s : field.samples) {
+    field.forEachSample([&](const FieldSample& s) {
         const float u = float(sign * field.motionX(s)), v = float(sign * field.motionY(s));
         const Clip c(s.cell, 0, 0, flow.width, flow.height);
         for (int y = c.y0; y < c.y1; ++y)
@@ -201,7 +211,7 @@ FlowTruth fieldAsFlow(const VectorField& field)
                 at[0] = u;
                 at[1] = v;
             }
-    }
+    });
     return flow;
 }
 
@@ -226,7 +236,7 @@ DenseQuality measureDense(const VectorField& field, const FlowTruth& truth, cons
     }
     q.backward = true;
     std::vector<uint8_t> cover(size_t(width) * size_t(height), 0);
-    for (const FieldSample& s : field.samples) {
+    field.forEachSample([&](const FieldSample& s) {
         const double eu = field.motionX(s), ev = field.motionY(s);
         const Clip c(s.cell, s.mx - s.x, s.my - s.y, width, height);
         for (int y = c.y0; y < c.y1; ++y)
@@ -235,7 +245,7 @@ DenseQuality measureDense(const VectorField& field, const FlowTruth& truth, cons
                 n = uint8_t(std::min(n + 1, 2));
                 if (judge.counts(x, y, t)) judge.compare(x, y, eu, ev, t);
             }
-    }
+    });
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const uint8_t n = cover[size_t(y) * size_t(width) + size_t(x)];

@@ -8,20 +8,20 @@ PassMetrics summarisePass(const std::string& method, const VectorField& field, c
     PassMetrics m;
     m.method = method;
     m.pass = field.pass;
-    m.samples = int64_t(field.samples.size());
+    m.samples = field.sampleCount();
     m.blocks = field.macroblocks;
     int64_t points = 0;
-    bool counted = !field.samples.empty();
+    bool counted = m.samples > 0;
     int64_t bits = 0;
     bool coded = counted;
     double length = 0;
-    for (const FieldSample& s : field.samples) {
+    field.forEachSample([&](const FieldSample& s) {
         if (s.points < 0) counted = false;
         points += s.points;
         if (s.bits < 0) coded = false;
         bits += s.bits + s.partitionBits;
         length += std::hypot(double(field.motionX(s)), double(field.motionY(s)));
-    }
+    });
     if (counted) m.points = double(points) / double(m.perBlock());
     if (coded) m.bits = double(bits) / double(m.perBlock());
     m.meanMotion = m.samples ? length / double(m.samples) : 0;

@@ -267,45 +267,73 @@ PassQuality measurePass(const VectorField& field, const LumaView& frameT, const 
     HalfSamplePlanes& planes = reuse ? *searchPlanes : ownPlanes;
     q.continuous = field.subpel == 0;
     const LumaView otherCommon{other.pixels, width, height, other.stride}; // matches inside both frames' size
-    for (const FieldSample& s : field.samples) {
-        const int dx = s.mx - s.x, dy = s.my - s.y;
-        const CellRect& c = s.cell;
-        if (q.continuous) {
-            addContinuous(s, own, otherCommon, width, height, q);
-            const Span still = overlap(c, 0, 0, width, height);
-            if (const int64_t n = still.pixels()) {
-                zero.add(still.x0, still.y0, still.x0, still.y0, still.x1 - still.x0, still.y1 - still.y0);
-                q.pixelsZero += n;
-            }
-        } else if ((s.fracX || s.fracY) && addInterpolated(s, own, planes, match, interpolatedError)) {
-            zero.add(c.x, c.y, c.x, c.y, c.width, c.height);
-            const int64_t n = int64_t(c.width) * c.height;
-            q.pixels += n;
-            q.pixelsZero += n;
-        }
-        // Most cells lie inside the frame both where they are and where
-        // their match is: no clipping to work out.
-        else if (c.x >= 0 && c.y >= 0 && c.x + c.width <= width && c.y + c.height <= height && c.x + dx >= 0 &&
-            c.y + dy >= 0 && c.x + dx + c.width <= width && c.y + dy + c.height <= height && c.width > 0 &&
-            c.height > 0) {
-            predicted.add(c.x, c.y, c.x + dx, c.y + dy, c.width, c.height);
-            zero.add(c.x, c.y, c.x, c.y, c.width, c.height);
-            const int64_t n = int64_t(c.width) * c.height;
-            q.pixels += n;
-            q.pixelsZero += n;
-        } else {
-            addClipped(predicted, zero, q, c, dx, dy, width, height);
-        }
-        if (!truth) continue;
+    // The EPE at a sample, where its truth is known.
+    auto addSampledEpe = [&](const FieldSample& s) {
         double u, v;
-        if (!truthAt(*truth, field, s, u, v)) continue;
+        if (!truth || !truthAt(*truth, field, s, u, v)) return;
         const double eu = field.motionX(s) - u, ev = field.motionY(s) - v;
         const double epe = std::sqrt(eu * eu + ev * ev);
         q.epeSum += epe;
         ++q.truthSamples;
         if (isOutlier(epe, u, v)) ++q.outlierCount;
+    };
+    uint64_t denseErrorZero = 0;
+    if (field.isDense()) {
+        // Pixel by pixel, without a cell each: the sums its samples give, in their order.
+        const float* uv = field.dense.uv.data();
+        for (int y = 0; y < field.dense.height; ++y)
+            for (int x = 0; x < field.dense.width; ++x, uv += 2) {
+                if (std::isnan(uv[0])) continue;
+                const FieldSample s = VectorField::denseSample(x, y, uv[0], uv[1]);
+                if (x < width && y < height) {
+                    const double dx = VectorField::matchX(s) - s.x, dy = VectorField::matchY(s) - s.y;
+                    const uint8_t at = own.row(y)[x];
+                    double predicted;
+                    if (bilinearSample(otherCommon, x + dx, y + dy, predicted)) {
+                        const double d = at - predicted;
+                        q.squaredErrorContinuous += d * d;
+                        ++q.pixels;
+                    }
+                    const int still = int(at) - int(other.row(y)[x]);
+                    denseErrorZero += uint64_t(still * still);
+                    ++q.pixelsZero;
+                }
+                addSampledEpe(s);
+            }
+    } else {
+        field.forEachSample([&](const FieldSample& s) {
+            const int dx = s.mx - s.x, dy = s.my - s.y;
+            const CellRect& c = s.cell;
+            if (q.continuous) {
+                addContinuous(s, own, otherCommon, width, height, q);
+                const Span still = overlap(c, 0, 0, width, height);
+                if (const int64_t n = still.pixels()) {
+                    zero.add(still.x0, still.y0, still.x0, still.y0, still.x1 - still.x0, still.y1 - still.y0);
+                    q.pixelsZero += n;
+                }
+            } else if ((s.fracX || s.fracY) && addInterpolated(s, own, planes, match, interpolatedError)) {
+                zero.add(c.x, c.y, c.x, c.y, c.width, c.height);
+                const int64_t n = int64_t(c.width) * c.height;
+                q.pixels += n;
+                q.pixelsZero += n;
+            }
+            // Most cells lie inside the frame both where they are and where
+            // their match is: no clipping to work out.
+            else if (c.x >= 0 && c.y >= 0 && c.x + c.width <= width && c.y + c.height <= height && c.x + dx >= 0 &&
+                c.y + dy >= 0 && c.x + dx + c.width <= width && c.y + dy + c.height <= height && c.width > 0 &&
+                c.height > 0) {
+                predicted.add(c.x, c.y, c.x + dx, c.y + dy, c.width, c.height);
+                zero.add(c.x, c.y, c.x, c.y, c.width, c.height);
+                const int64_t n = int64_t(c.width) * c.height;
+                q.pixels += n;
+                q.pixelsZero += n;
+            } else {
+                addClipped(predicted, zero, q, c, dx, dy, width, height);
+            }
+            addSampledEpe(s);
+        });
     }
     q.squaredError = predicted.total() + interpolatedError;
-    q.squaredErrorZero = zero.total();
+    q.squaredErrorZero = zero.total() + denseErrorZero;
     return q;
 }

@@ -56,10 +56,7 @@ void withOpenCv(const PassInput& in, Flow flow)
 void denseFieldOf(const cv::Mat& flow, WorkStore& w, const PassInput& in)
 {
     beginDenseField(w.field, in);
-    for (int y = 0; y < flow.rows; ++y) {
-        const cv::Vec2f* row = flow.ptr<cv::Vec2f>(y);
-        for (int x = 0; x < flow.cols; ++x) addDenseSample(w.field, x, y, row[x][0], row[x][1]);
-    }
+    for (int y = 0; y < flow.rows; ++y) setDenseRow(w.field, y, flow.ptr<float>(y));
 }
 
 // The coarsest pyramid level OpenCV's DIS takes for frames of this size,
@@ -124,7 +121,7 @@ void pyrlkPass(WorkStore& w, const PassInput& in)
     work.points.clear();
     for (int y = 0; y + 8 <= in.lumaT.height; y += 7)
         for (int x = 0; x + 8 <= in.lumaT.width; x += 7) work.points.emplace_back(float(x) + 3.5f, float(y) + 3.5f);
-    beginDenseField(w.field, in);
+    beginFlowField(w.field, in);
     if (work.points.empty()) return;
     withOpenCv(in, [&](const cv::Mat& t, const cv::Mat& t1) {
         cv::calcOpticalFlowPyrLK(t, t1, work.points, work.tracked, work.status, work.error);
@@ -134,7 +131,7 @@ void pyrlkPass(WorkStore& w, const PassInput& in)
         const int x = int(work.points[i].x - 3.5f), y = int(work.points[i].y - 3.5f);
         // The motion in float as OpenCV gives it: the tracked point minus the start.
         const float u = work.tracked[i].x - work.points[i].x, v = work.tracked[i].y - work.points[i].y;
-        addSample(w.field, x, y, u, v, CellRect{x, y, 7, 7});
+        addFlowSample(w.field, x, y, u, v, CellRect{x, y, 7, 7});
     }
 }
 

@@ -29,10 +29,14 @@ Run::Run(const MethodRow& method, std::shared_ptr<FrameSource> source, const Run
 {
     store_->state = RunTotals{};
     store_->blockHistory.clear();
-    std::vector<FieldSample> samples = std::move(store_->field.samples); // keeps its capacity
+    // The samples' and the dense motion's memory kept.
+    std::vector<FieldSample> samples = std::move(store_->field.samples);
+    std::vector<float> motion = std::move(store_->field.dense.uv);
     samples.clear();
+    motion.clear();
     store_->field = VectorField{};
     store_->field.samples = std::move(samples);
+    store_->field.dense.uv = std::move(motion);
     // Room for every sample of the method's grid: no pass allocates.
     if (method.grid) store_->field.samples.reserve(size_t(method.grid->samples()));
 }
@@ -147,7 +151,7 @@ const PassResult& Run::pass()
         last_.loaded[1] = k + 1;
     }
     last_.field = &field;
-    for (const FieldSample& sample : field.samples) last_.drawn += sample.drawn;
+    field.forEachSample([&](const FieldSample& s) { last_.drawn += s.drawn; });
     takeStatistics();
     last_.quality = measurePass(field, luma_.frameT(), luma_.frameT1(), truth, &store_->halfSamples);
     std::optional<DenseQuality> dense;
@@ -180,10 +184,11 @@ void Run::takeStatistics()
 {
     RunTotals& r = store_->state;
     const bool statistics = method_.keepsStatistics, counts = method_.keepsCounts;
-    for (const FieldSample& s : store_->field.samples) {
-        if (statistics && s.drawn) addDrawnDistance(r, s);
-        if (counts) classifyVector(r, s);
-    }
+    if (statistics || counts)
+        store_->field.forEachSample([&](const FieldSample& s) {
+            if (statistics && s.drawn) addDrawnDistance(r, s);
+            if (counts) classifyVector(r, s);
+        });
     last_.center = r.centerCount;
     last_.noncenter = r.noncenterCount;
     if (!statistics) return;

@@ -1,9 +1,10 @@
 #include "methods/dense_field.h"
 
-#include <algorithm>
-#include <cmath>
+#include <limits>
 
-void beginDenseField(VectorField& field, const PassInput& in)
+namespace {
+
+void beginHeader(VectorField& field, const PassInput& in)
 {
     field.pass = in.k;
     field.frameWidth = in.lumaT.width;
@@ -12,5 +13,48 @@ void beginDenseField(VectorField& field, const PassInput& in)
     field.direction = MatchDirection::forward;
     field.subpel = 0; // continuous
     field.samples.clear(); // keeps its capacity
-    field.samples.reserve(size_t(field.frameWidth) * size_t(field.frameHeight));
+}
+
+} // namespace
+
+void beginFlowField(VectorField& field, const PassInput& in)
+{
+    beginHeader(field, in);
+    field.dense.uv.clear(); // keeps its capacity
+    field.dense.width = field.dense.height = 0;
+    field.dense.known = 0;
+}
+
+void beginDenseField(VectorField& field, const PassInput& in)
+{
+    beginHeader(field, in);
+    field.dense.width = field.frameWidth;
+    field.dense.height = field.frameHeight;
+    // The last pass's values stay until overwritten: every pixel is set next.
+    field.dense.uv.resize(2 * size_t(field.frameWidth) * size_t(field.frameHeight));
+    field.dense.known = int64_t(field.frameWidth) * field.frameHeight;
+}
+
+void setDenseUnknown(VectorField& field, int32_t x, int32_t y)
+{
+    float* at = &field.dense.uv[2 * (size_t(y) * size_t(field.dense.width) + size_t(x))];
+    at[0] = at[1] = std::numeric_limits<float>::quiet_NaN();
+    --field.dense.known;
+}
+
+void addFlowSample(VectorField& field, int32_t x, int32_t y, double u, double v, CellRect cell)
+{
+    // q = p + (u, v): the whole pixels p plus u's nearest whole number, and
+    // u's rest (exact in float when u is a float, as a library's flow is).
+    const double du = dense_field_detail::bounded(u), dv = dense_field_detail::bounded(v);
+    const int32_t wholeU = VectorField::nearestWhole(du), wholeV = VectorField::nearestWhole(dv);
+    FieldSample& s = field.samples.emplace_back();
+    s.x = x;
+    s.y = y;
+    s.mx = x + wholeU;
+    s.my = y + wholeV;
+    s.drawn = true;
+    s.cell = cell;
+    s.subX = float(du - wholeU);
+    s.subY = float(dv - wholeV);
 }

@@ -304,7 +304,7 @@ void passOf(WorkStore& w, const PassInput& in, void (*solve)(LumaView, LumaView,
     beginDenseField(w.field, in);
     const DoublePlane &u = work.u(), &v = work.v();
     for (int y = 0; y < u.height; ++y)
-        for (int x = 0; x < u.width; ++x) addDenseSample(w.field, x, y, u.at(x, y), v.at(x, y));
+        for (int x = 0; x < u.width; ++x) setDenseMotion(w.field, x, y, u.at(x, y), v.at(x, y));
 }
 
 } // namespace

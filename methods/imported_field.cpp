@@ -20,7 +20,7 @@ struct ImportedWork : MethodWork {
 void importedFieldPass(WorkStore& w, const PassInput& in)
 {
     VectorField& field = w.field;
-    beginDenseField(field, in);
+    beginFlowField(field, in); // none, unless the file is read
     const std::string& path = in.estimateFile;
     if (path.empty() || !QFileInfo(QString::fromStdString(path)).isFile())
         throw EEstimateUnreadable("no estimate \"" + path + "\"");
@@ -36,8 +36,12 @@ void importedFieldPass(WorkStore& w, const PassInput& in)
     } catch (const Exception& e) {
         throw EEstimateUnreadable(e.Message());
     }
+    beginDenseField(field, in);
     double u = 0, v = 0;
     for (int y = 0; y < flow.height; ++y)
         for (int x = 0; x < flow.width; ++x)
-            if (flow.at(x, y, u, v)) addDenseSample(field, x, y, u, v);
+            if (flow.at(x, y, u, v))
+                setDenseMotion(field, x, y, u, v);
+            else
+                setDenseUnknown(field, x, y);
 }

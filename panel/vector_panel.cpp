@@ -32,27 +32,27 @@ void drawField(TCanvas& canvas, QPoint origin, const VectorField& field, VectorD
 {
     auto moveTo = [&](int x, int y) { canvas.MoveTo(origin.x() + x, origin.y() + y); };
     if (drawing == VectorDrawing::fromMatchCentreToBlockCentre) {
-        for (const FieldSample& s : field.samples) {
+        field.forEachSample([&](const FieldSample& s) {
             const int cx = s.cell.width / 2, cy = s.cell.height / 2;
             // Blocks of a larger frame whose centre is beyond the panel are not drawn.
-            if (s.x + cx >= frameWidth || s.y + cy >= frameHeight) continue;
+            if (s.x + cx >= frameWidth || s.y + cy >= frameHeight) return;
             moveTo(nearestPixel(VectorField::matchX(s)) + cx, nearestPixel(VectorField::matchY(s)) + cy);
             if (s.drawn) drawVector(canvas, origin, s.x + cx, s.y + cy);
-        }
+        });
         return;
     }
     const bool fromSample = drawing == VectorDrawing::fromSampleToMatch;
-    for (const FieldSample& s : field.samples) {
+    field.forEachSample([&](const FieldSample& s) {
         if (fromSample)
             moveTo(s.x, s.y);
         else
             moveTo(nearestPixel(VectorField::matchX(s)), nearestPixel(VectorField::matchY(s)));
-        if (!s.drawn) continue;
+        if (!s.drawn) return;
         if (fromSample)
             drawVector(canvas, origin, nearestPixel(VectorField::matchX(s)), nearestPixel(VectorField::matchY(s)));
         else
             drawVector(canvas, origin, s.x, s.y);
-    }
+    });
 }
 
 QImage renderVectorPanel(const VectorField& field, VectorDrawing drawing)

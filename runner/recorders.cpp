@@ -44,7 +44,7 @@ void VectorRecorder::writePass(const VectorField& field)
 {
     if (!file_.isOpen()) return;
     std::string rows;
-    rows.reserve(field.samples.size() * 24);
+    rows.reserve(size_t(field.sampleCount()) * 24);
     auto out = std::back_inserter(rows);
     // Refined vectors: q with its fraction, the shortest exact text (12.25, 12.5, 12).
     const bool fractional = field.subpel != 1; // quarter, half or continuous
@@ -55,9 +55,9 @@ void VectorRecorder::writePass(const VectorField& field)
     // all written.
     const bool dense = field.subpel == 0;
     const int half = grid_ / 2;
-    for (const FieldSample& s : field.samples) {
+    field.forEachSample([&](const FieldSample& s) {
         if (dense && s.cell.width * int64_t(s.cell.height) <= 1 && (s.x % grid_ != half || s.y % grid_ != half))
-            continue;
+            return;
         if (fractional)
             fmt::format_to(out, "{},{},{},{},{},{}", field.pass, s.x, s.y, formatMetric(VectorField::matchX(s)),
                            formatMetric(VectorField::matchY(s)), s.drawn ? 1 : 0);
@@ -65,7 +65,7 @@ void VectorRecorder::writePass(const VectorField& field)
             fmt::format_to(out, "{},{},{},{},{},{}", field.pass, s.x, s.y, s.mx, s.my, s.drawn ? 1 : 0);
         if (cells_) fmt::format_to(out, ",{},{}", s.cell.width, s.cell.height);
         rows += '\n';
-    }
+    });
     file_.write(rows);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/method_registry.h"
 #include "methods/dense_field.h"
 #include "core/exceptions.h"
+#include "core/dense_quality.h"
 #include "core/quality.h"
 #include "methods/horn_schunck.h"
 #include "store/work_store.h"
@@ -215,18 +216,18 @@ TEST(DenseFlow, EveryDenseMethodFindsAShiftedTexture)
             m.pass(w, {0, none, none, t.view(), t1.view(), nullptr, BlockParams{}});
             const VectorField& f = w.field;
             const bool windows = std::string(m.key) == "pyrlk";
-            ASSERT_EQ(f.samples.size(), windows ? size_t(13 * 11) : size_t(width) * size_t(height));
+            ASSERT_EQ(f.sampleCount(), windows ? 13 * 11 : int64_t(width) * height);
             EXPECT_EQ(f.frameWidth, width);
             EXPECT_EQ(f.direction, MatchDirection::forward);
             double error = 0;
             int inner = 0, drawn = 0;
-            for (const FieldSample& s : f.samples) {
+            f.forEachSample([&](const FieldSample& s) {
                 EXPECT_EQ(s.cell.width * s.cell.height, windows ? 49 : 1);
                 drawn += s.drawn;
-                if (s.x < 12 || s.y < 12 || s.x >= width - 12 || s.y >= height - 12) continue;
+                if (s.x < 12 || s.y < 12 || s.x >= width - 12 || s.y >= height - 12) return;
                 error += std::hypot(f.motionX(s) - du, f.motionY(s) - dv);
                 ++inner;
-            }
+            });
             EXPECT_LT(error / inner, 0.15); // DIS ultrafast, the coarsest, is near 0.1 here
             EXPECT_EQ(drawn, windows ? 13 * 11 : (width / denseDrawStep) * (height / denseDrawStep));
         }
@@ -282,10 +283,11 @@ TEST(OpenCvFlow, EqualsOpenCvsOwnCall)
         if (std::string(key) != "pyrlk") {
             const size_t n = size_t(width) * size_t(height);
             ASSERT_EQ(expected.size(), 2 * n);
-            ASSERT_EQ(f.samples.size(), n);
+            ASSERT_EQ(f.sampleCount(), int64_t(n));
             int differ = 0;
+            FieldSample s;
             for (size_t i = 0; i < n; ++i)
-                differ += f.motionX(f.samples[i]) != expected[i] || f.motionY(f.samples[i]) != expected[n + i];
+                differ += !f.sampleAt(i, s) || f.motionX(s) != expected[i] || f.motionY(s) != expected[n + i];
             EXPECT_EQ(differ, 0);
             continue;
         }
@@ -354,7 +356,7 @@ TEST(DenseFlow, PredictionIsBilinearAsInNumPy)
             if (x == 5 && y == 3) u = float(width - 1 - x), v = float(height - 1 - y); // onto the last pixel
             if (x == 6 && y == 3) u = float(width - 1 - x) + 1e-3f;                     // just past it
             flow.insert(flow.end(), {u, v});
-            addDenseSample(field, x, y, u, v);
+            setDenseMotion(field, x, y, u, v);
         }
     QTemporaryDir dir;
     const std::string flowPath = dir.filePath("flow.raw").toStdString();
@@ -395,7 +397,7 @@ TEST(OpenCvFlow, DisRefusesFramesTooSmallForItsPyramid)
         const auto pass = [&] { findMethodRow(c.key)->pass(w, {0, none, none, t.view(), t1.view(), nullptr, BlockParams{}}); };
         if (!c.refused) {
             EXPECT_NO_THROW(pass());
-            EXPECT_EQ(w.field.samples.size(), size_t(c.width) * size_t(c.height));
+            EXPECT_EQ(w.field.sampleCount(), int64_t(c.width) * c.height);
             continue;
         }
         try {
@@ -405,4 +407,48 @@ TEST(OpenCvFlow, DisRefusesFramesTooSmallForItsPyramid)
             EXPECT_NE(e.Message().find("too small for DIS"), std::string::npos) << e.Message();
         }
     }
+}
+
+// A dense field keeps a flow's values as they are, whichever way they are
+// set, and bounds what lies beyond any frame; an unknown pixel is no sample
+// and unknown in the field's .flo. Tiny motions survive to the .flo bit for
+// bit (x + u in double would round them away).
+TEST(DenseFlow, TheFieldKeepsTheFlowAsItIs)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float given, kept;
+    };
+    const Case cases[] = {{0.25f, 0.25f}, {-7.5f, -7.5f},  {2.7187298e-08f, 2.7187298e-08f}, {0.5f, 0.5f},
+                          {-0.5f, -0.5f}, {2e6f, 1e6f},     {-3e7f, -1e6f}, {inf, 0}, {-inf, 0}, {nan, 0}};
+    const int width = int(std::size(cases)), height = 3;
+    const LumaPlane t = texture(width, height);
+    const QImage none;
+    std::vector<float> row;
+    for (const Case& c : cases) row.insert(row.end(), {c.given, -c.given});
+    VectorField field;
+    beginDenseField(field, {0, none, none, t.view(), t.view(), nullptr, BlockParams{}});
+    setDenseRow(field, 0, row.data());
+    for (int x = 0; x < width; ++x) setDenseMotion(field, x, 1, cases[x].given, -cases[x].given);
+    for (int x = 0; x < width; ++x) (x == 3 ? setDenseUnknown(field, x, 2) : setDenseMotion(field, x, 2, 1, 2));
+    EXPECT_EQ(field.sampleCount(), 3 * width - 1);
+    const FlowTruth flo = fieldAsFlow(field);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < width; ++x) {
+            SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+            FieldSample s;
+            ASSERT_TRUE(field.sampleAt(size_t(y * width + x), s));
+            EXPECT_EQ(s.x, x);
+            EXPECT_EQ(s.y, y);
+            EXPECT_EQ(float(field.motionX(s)), cases[x].kept);
+            EXPECT_EQ(flo.uv[2 * size_t(y * width + x)], cases[x].kept);
+            EXPECT_EQ(flo.uv[2 * size_t(y * width + x) + 1], -cases[x].kept);
+        }
+    FieldSample s;
+    EXPECT_FALSE(field.sampleAt(size_t(2 * width + 3), s));
+    double u, v;
+    EXPECT_FALSE(flo.at(3, 2, u, v));
+    int64_t visited = 0;
+    field.forEachSample([&](const FieldSample& sample) { visited += !(sample.x == 3 && sample.y == 2); });
+    EXPECT_EQ(visited, field.sampleCount());
 }

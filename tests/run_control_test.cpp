@@ -530,7 +530,8 @@ TEST(Commands, HornSchunckItemsSetTheNextRunsAlphaAndIterations)
     auto motion = [&] {
         runOnePass(folder, hs);
         std::vector<double> uv;
-        for (const FieldSample& s : lastField().samples) uv.insert(uv.end(), {lastField().motionX(s), lastField().motionY(s)});
+        lastField().forEachSample(
+            [&](const FieldSample& s) { uv.insert(uv.end(), {lastField().motionX(s), lastField().motionY(s)}); });
         return uv;
     };
     const std::vector<double> defaults = motion();

@@ -114,7 +114,7 @@ void tickAndRecord(const std::function<void()>& tick)
     const int32_t before = runState().frameIndex;
     tick();
     if (recording && (windowRun() != run || runState().frameIndex != before))
-        recording->samples.insert(recording->samples.end(), lastField().samples.begin(), lastField().samples.end());
+        lastField().forEachSample([](const FieldSample& s) { recording->samples.push_back(s); });
 }
 } // namespace
 

@@ -36,7 +36,7 @@ CellRect cellInT(const VectorField& field, const FieldSample& s)
 std::vector<float> estimatePlane(const VectorField& field, int width, int height)
 {
     std::vector<float> uv(2 * size_t(width) * size_t(height), NAN);
-    for (const FieldSample& s : field.samples) {
+    field.forEachSample([&](const FieldSample& s) {
         const CellRect c = cellInT(field, s);
         const float u = float(field.motionX(s)), v = float(field.motionY(s));
         const int x0 = int(std::max<int64_t>(c.x, 0)), x1 = int(std::min<int64_t>(int64_t(c.x) + c.width, width));
@@ -47,7 +47,7 @@ std::vector<float> estimatePlane(const VectorField& field, int width, int height
                 at[0] = u;
                 at[1] = v;
             }
-    }
+    });
     return uv;
 }
 
@@ -82,14 +82,25 @@ PixelError pixelError(const VectorField& field, const FlowTruth& truth, int x, i
 {
     PixelError e;
     e.truth = truth.at(x, y, e.tu, e.tv);
-    // The last cell visited that holds the pixel, as the map paints them.
-    for (auto s = field.samples.rbegin(); s != field.samples.rend(); ++s)
-        if (cellInT(field, *s).contains(x, y)) {
+    // A dense field's own pixel, or the last cell visited that holds the
+    // pixel, as the map paints them.
+    FieldSample own;
+    if (field.isDense()) {
+        if (x >= 0 && y >= 0 && x < field.dense.width && y < field.dense.height &&
+            field.sampleAt(size_t(y) * size_t(field.dense.width) + size_t(x), own)) {
             e.estimate = true;
-            e.eu = double(float(field.motionX(*s)));
-            e.ev = double(float(field.motionY(*s)));
-            break;
+            e.eu = double(float(field.motionX(own)));
+            e.ev = double(float(field.motionY(own)));
         }
+    } else {
+        for (auto s = field.samples.rbegin(); s != field.samples.rend(); ++s)
+            if (cellInT(field, *s).contains(x, y)) {
+                e.estimate = true;
+                e.eu = double(float(field.motionX(*s)));
+                e.ev = double(float(field.motionY(*s)));
+                break;
+            }
+    }
     if (e.truth && e.estimate) e.epe = std::hypot(e.eu - e.tu, e.ev - e.tv);
     return e;
 }

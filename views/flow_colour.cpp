@@ -97,8 +97,9 @@ QRgb flowColour(double u, double v, double maxLength)
 double longestMotion(const VectorField& field)
 {
     double longest = 0;
-    for (const FieldSample& s : field.samples)
+    field.forEachSample([&](const FieldSample& s) {
         longest = std::max(longest, std::hypot(double(field.motionX(s)), double(field.motionY(s))));
+    });
     return longest;
 }
 
@@ -108,7 +109,7 @@ QImage flowColourView(const VectorField& field, int width, int height, double sc
     image.fill(formColour);
     if (image.isNull()) return image;
     const double norm = scale > 0 ? scale : robustViewScale(field);
-    for (const FieldSample& s : field.samples) {
+    field.forEachSample([&](const FieldSample& s) {
         double u = field.motionX(s), v = field.motionY(s);
         saturateMotion(u, v, norm);
         const QRgb colour = flowColour(u, v, norm);
@@ -118,7 +119,7 @@ QImage flowColourView(const VectorField& field, int width, int height, double sc
             QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
             std::fill(line + x0, line + std::max(x0, x1), colour);
         }
-    }
+    });
     drawLegendWheel(image);
     return image;
 }

@@ -19,7 +19,7 @@ bool inside(const LumaView& plane, int64_t x, int64_t y)
 // A dense flow's cells against their bilinear matches.
 void drawContinuous(QImage& image, const VectorField& field, const LumaView& own, const LumaView& other)
 {
-    for (const FieldSample& s : field.samples) {
+    field.forEachSample([&](const FieldSample& s) {
         const double dx = VectorField::matchX(s) - s.x, dy = VectorField::matchY(s) - s.y;
         const int64_t x0 = std::max<int64_t>(s.cell.x, 0), y0 = std::max<int64_t>(s.cell.y, 0);
         const int64_t x1 = std::min<int64_t>({int64_t(s.cell.x) + s.cell.width, image.width(), own.width});
@@ -34,7 +34,7 @@ void drawContinuous(QImage& image, const VectorField& field, const LumaView& own
                 line[x] = qRgb(grey, grey, grey);
             }
         }
-    }
+    });
 }
 
 } // namespace

@@ -25,17 +25,16 @@ std::string twoDecimals(double value)
 
 int nearestSample(const VectorField& field, int x, int y)
 {
-    // A dense flow's field holds pixel (x, y) at y * width + x: found at once.
-    if (field.subpel == 0 && x >= 0 && y >= 0 && x < field.frameWidth && y < field.frameHeight) {
-        const size_t at = size_t(y) * size_t(field.frameWidth) + size_t(x);
-        if (at < field.samples.size() && field.samples[at].x == x && field.samples[at].y == y &&
-            field.samples[at].cell.contains(x, y))
-            return int(at);
+    FieldSample s;
+    // A dense field holds pixel (x, y) at y * width + x: found at once.
+    if (field.isDense() && x >= 0 && y >= 0 && x < field.dense.width && y < field.dense.height) {
+        const size_t at = size_t(y) * size_t(field.dense.width) + size_t(x);
+        if (field.sampleAt(at, s)) return int(at);
     }
     int best = -1, bestInCell = -1;
     int64_t bestDistance = std::numeric_limits<int64_t>::max(), bestInCellDistance = bestDistance;
-    for (size_t i = 0; i < field.samples.size(); ++i) {
-        const FieldSample& s = field.samples[i];
+    for (size_t i = 0; i < field.sampleSlots(); ++i) {
+        if (!field.sampleAt(i, s)) continue;
         const int64_t d = squaredDistance(s, x, y);
         if (s.cell.contains(x, y) && d < bestInCellDistance) {
             bestInCell = int(i);
@@ -51,8 +50,8 @@ int nearestSample(const VectorField& field, int x, int y)
 
 std::string describeSample(const VectorField& field, int index, std::optional<std::pair<double, double>> truth)
 {
-    if (index < 0 || size_t(index) >= field.samples.size()) return {};
-    const FieldSample& s = field.samples[size_t(index)];
+    FieldSample s;
+    if (index < 0 || !field.sampleAt(size_t(index), s)) return {};
     const double dx = field.motionX(s), dy = field.motionY(s);
     const bool forward = field.direction == MatchDirection::forward;
     // Whole numbers as they are, refined ones with their fraction (12.25), as

@@ -38,14 +38,17 @@ constexpr std::array<RampStop, 3> ramp{{
 int typicalSpacing(const VectorField& field)
 {
     std::vector<int64_t> steps;
-    for (size_t i = 1; i < field.samples.size(); ++i) {
-        const FieldSample& a = field.samples[i - 1];
-        const FieldSample& b = field.samples[i];
-        const int64_t step = std::max(std::abs(int64_t(b.x) - a.x), std::abs(int64_t(b.y) - a.y));
-        if (step > 0) steps.push_back(step);
-    }
+    std::optional<FieldSample> last;
+    field.forEachSample([&](const FieldSample& b) {
+        if (last) {
+            const int64_t step = std::max(std::abs(int64_t(b.x) - last->x), std::abs(int64_t(b.y) - last->y));
+            if (step > 0) steps.push_back(step);
+        }
+        last = b;
+    });
     if (steps.empty())
-        for (const FieldSample& s : field.samples) steps.push_back(std::max(1, std::min(s.cell.width, s.cell.height)));
+        field.forEachSample(
+            [&](const FieldSample& s) { steps.push_back(std::max(1, std::min(s.cell.width, s.cell.height))); });
     if (steps.empty()) return 1;
     std::nth_element(steps.begin(), steps.begin() + ptrdiff_t(steps.size() / 2), steps.end());
     return int(std::min<int64_t>(steps[steps.size() / 2], 1 << 20));
@@ -141,15 +144,15 @@ QImage vectorsOnFrameView(const VectorField& field, const LumaView& lumaT, int w
     std::set<std::pair<int64_t, int64_t>> taken;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    for (const FieldSample& s : field.samples) {
+    field.forEachSample([&](const FieldSample& s) {
         const QPointF from = arrowStart(field, s);
         const auto square_of = std::make_pair(int64_t(std::floor(from.x() / square)), int64_t(std::floor(from.y() / square)));
-        if (!taken.insert(square_of).second) continue;
+        if (!taken.insert(square_of).second) return;
         double dx = field.motionX(s), dy = field.motionY(s);
         const QColor colour = QColor::fromRgb(lengthRampColour(std::hypot(dx, dy) / rampLength));
         saturateMotion(dx, dy, rampLength);
         drawArrow(painter, from, from + QPointF(dx, dy) * scale, colour, unit);
-    }
+    });
     return image;
 }
 

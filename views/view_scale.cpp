@@ -7,10 +7,10 @@ double robustViewScale(std::span<const VectorField* const> fields)
 {
     std::vector<double> lengths;
     for (const VectorField* field : fields)
-        for (const FieldSample& s : field->samples) {
+        field->forEachSample([&](const FieldSample& s) {
             const double length = std::hypot(field->motionX(s), field->motionY(s));
             if (std::isfinite(length)) lengths.push_back(length);
-        }
+        });
     if (lengths.empty()) return minViewScale;
     const size_t rank = size_t(std::ceil(0.95 * double(lengths.size()))) - 1;
     std::nth_element(lengths.begin(), lengths.begin() + ptrdiff_t(rank), lengths.end());

@@ -40,8 +40,8 @@ struct Seen {
 
 void record(Seen& seen, const ::Run& run)
 {
-    const std::vector<FieldSample>& s = run.lastPass()->field->samples;
-    seen.fields.push_back(s);
+    std::vector<FieldSample>& s = seen.fields.emplace_back();
+    run.lastPass()->field->forEachSample([&](const FieldSample& sample) { s.push_back(sample); });
     if (!seen.captions) seen.captions = std::make_unique<RunCaptions>(run.method());
     seen.captions->show(run, ::Run::Tick::pass);
     const LabelModel& l = seen.captions->labels();
