@@ -44,17 +44,8 @@ void setDenseUnknown(VectorField& field, int32_t x, int32_t y)
 
 void addFlowSample(VectorField& field, int32_t x, int32_t y, double u, double v, CellRect cell)
 {
-    // q = p + (u, v): the whole pixels p plus u's nearest whole number, and
-    // u's rest (exact in float when u is a float, as a library's flow is).
-    const double du = dense_field_detail::bounded(u), dv = dense_field_detail::bounded(v);
-    const int32_t wholeU = VectorField::nearestWhole(du), wholeV = VectorField::nearestWhole(dv);
-    FieldSample& s = field.samples.emplace_back();
-    s.x = x;
-    s.y = y;
-    s.mx = x + wholeU;
-    s.my = y + wholeV;
+    FieldSample& s = field.samples.emplace_back(
+        VectorField::denseSample(x, y, dense_field_detail::bounded(u), dense_field_detail::bounded(v)));
     s.drawn = true;
     s.cell = cell;
-    s.subX = float(du - wholeU);
-    s.subY = float(dv - wholeV);
 }
