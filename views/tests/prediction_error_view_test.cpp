@@ -4,6 +4,8 @@
 #include "field_builders.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
+#include <limits>
 
 namespace {
 
@@ -84,20 +86,20 @@ TEST_F(PredictionErrorPair, DenseFieldsCompareWithTheBilinearMatch)
 {
     VectorField field;
     field.subpel = 0;
-    auto dense = [](int x, int y, int mx, float subX) {
-        FieldSample s = sampleAt(x, y, mx - x, 0, {x, y, 1, 1});
-        s.subX = subX;
-        return s;
-    };
-    field.samples = {dense(2, 2, 3, 0), dense(3, 2, 4, 0.5f), dense(4, 2, 5, 0.25f), dense(5, 3, 7, 0.25f),
-                     dense(6, 3, 7, 0.5f)};
+    field.frameWidth = field.frameHeight = field.dense.width = field.dense.height = 8;
+    field.dense.uv.assign(2 * 8 * 8, std::numeric_limits<float>::quiet_NaN()); // no motion but these
+    for (const auto& [x, y, u] : {std::tuple{2, 2, 1.0f}, {3, 2, 1.5f}, {4, 2, 1.25f}, {5, 3, 2.25f}, {6, 3, 1.5f}}) {
+        field.dense.uv[2 * size_t(8 * y + x)] = u;
+        field.dense.uv[2 * size_t(8 * y + x) + 1] = 0;
+        ++field.dense.known;
+    }
     const QImage image = predictionErrorView(field, t.view(), t1.view(), 8, 8);
     EXPECT_EQ(pixel(image, 2, 2), grey(0));
     EXPECT_EQ(pixel(image, 3, 2), grey(20));
     EXPECT_EQ(pixel(image, 4, 2), grey(10));
     EXPECT_EQ(pixel(image, 5, 3), formColour); // 7.25: past the last column
     EXPECT_EQ(pixel(image, 6, 3), formColour);
-    EXPECT_EQ(pixel(image, 0, 0), formColour); // no sample
+    EXPECT_EQ(pixel(image, 0, 0), formColour); // no motion
 }
 
 } // namespace

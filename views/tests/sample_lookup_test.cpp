@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 struct LookupCase {
@@ -88,20 +90,18 @@ TEST(DescribeSample, ARefinedMatchShowsItsFraction)
 }
 
 // A dense flow's field: the hovered pixel's own sample, its float vector to
-// a thousandth of a pixel, no cost or search points.
+// a thousandth of a pixel, no cost or search points; a pixel without a
+// motion (an imported result's unknown one) gives the nearest that has one.
 TEST(DescribeSample, ADenseFlowsPixelShowsItsOwnFractionalVector)
 {
     VectorField field;
     field.subpel = 0;
-    field.frameWidth = 5;
-    field.frameHeight = 4;
+    field.frameWidth = field.dense.width = 5;
+    field.frameHeight = field.dense.height = 4;
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 5; ++x) {
-            FieldSample s = sampleAt(x, y, 1, -1, {x, y, 1, 1});
-            s.subX = 0.25f * float(x);
-            s.subY = -0.1f * float(y);
-            field.samples.push_back(s);
-        }
+        for (int x = 0; x < 5; ++x) field.dense.uv.insert(field.dense.uv.end(), {1 + 0.25f * float(x), -1 - 0.1f * float(y)});
+    field.dense.uv[0] = field.dense.uv[1] = std::numeric_limits<float>::quiet_NaN();
+    field.dense.known = 19;
     const int index = nearestSample(field, 3, 2);
     ASSERT_EQ(index, 2 * 5 + 3);
     EXPECT_EQ(describeSample(field, index, std::make_pair(1.75, -1.2)),
@@ -109,6 +109,8 @@ TEST(DescribeSample, ADenseFlowsPixelShowsItsOwnFractionalVector)
               "motion T→T+1 (1.75, -1.2), length 2.12 px\n"
               "true motion T→T+1 (1.75, -1.20), end-point error 0.00 px");
     EXPECT_EQ(nearestSample(field, 9, 1), 1 * 5 + 4); // beyond the frame: the nearest pixel
+    EXPECT_EQ(nearestSample(field, 0, 0), 1);         // no motion there: the first of the nearest
+    EXPECT_EQ(describeSample(field, 0), "");
 }
 
 } // namespace
