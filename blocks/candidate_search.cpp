@@ -41,14 +41,6 @@ void CandidateSearch::startBlock(int x, int y, std::optional<Displacement> left)
     ++stamp_;
 }
 
-void CandidateSearch::startPart(const SubBlockRect& part, std::optional<Displacement> left)
-{
-    part_ = SubBlockMask(part);
-    left_ = left;
-    points_ = 0;
-    ++stamp_;
-}
-
 double CandidateSearch::firstCost(Displacement d, size_t i)
 {
     visited_[i] = stamp_;

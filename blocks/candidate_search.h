@@ -35,10 +35,16 @@ public:
     // left: the vector found for the block to the left; none for a row's first block.
     void startBlock(int x, int y, std::optional<Displacement> left);
     // Variable block sizes: after startBlock of the macroblock, the part of
-    // it searched next (a new block for the stamps and the count), its
-    // candidates the macroblock's window, its SADs the sums of sub-block
-    // SADs set by setSubBlockSads; left: the vector of the part to its left.
-    void startPart(const SubBlockRect& part, std::optional<Displacement> left);
+    // it searched next (its index, blocks/sub_block_sads.h; a new block for
+    // the stamps and the count), its candidates the macroblock's window, its
+    // SADs those set by setSubBlockSads; left: the vector of the part to its left.
+    void startPart(int part, std::optional<Displacement> left)
+    {
+        part_ = part;
+        left_ = left;
+        points_ = 0;
+        ++stamp_;
+    }
     // The macroblock's sub-block SADs, for every part of a pass; none (the
     // default) for whole blocks.
     void setSubBlockSads(SubBlockSads* sads) { subSads_ = sads; }
@@ -150,7 +156,7 @@ private:
     QuarterVector predictor_;
     const BlockHistory* history_ = nullptr;
     SubBlockSads* subSads_ = nullptr;
-    SubBlockMask part_;
+    int part_ = 0;
 
     uint32_t stamp_ = 0;
     std::array<uint32_t, maxSide * maxSide> visited_; // stamp of the block that costed the slot

@@ -37,6 +37,45 @@ void subBlockSadsSse2(const uint8_t* cur, ptrdiff_t cs, const uint8_t* ref, ptrd
     }
 }
 
+int partIndex(const SubBlockRect& r)
+{
+    const int q = (r.row / 2) * 2 + r.column / 2; // the 8 x 8 holding the top-left sub-block
+    const int c = r.column % 2, w = r.columns, h = r.rows, top = r.row % 2;
+    if (r.column < 0 || r.row < 0 || r.column + w > 4 || r.row + h > 4) return -1;
+    if (w == 4 && h == 4) return r.column == 0 && r.row == 0 ? 0 : -1;
+    if (w == 4 && h == 2) return r.column == 0 && top == 0 ? 1 + r.row / 2 : -1;
+    if (w == 2 && h == 4) return r.row == 0 && c == 0 ? 3 + r.column / 2 : -1;
+    if (w == 2 && h == 2) return c == 0 && top == 0 ? eightByEightPart(q) : -1;
+    if (w == 2 && h == 1) return c == 0 ? eightByEightPart(q) + 1 + top : -1;
+    if (w == 1 && h == 2) return top == 0 ? eightByEightPart(q) + 3 + c : -1;
+    if (w == 1 && h == 1) return eightByEightPart(q) + 5 + 2 * top + c;
+    return -1;
+}
+
+void partSadsOf(const uint16_t s[16], uint16_t parts[macroblockParts])
+{
+    uint16_t eightByEight[4];
+    for (int q = 0; q < 4; ++q) {
+        const int first = (q / 2) * 8 + (q % 2) * 2; // its top-left sub-block
+        const uint16_t a = s[first], b = s[first + 1], c = s[first + 4], d = s[first + 5];
+        uint16_t* p = parts + eightByEightPart(q);
+        p[0] = eightByEight[q] = uint16_t(a + b + c + d);
+        p[1] = uint16_t(a + b);
+        p[2] = uint16_t(c + d);
+        p[3] = uint16_t(a + c);
+        p[4] = uint16_t(b + d);
+        p[5] = a;
+        p[6] = b;
+        p[7] = c;
+        p[8] = d;
+    }
+    parts[1] = uint16_t(eightByEight[0] + eightByEight[1]);
+    parts[2] = uint16_t(eightByEight[2] + eightByEight[3]);
+    parts[3] = uint16_t(eightByEight[0] + eightByEight[2]);
+    parts[4] = uint16_t(eightByEight[1] + eightByEight[3]);
+    parts[0] = uint16_t(parts[1] + parts[2]);
+}
+
 SubBlockSadFunction subBlockSadFunction(SadPath path)
 {
     return path == SadPath::scalar ? subBlockSadsScalar : subBlockSadsSse2;
@@ -66,6 +105,8 @@ void SubBlockSads::startMacroblock(int x, int y)
 void SubBlockSads::fill(Displacement d, size_t slot)
 {
     stamps_[slot] = stamp_;
+    alignas(16) uint16_t subBlocks[16];
     kernel_(currentBlock_, currentStride_, referenceBlock_ + ptrdiff_t(d.dy) * referenceStride_ + d.dx,
-            referenceStride_, sums_[slot].data());
+            referenceStride_, subBlocks);
+    partSadsOf(subBlocks, sums_[slot].data());
 }

@@ -1,9 +1,11 @@
-// The SADs of a macroblock's sixteen 4 x 4 sub-blocks at a displacement,
-// kept per displacement for the macroblock: the partitions of a macroblock
-// (16 x 16 down to 4 x 4, blocks/partition_search.h) all cost their
-// candidates as sums of these, so a displacement that several partitions
-// visit is read from the frames once, not once per partition. The sums are
-// exact, so every partition's SAD is the plain SAD of its pixels.
+// The SADs of a macroblock's parts at a displacement, kept per displacement
+// for the macroblock: the partitions of a macroblock (16 x 16 down to 4 x 4,
+// blocks/partition_search.h) all cost their candidates from these, so a
+// displacement that several partitions visit is read from the frames once,
+// not once per partition, and a part's SAD there is one load. They are the
+// sums of the sixteen 4 x 4 sub-blocks' SADs, taken once when the
+// displacement is first read; the sums are exact, so every part's SAD is the
+// plain SAD of its pixels.
 #pragma once
 
 #include "blocks/block_search.h"
@@ -18,16 +20,16 @@ struct SubBlockRect {
     int column = 0, row = 0, columns = 4, rows = 4;
 };
 
-// The same as a mask over the sixteen sub-blocks in raster order: 0xffff
-// where the part has the sub-block, 0 where not (a sum without branches).
-struct SubBlockMask {
-    alignas(32) std::array<uint16_t, 16> keep{};
-    explicit SubBlockMask(const SubBlockRect& r = {})
-    {
-        for (int row = r.row; row < r.row + r.rows; ++row)
-            for (int c = r.column; c < r.column + r.columns; ++c) keep[size_t(row * 4 + c)] = 0xffff;
-    }
-};
+// The 41 parts a macroblock is searched as, by index: 0 the 16 x 16; 1, 2
+// the 16 x 8s (upper, lower); 3, 4 the 8 x 16s (left, right); then for each
+// 8 x 8 q (0..3, raster order) the nine from eightByEightPart(q): the 8 x 8,
+// its 8 x 4s (upper, lower), its 4 x 8s (left, right) and its four 4 x 4s
+// in raster order. (A 16 x 16 SAD is at most 255 * 256, so each fits 16 bits.)
+inline constexpr int macroblockParts = 41;
+constexpr int eightByEightPart(int q) { return 5 + 9 * q; }
+// The index of a part given by its sub-blocks; -1 for a rectangle that is
+// none of the 41.
+int partIndex(const SubBlockRect& r);
 
 // The sixteen SADs of the 16 x 16 blocks at cur and ref, in raster order of
 // their 4 x 4 sub-blocks. Every path gives the same numbers.
@@ -40,6 +42,9 @@ void subBlockSadsSse2(const uint8_t* cur, ptrdiff_t curStride, const uint8_t* re
 // The scalar kernel for SadPath::scalar, SSE2 for every other path.
 SubBlockSadFunction subBlockSadFunction(SadPath path);
 
+// The 41 parts' SADs (by index, as above) from the sixteen sub-blocks'.
+void partSadsOf(const uint16_t subBlocks[16], uint16_t parts[macroblockParts]);
+
 class SubBlockSads {
 public:
     // Before a pass: the frames, the search range and the kernel. Allocates
@@ -47,16 +52,13 @@ public:
     void startPass(const LumaView& reference, const LumaView& current, int range, SadPath path);
     // Before the macroblock at (x, y): forgets every displacement.
     void startMacroblock(int x, int y);
-    // The SAD of the part at displacement d (|dx|, |dy| <= range, the
-    // macroblock moved by d inside frame T).
-    uint32_t sad(Displacement d, const SubBlockMask& part)
+    // The SAD of part (its index, above) at displacement d (|dx|, |dy| <=
+    // range, the macroblock moved by d inside frame T).
+    uint32_t sad(Displacement d, int part)
     {
         const size_t slot = size_t((d.dy + range_) * side_ + d.dx + range_);
         if (stamps_[slot] != stamp_) fill(d, slot);
-        const uint16_t* s = sums_[slot].data();
-        uint32_t sum = 0;
-        for (size_t i = 0; i < 16; ++i) sum += uint32_t(s[i] & part.keep[i]);
-        return sum;
+        return sums_[slot][size_t(part)];
     }
 
 private:
@@ -71,6 +73,6 @@ private:
     int range_ = 0, side_ = 1;
     uint32_t stamp_ = 0;
     std::vector<uint32_t> stamps_; // the macroblock that filled each displacement's sums
-    struct alignas(32) Sums : std::array<uint16_t, 16> {};
+    struct alignas(32) Sums : std::array<uint16_t, 48> {}; // the first 41 used
     std::vector<Sums> sums_;
 };

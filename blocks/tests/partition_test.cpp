@@ -161,6 +161,53 @@ TEST(Partitions, SubBlockSadsAgreeOnEveryPath)
         }
 }
 
+// Every one of the 41 parts' SADs, read by its index from the sums kept per
+// displacement, is the plain SAD of its pixels on every path, also at the
+// largest 16 x 16 SAD (255 on every pixel), and every rectangle of whole
+// sub-blocks that is no part has no index.
+TEST(Partitions, EachPartsSadIsThePlainSadOfItsPixels)
+{
+    const struct {
+        LumaPlane current, reference;
+    } frames[] = {{randomPlane(48, 48, 5), randomPlane(48, 48, 6)}, {flatPlane(48, 48, 0), flatPlane(48, 48, 255)}};
+    // In sub-blocks: 16 x 16, 16 x 8, 8 x 16, 8 x 8, 8 x 4, 4 x 8, 4 x 4.
+    const std::pair<int, int> partSizes[] = {{4, 4}, {4, 2}, {2, 4}, {2, 2}, {2, 1}, {1, 2}, {1, 1}};
+    std::vector<int> seen(macroblockParts, 0);
+    for (const SadPath path : {SadPath::scalar, SadPath::sse2})
+        for (const auto& f : frames) {
+            SubBlockSads sads;
+            sads.startPass(f.reference.view(), f.current.view(), 7, path);
+            for (const auto& [x, y] : {std::pair{16, 16}, std::pair{32, 8}}) {
+                sads.startMacroblock(x, y);
+                for (const Displacement d : {Displacement{0, 0}, Displacement{-7, 5}, Displacement{0, -7},
+                                             Displacement{-3, -2}, Displacement{0, 0}})
+                    for (int row = 0; row < 4; ++row)
+                        for (int column = 0; column < 4; ++column)
+                            for (int rows = 1; row + rows <= 4; ++rows)
+                                for (int columns = 1; column + columns <= 4; ++columns) {
+                                    const int part = partIndex({column, row, columns, rows});
+                                    const bool shape = std::ranges::count(partSizes, std::pair{columns, rows}) == 1;
+                                    const bool aligned = column % columns == 0 && row % rows == 0;
+                                    if (!(shape && aligned)) {
+                                        EXPECT_EQ(part, -1) << column << "," << row << " " << columns << "x" << rows;
+                                        continue;
+                                    }
+                                    ASSERT_GE(part, 0) << column << "," << row << " " << columns << "x" << rows;
+                                    ++seen[size_t(part)];
+                                    FieldSample s;
+                                    s.x = x + 4 * column;
+                                    s.y = y + 4 * row;
+                                    s.mx = s.x + d.dx;
+                                    s.my = s.y + d.dy;
+                                    s.cell = {s.x, s.y, 4 * columns, 4 * rows};
+                                    ASSERT_EQ(sads.sad(d, part), plainSad(f.current, f.reference, s))
+                                        << sadPathName(path) << " part " << part << " at " << d.dx << "," << d.dy;
+                                }
+            }
+        }
+    for (int part = 0; part < macroblockParts; ++part) EXPECT_GT(seen[size_t(part)], 0) << "part " << part;
+}
+
 TEST(Partitions, NeedMacroblocksOf16)
 {
     for (const BlockParams& p : {BlockParams{.block = 8, .partitions = 8}, BlockParams{.block = 32, .partitions = 4},
