@@ -41,14 +41,6 @@ void CandidateSearch::startBlock(int x, int y, std::optional<Displacement> left)
     ++stamp_;
 }
 
-double CandidateSearch::firstCost(Displacement d, size_t i)
-{
-    visited_[i] = stamp_;
-    costs_[i] = double(sad(d, noSadLimit)) + rate(d);
-    ++points_;
-    return costs_[i];
-}
-
 BlockMatch CandidateSearch::step(Displacement centre, std::span<const Displacement> pattern, int scale)
 {
     BlockMatch best;

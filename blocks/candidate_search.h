@@ -135,7 +135,12 @@ public:
 private:
     static constexpr int maxSide = 2 * maxRange + 1;
 
-    double firstCost(Displacement d, size_t i);
+    double firstCost(Displacement d, size_t i)
+    {
+        visited_[i] = stamp_;
+        ++points_;
+        return costs_[i] = double(sad(d, noSadLimit)) + rate(d);
+    }
     size_t slot(Displacement d) const { return size_t((d.dy + range_) * side_ + d.dx + range_); }
 
     SadFunction sad_ = nullptr;

@@ -5,6 +5,7 @@
 #include "blocks/sub_block_sads.h"
 #include "blocks/subpel_refine.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -45,36 +46,33 @@ const Division subDivisions[] = {
                      {4, 4, 4, 4, S::other, 8}}}},
 };
 
-// The vectors of the parts coded so far, on 4 x 4 cells of the macroblocks' area.
+// The vectors of the parts coded so far, on 4 x 4 cells of the macroblocks'
+// area, each cell as its neighbours see it. A border of cells never coded
+// (a column left and right, a row above) makes those outside the area
+// unavailable without a test.
 class CodedCells {
 public:
     void reset(int columns, int rows)
     {
-        columns_ = columns;
-        rows_ = rows;
-        cells_.assign(size_t(columns) * size_t(rows), {});
+        stride_ = columns + 2;
+        cells_.assign(size_t(stride_) * size_t(rows + 1), {});
     }
-    PredictorNeighbour at(int c, int r) const
-    {
-        if (c < 0 || r < 0 || c >= columns_ || r >= rows_) return {};
-        const Cell& cell = cells_[index(c, r)];
-        return cell.coded ? codedNeighbour(cell.mv) : PredictorNeighbour{};
-    }
+    // c from -1 to columns, r from -1 to rows - 1.
+    const PredictorNeighbour& at(int c, int r) const { return cells_[index(c, r)]; }
     // The cells of x, y, width, height (pixels) coded with mv, or not coded.
     void set(int x, int y, int width, int height, QuarterVector mv, bool coded)
     {
-        for (int r = y / 4; r < (y + height) / 4; ++r)
-            for (int c = x / 4; c < (x + width) / 4; ++c) cells_[index(c, r)] = {mv, coded};
+        const PredictorNeighbour cell = coded ? codedNeighbour(mv) : PredictorNeighbour{};
+        for (int r = y / 4; r < (y + height) / 4; ++r) {
+            PredictorNeighbour* row = &cells_[index(x / 4, r)];
+            std::fill(row, row + width / 4, cell);
+        }
     }
 
 private:
-    struct Cell {
-        QuarterVector mv;
-        bool coded = false;
-    };
-    size_t index(int c, int r) const { return size_t(r) * size_t(columns_) + size_t(c); }
-    int columns_ = 0, rows_ = 0;
-    std::vector<Cell> cells_;
+    size_t index(int c, int r) const { return size_t(r + 1) * size_t(stride_) + size_t(c + 1); }
+    int stride_ = 2;
+    std::vector<PredictorNeighbour> cells_;
 };
 
 // A part as searched: where it lies in the frame, its vector and its figures.
