@@ -41,18 +41,4 @@ void CandidateSearch::startBlock(int x, int y, std::optional<Displacement> left)
     ++stamp_;
 }
 
-BlockMatch CandidateSearch::step(Displacement centre, std::span<const Displacement> pattern, int scale)
-{
-    BlockMatch best;
-    bool found = false;
-    for (const Displacement& offset : pattern) {
-        const Displacement d{centre.dx + scale * offset.dx, centre.dy + scale * offset.dy};
-        if (!valid(d)) continue;
-        const double c = cost(d);
-        if (!found || beats(d, c, best)) best = {d, c};
-        found = true;
-    }
-    return best;
-}
-
 BlockMatch CandidateSearch::bestOf(std::span<const Displacement> points) { return step({0, 0}, points); }

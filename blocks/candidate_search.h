@@ -74,7 +74,10 @@ public:
     // D, the distortion in a match's cost: the cost less its rate term (J
     // holds D + rate within far less than half a unit, so rounding restores
     // D; without a rate term the cost is D).
-    uint32_t distortion(const BlockMatch& m) const { return uint32_t(std::lround(m.cost - rate(m.d))); }
+    uint32_t distortion(const BlockMatch& m) const
+    {
+        return lambda_ == 0 ? uint32_t(m.cost) : uint32_t(std::lround(m.cost - rate(m.d)));
+    }
     // Its parts, for a search that tables the bits (ES): rate(d) is
     // rateOfBits(se(4 dx - px) + se(4 dy - py)), 0 without a rate term.
     bool hasRate() const { return lambda_ != 0; }
@@ -103,7 +106,20 @@ public:
     // The best valid point of centre + scale * offset over a pattern given in
     // raster order (at least one valid). A point named twice is costed and
     // counted once, and its second place never wins.
-    BlockMatch step(Displacement centre, std::span<const Displacement> pattern, int scale = 1);
+    // (Inline, so that a search's own pattern is unrolled where it steps.)
+    BlockMatch step(Displacement centre, std::span<const Displacement> pattern, int scale = 1)
+    {
+        BlockMatch best;
+        bool found = false;
+        for (const Displacement& offset : pattern) {
+            const Displacement d{centre.dx + scale * offset.dx, centre.dy + scale * offset.dy};
+            if (!valid(d)) continue;
+            const double c = cost(d);
+            if (!found || beats(d, c, best)) best = {d, c};
+            found = true;
+        }
+        return best;
+    }
     // The best valid point of a list in raster order (at least one valid),
     // as step does.
     BlockMatch bestOf(std::span<const Displacement> points);
