@@ -91,8 +91,7 @@ void SubBlockSads::startPass(const LumaView& reference, const LumaView& current,
     range_ = range;
     side_ = 2 * range + 1;
     stamp_ = 0;
-    stamps_.assign(size_t(side_) * size_t(side_), 0u);
-    sums_.resize(stamps_.size());
+    sums_.assign(size_t(side_) * size_t(side_), Sums{0, {}});
 }
 
 void SubBlockSads::startMacroblock(int x, int y)
@@ -102,11 +101,11 @@ void SubBlockSads::startMacroblock(int x, int y)
     ++stamp_;
 }
 
-void SubBlockSads::fill(Displacement d, size_t slot)
+void SubBlockSads::fill(Displacement d, Sums& sums)
 {
-    stamps_[slot] = stamp_;
+    sums.stamp = stamp_;
     alignas(16) uint16_t subBlocks[16];
     kernel_(currentBlock_, currentStride_, referenceBlock_ + ptrdiff_t(d.dy) * referenceStride_ + d.dx,
             referenceStride_, subBlocks);
-    partSadsOf(subBlocks, sums_[slot].data());
+    partSadsOf(subBlocks, sums.parts.data());
 }

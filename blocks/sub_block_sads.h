@@ -57,12 +57,18 @@ public:
     uint32_t sad(Displacement d, int part)
     {
         const size_t slot = size_t((d.dy + range_) * side_ + d.dx + range_);
-        if (stamps_[slot] != stamp_) fill(d, slot);
-        return sums_[slot][size_t(part)];
+        Sums& sums = sums_[slot];
+        if (sums.stamp != stamp_) fill(d, sums);
+        return sums.parts[size_t(part)];
     }
 
 private:
-    void fill(Displacement d, size_t slot);
+    // The stamp of the macroblock that filled a displacement's sums, beside them.
+    struct alignas(32) Sums {
+        uint32_t stamp;
+        std::array<uint16_t, macroblockParts> parts;
+    };
+    void fill(Displacement d, Sums& sums);
 
     SubBlockSadFunction kernel_ = nullptr;
     const uint8_t* referencePixels_ = nullptr;
@@ -72,7 +78,5 @@ private:
     const uint8_t* referenceBlock_ = nullptr;
     int range_ = 0, side_ = 1;
     uint32_t stamp_ = 0;
-    std::vector<uint32_t> stamps_; // the macroblock that filled each displacement's sums
-    struct alignas(32) Sums : std::array<uint16_t, 48> {}; // the first 41 used
     std::vector<Sums> sums_;
 };

@@ -17,6 +17,8 @@
 // Vectors are in quarter pixels, as the bit stream codes them.
 #pragma once
 
+#include <algorithm>
+
 struct QuarterVector {
     int x = 0, y = 0;
     friend bool operator==(const QuarterVector&, const QuarterVector&) = default;
@@ -36,9 +38,37 @@ struct PredictorNeighbours {
     PredictorNeighbour a, b, c, d;
 };
 
+namespace detail {
+inline int predictorMedian(int a, int b, int c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }
+} // namespace detail
+
 // The predictor of a partition referring to picture refIdx (0 here).
-QuarterVector predictVector(const PredictorNeighbours& n, PartitionShape shape = PartitionShape::other,
-                            int refIdx = 0);
+// (Inline: every part of every partition a macroblock tries is predicted.)
+inline QuarterVector predictVector(const PredictorNeighbours& n, PartitionShape shape = PartitionShape::other,
+                                   int refIdx = 0)
+{
+    PredictorNeighbour a = n.a, b = n.b;
+    PredictorNeighbour c = n.c.available ? n.c : n.d;
+    switch (shape) {
+    case PartitionShape::upper16x8:
+        if (b.refIdx == refIdx) return b.mv;
+        break;
+    case PartitionShape::lower16x8:
+        if (a.refIdx == refIdx) return a.mv;
+        break;
+    case PartitionShape::left8x16:
+        if (a.refIdx == refIdx) return a.mv;
+        break;
+    case PartitionShape::right8x16:
+        if (c.refIdx == refIdx) return c.mv;
+        break;
+    case PartitionShape::other: break;
+    }
+    if (!b.available && !c.available && a.available) b = c = a;
+    const int same = (a.refIdx == refIdx) + (b.refIdx == refIdx) + (c.refIdx == refIdx);
+    if (same == 1) return a.refIdx == refIdx ? a.mv : b.refIdx == refIdx ? b.mv : c.mv;
+    return {detail::predictorMedian(a.mv.x, b.mv.x, c.mv.x), detail::predictorMedian(a.mv.y, b.mv.y, c.mv.y)};
+}
 
 // A neighbour coded with vector mv into the one reference picture.
 inline PredictorNeighbour codedNeighbour(QuarterVector mv) { return {true, mv, 0}; }
