@@ -12,28 +12,31 @@ void subBlockSadsScalar(const uint8_t* cur, ptrdiff_t cs, const uint8_t* ref, pt
             out[(y / 4) * 4 + x / 4] += uint16_t(std::abs(int(cur[y * cs + x]) - int(ref[y * rs + x])));
 }
 
-// Each row's 16 absolute differences, masked to the first or second four
-// bytes of each half, summed by _mm_sad_epu8 into the 64-bit halves: four
-// rows give sub-blocks 0 and 2 of the band in one register, 1 and 3 in the other.
+// Each row's 16 absolute differences are four 4-byte groups, one per
+// sub-block of the band. Interleaving two rows' groups by 32 bits puts two
+// sub-blocks' eight bytes of those rows in each 64-bit half, which
+// _mm_sad_epu8 sums: four such sums give a band's four sub-blocks.
 void subBlockSadsSse2(const uint8_t* cur, ptrdiff_t cs, const uint8_t* ref, ptrdiff_t rs, uint16_t out[16])
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i firstFour = _mm_set_epi32(0, -1, 0, -1);
-    const __m128i secondFour = _mm_set_epi32(-1, 0, -1, 0);
+    auto row = [&](int y) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur + y * cs));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ref + y * rs));
+        return _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a));
+    };
     for (int band = 0; band < 4; ++band) {
-        __m128i even = zero, odd = zero;
-        for (int y = 4 * band; y < 4 * band + 4; ++y) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur + y * cs));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ref + y * rs));
-            const __m128i d = _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a));
-            even = _mm_add_epi64(even, _mm_sad_epu8(_mm_and_si128(d, firstFour), zero));
-            odd = _mm_add_epi64(odd, _mm_sad_epu8(_mm_and_si128(d, secondFour), zero));
-        }
-        uint16_t* row = out + 4 * band;
-        row[0] = uint16_t(_mm_cvtsi128_si32(even));
-        row[1] = uint16_t(_mm_cvtsi128_si32(odd));
-        row[2] = uint16_t(_mm_cvtsi128_si32(_mm_srli_si128(even, 8)));
-        row[3] = uint16_t(_mm_cvtsi128_si32(_mm_srli_si128(odd, 8)));
+        const int y = 4 * band;
+        const __m128i d0 = row(y), d1 = row(y + 1), d2 = row(y + 2), d3 = row(y + 3);
+        // sub-blocks 0 and 1 in the halves of first, 2 and 3 in those of second
+        const __m128i first = _mm_add_epi64(_mm_sad_epu8(_mm_unpacklo_epi32(d0, d1), zero),
+                                            _mm_sad_epu8(_mm_unpacklo_epi32(d2, d3), zero));
+        const __m128i second = _mm_add_epi64(_mm_sad_epu8(_mm_unpackhi_epi32(d0, d1), zero),
+                                             _mm_sad_epu8(_mm_unpackhi_epi32(d2, d3), zero));
+        uint16_t* sums = out + y;
+        sums[0] = uint16_t(_mm_cvtsi128_si32(first));
+        sums[1] = uint16_t(_mm_cvtsi128_si32(_mm_srli_si128(first, 8)));
+        sums[2] = uint16_t(_mm_cvtsi128_si32(second));
+        sums[3] = uint16_t(_mm_cvtsi128_si32(_mm_srli_si128(second, 8)));
     }
 }
 
