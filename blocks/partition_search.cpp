@@ -85,7 +85,8 @@ struct SearchedPart {
     int bits; // its mvd's
 };
 
-// A division's searched parts (a macroblock's, or an 8 x 8's) and its J.
+// A division's searched parts (a macroblock's, or an 8 x 8's) and, for an
+// 8 x 8's, its J.
 struct DividedParts {
     std::array<SearchedPart, 4> parts; // the first count of them
     int count;
@@ -105,8 +106,6 @@ public:
     // parts to out in coding order, the points of all it cost on the first.
     void search(int x, int y, int column, int row, BlockHistory* history, std::vector<FieldSample>& out)
     {
-        x_ = x;
-        y_ = y;
         points_ = 0;
         emitted_ = 0;
         search_.startBlock(x, y, std::nullopt);
@@ -249,7 +248,7 @@ private:
     const BlockParams& params_;
     SubpelRefiner* refiner_;
     const double lambda_;
-    int x_ = 0, y_ = 0, points_ = 0;
+    int points_ = 0;
     int emitted_ = 0; // samples appended for the macroblock
     std::array<DividedParts, 3> whole_;                // divisions 16 x 16, 16 x 8, 8 x 16
     std::array<std::array<DividedParts, 2>, 4> sub_;   // each 8 x 8's best and trial
