@@ -120,6 +120,7 @@ void searchBlocks(const BlockMethod& method, const LumaView& reference, const Lu
     out.direction = MatchDirection::backward;
     out.subpel = params.subpel;
     out.macroblocks = 0;
+    out.startSamples();
 
     // 34 KB of cost table on the stack: nothing to allocate per pass.
     CandidateSearch search;

@@ -268,7 +268,6 @@ void searchPartitionedPass(const BlockMethod& method, CandidateSearch& search, c
     CodedCells cells;
     cells.reset(4 * columns, 4 * rows);
     MacroblockSearch macroblocks(method, search, sads, cells, params, refiner);
-    out.samples.clear();
     out.macroblocks = columns * rows;
     for (int by = 0; by < rows; ++by)
         for (int bx = 0; bx < columns; ++bx) macroblocks.search(16 * bx, 16 * by, bx, by, history, out.samples);

@@ -45,7 +45,8 @@ class SubpelRefiner;
 
 // One pass over the whole macroblocks of current, with search started for
 // the pass (16 x 16 blocks, its cost and history set); refiner: started for
-// the pass when params.subpel is 2 or 4, else null.
+// the pass when params.subpel is 2 or 4, else null; out: its header set and
+// its samples started (VectorField::startSamples), the parts appended.
 void searchPartitionedPass(const BlockMethod& method, CandidateSearch& search, const LumaView& reference,
                            const LumaView& current, const BlockParams& params, SadPath path,
                            BlockHistory* history, SubpelRefiner* refiner, VectorField& out);

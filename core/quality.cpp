@@ -198,6 +198,17 @@ bool addInterpolated(const FieldSample& s, const LumaView& own, HalfSamplePlanes
 // frames' common size against the other frame at the pixel plus the
 // sample's motion, bilinear, in double; pixels whose match lands outside it
 // are left out.
+// One pixel of the own frame, of value at, against the other frame at
+// (x, y), bilinear; left out where that lies outside it.
+inline void addBilinearPixel(uint8_t at, const LumaView& other, double x, double y, PassQuality& q)
+{
+    double predicted;
+    if (!bilinearSample(other, x, y, predicted)) return;
+    const double d = at - predicted;
+    q.squaredErrorContinuous += d * d;
+    ++q.pixels;
+}
+
 void addContinuous(const FieldSample& s, const LumaView& own, const LumaView& other, int width, int height,
                    PassQuality& q)
 {
@@ -208,13 +219,7 @@ void addContinuous(const FieldSample& s, const LumaView& own, const LumaView& ot
     const int y1 = int(std::min<int64_t>(int64_t(c.y) + c.height, height));
     for (int y = y0; y < y1; ++y) {
         const uint8_t* row = own.row(y);
-        for (int x = x0; x < x1; ++x) {
-            double predicted;
-            if (!bilinearSample(other, x + dx, y + dy, predicted)) continue;
-            const double d = row[x] - predicted;
-            q.squaredErrorContinuous += d * d;
-            ++q.pixels;
-        }
+        for (int x = x0; x < x1; ++x) addBilinearPixel(row[x], other, x + dx, y + dy, q);
     }
 }
 
@@ -288,12 +293,7 @@ PassQuality measurePass(const VectorField& field, const LumaView& frameT, const 
                 if (x < width && y < height) {
                     const double dx = VectorField::matchX(s) - s.x, dy = VectorField::matchY(s) - s.y;
                     const uint8_t at = own.row(y)[x];
-                    double predicted;
-                    if (bilinearSample(otherCommon, x + dx, y + dy, predicted)) {
-                        const double d = at - predicted;
-                        q.squaredErrorContinuous += d * d;
-                        ++q.pixels;
-                    }
+                    addBilinearPixel(at, otherCommon, x + dx, y + dy, q);
                     const int still = int(at) - int(other.row(y)[x]);
                     denseErrorZero += uint64_t(still * still);
                     ++q.pixelsZero;

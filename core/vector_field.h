@@ -84,6 +84,17 @@ struct VectorField {
     std::string withoutVectors;
 
     bool isDense() const { return !dense.uv.empty(); }
+    // No samples, no dense motion and no reason for none (their memory
+    // kept): every pass that makes samples starts with it, so that a store
+    // which served another kind of method never reads as that method's field.
+    void startSamples()
+    {
+        samples.clear();
+        dense.uv.clear();
+        dense.width = dense.height = 0;
+        dense.known = 0;
+        withoutVectors.clear();
+    }
     // The places a sample may be at: a dense field's pixels (y * width + x,
     // some of which may have none), else the samples.
     size_t sampleSlots() const { return isDense() ? dense.uv.size() / 2 : samples.size(); }

@@ -30,13 +30,12 @@ Run::Run(const MethodRow& method, std::shared_ptr<FrameSource> source, const Run
     store_->state = RunTotals{};
     store_->blockHistory.clear();
     // The samples' and the dense motion's memory kept.
+    store_->field.startSamples();
     std::vector<FieldSample> samples = std::move(store_->field.samples);
-    std::vector<float> motion = std::move(store_->field.dense.uv);
-    samples.clear();
-    motion.clear();
+    DenseMotion dense = std::move(store_->field.dense);
     store_->field = VectorField{};
     store_->field.samples = std::move(samples);
-    store_->field.dense.uv = std::move(motion);
+    store_->field.dense = std::move(dense);
     // Room for every sample of the method's grid: no pass allocates.
     if (method.grid) store_->field.samples.reserve(size_t(method.grid->samples()));
 }

@@ -62,7 +62,7 @@ void codecVectorsPass(WorkStore& w, const PassInput& in)
     field.inputWidth = field.inputHeight = 0;
     field.direction = MatchDirection::backward;
     field.subpel = 1;
-    field.samples.clear();
+    field.startSamples();
     whyWithout(in, field.withoutVectors);
     if (!field.withoutVectors.empty()) return;
     const int32_t width = field.frameWidth, height = field.frameHeight;

@@ -12,7 +12,6 @@ void beginHeader(VectorField& field, const PassInput& in)
     field.inputWidth = field.inputHeight = 0;
     field.direction = MatchDirection::forward;
     field.subpel = 0; // continuous
-    field.samples.clear(); // keeps its capacity
 }
 
 } // namespace
@@ -20,14 +19,14 @@ void beginHeader(VectorField& field, const PassInput& in)
 void beginFlowField(VectorField& field, const PassInput& in)
 {
     beginHeader(field, in);
-    field.dense.uv.clear(); // keeps its capacity
-    field.dense.width = field.dense.height = 0;
-    field.dense.known = 0;
+    field.startSamples();
 }
 
 void beginDenseField(VectorField& field, const PassInput& in)
 {
     beginHeader(field, in);
+    field.samples.clear();
+    field.withoutVectors.clear();
     field.dense.width = field.frameWidth;
     field.dense.height = field.frameHeight;
     // The last pass's values stay until overwritten: every pixel is set next.

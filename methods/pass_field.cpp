@@ -11,7 +11,7 @@ void beginField(VectorField& field, const PassInput& in)
     field.inputWidth = in.frameT.width();
     field.inputHeight = in.frameT.height();
     field.direction = MatchDirection::forward;
-    field.samples.clear(); // keeps its capacity: no pass allocates
+    field.startSamples(); // keeps their capacity: no pass allocates
 }
 
 void beginPixelSearchPass(WorkStore& w, const PassInput& in)

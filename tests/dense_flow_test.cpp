@@ -452,3 +452,21 @@ TEST(DenseFlow, TheFieldKeepsTheFlowAsItIs)
     field.forEachSample([&](const FieldSample& sample) { visited += !(sample.x == 3 && sample.y == 2); });
     EXPECT_EQ(visited, field.sampleCount());
 }
+
+// A store that served a dense method, then a block search: the block
+// search's field is its blocks, not the motion left from before.
+TEST(DenseFlow, AStoreThatServedADenseMethodHoldsTheNextMethodsField)
+{
+    const LumaPlane t = texture(96, 80), t1 = texture(96, 80, 1, 0);
+    WorkStore w;
+    const QImage none;
+    findMethodRow("hs")->pass(w, {0, none, none, t.view(), t1.view(), nullptr, BlockParams{}});
+    ASSERT_TRUE(w.field.isDense());
+    const MethodRow& ds = *findMethodRow("ds");
+    ds.pass(w, {0, none, none, t1.view(), t.view(), ds.blockMethod, BlockParams{}});
+    EXPECT_FALSE(w.field.isDense());
+    EXPECT_EQ(w.field.sampleCount(), 6 * 5);
+    int64_t visited = 0;
+    w.field.forEachSample([&](const FieldSample& s) { visited += s.cell.width == 16; });
+    EXPECT_EQ(visited, 6 * 5);
+}
