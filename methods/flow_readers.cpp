@@ -3,8 +3,7 @@
 #include "core/kitti_flow.h"
 #include "flo5/spring_flow.h"
 
-#include <algorithm>
-#include <cctype>
+#include <QString>
 
 namespace {
 
@@ -16,14 +15,6 @@ const FlowFormatRow rows[] = {
     {TruthFormat::flo5,     ".flo5",  "Spring .flo5 (HDF5)",     readSpringFlow},
 };
 // clang-format on
-
-bool endsWith(const std::string& path, const char* extension)
-{
-    const std::string e = extension;
-    if (path.size() < e.size()) return false;
-    return std::equal(e.begin(), e.end(), path.end() - ptrdiff_t(e.size()),
-                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
 
 } // namespace
 
@@ -38,8 +29,9 @@ const FlowFormatRow* flowFormatRow(TruthFormat format)
 
 const FlowFormatRow* flowFormatOfPath(const std::string& path)
 {
+    const QString name = QString::fromStdString(path);
     for (const FlowFormatRow& r : rows)
-        if (endsWith(path, r.extension)) return &r;
+        if (name.endsWith(QLatin1String(r.extension), Qt::CaseInsensitive)) return &r;
     return nullptr;
 }
 

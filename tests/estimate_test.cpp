@@ -3,6 +3,7 @@
 // PNG reads as its truth reader says, a pair without an estimate is named
 // and left out of that method's means, and NAME=DIR is checked.
 #include "tests/support.h"
+#include "methods/flow_readers.h"
 
 #include "core/flow_truth.h"
 #include "sources/dataset_layouts.h"
@@ -262,4 +263,26 @@ TEST_F(Estimates, TheTableHasNocOccColumnsWhereMasksExist)
     QFile::remove(seq + "/I (0).occ.png"); // no mask: no noc/occ columns
     r = runner({"--method", "es", "--estimate", "truth=" + seq, "--quiet", seq});
     EXPECT_EQ(r.out.find("EPE noc"), std::string::npos) << r.out;
+}
+
+// An estimate's format is its file's extension, in any case; other files
+// have none.
+TEST(EstimateFormats, TheExtensionNamesTheFormatInAnyCase)
+{
+    const struct {
+        const char* path;
+        const char* extension; // of the format found; null for none
+    } cases[] = {{"out/frame_0001.flo", ".flo"}, {"OUT/FRAME.FLO", ".flo"},   {"a/b.Flo5", ".flo5"},
+                 {"000000_10.png", ".png"},      {"x.PNG", ".png"},           {"x.flo.txt", nullptr},
+                 {"flo", nullptr},               {"x.flo5.bak", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const FlowFormatRow* row = flowFormatOfPath(c.path);
+        if (!c.extension) {
+            EXPECT_EQ(row, nullptr);
+            continue;
+        }
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(row->extension, c.extension);
+    }
 }
